@@ -1,0 +1,25 @@
+// Batch tools for teachers, on the same core as the interactive program.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include <iosfwd>
+
+// --asm SOURCE -o PROGRAM: exit code 0, 1 on a bad line (nothing written), 2 on I/O failure.
+int RunAsmTool(const std::string& sourcePath, const std::string& outputPath, std::ostream& out,
+               std::ostream& err);
+// --list PROGRAM: prints the Codesegment lines and the 16 Datensegment lines.
+int RunListTool(const std::string& programPath, std::ostream& out, std::ostream& err);
+
+struct RunToolOptions {
+  std::string programPath;
+  long steps = -1;          // -1: no limit
+  bool micro = false;
+  bool quiet = false;
+  std::string setRegisters; // "A=12,B=80"
+};
+// --run PROGRAM: 0 program end, 2 refused instruction, 3 step limit; 2 also for bad input.
+int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& err);
+
+// Reads a program file of exactly 256 bytes; false with a message otherwise.
+bool ReadProgramFile(const std::string& path, std::vector<uint8_t>& image, std::string& error);

@@ -1,0 +1,33 @@
+// The effect and checks of one execution, shared by the interactive
+// instruction cycle and the batch runner. The display layer only shows them.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include "core/machine.h"
+
+// Listing texts of the Codesegment addresses 00h..7Fh; non-empty where an instruction starts.
+using ListingTable = std::array<std::string, 128>;
+
+struct Execution {
+  uint8_t error = 0;        // 0, or 12..15
+  int length = 1;           // instruction length
+  uint8_t destination = 0;  // operandSlots[0] when the write back moves A there, else 0
+  bool wroteMemory = false;
+  uint8_t writtenAddress = 0;
+};
+
+// Steps 1-3: fills slots 7..9 from memory and the instruction register, takes
+// the snapshot, and tests the program end (error 12: nothing else happens).
+Execution BeginExecution(MachineState& m);
+// Steps 6-8: length, plan (current holds the result), destination.
+void PlanExecution(MachineState& m, Execution& ex);
+// Step 10: the jump and write checks on the planned result (13, 14, 15 or 0).
+uint8_t CheckExecution(const MachineState& m, const Execution& ex, const ListingTable& listing);
+// Steps 11-12.3: restores on error, else advances IP, keeps a single command's IP,
+// and writes a memory result (old byte kept in previous).
+void CommitExecution(MachineState& m, Execution& ex);
+// Step 14: clears the single command and the instruction register.
+void FinishExecution(MachineState& m);
+// Loads the instruction register as the command menu does before each key.
+void LoadInstructionRegister(MachineState& m, bool programInMemory);

@@ -1,0 +1,59 @@
+// The simulated machine: memory image, register files, instruction register,
+// pending single command, ALU display values and micro plan.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Register file slots.
+enum RegisterSlot : uint8_t {
+  SlotA = 0, SlotB = 1, SlotC = 2, SlotD = 3, SlotF = 4, SlotIP = 5, SlotA2 = 6,
+  OperandAtB = 7,   // memory byte at B
+  OperandAtNN = 8,  // memory byte at the second byte's address
+  OperandNN = 9     // the second byte itself
+};
+constexpr int RegisterSlotCount = 10;
+using RegisterFile = std::array<uint8_t, RegisterSlotCount>;
+
+// Flag bits of F.
+constexpr uint8_t FlagCY = 0x01, FlagZR = 0x08, FlagNG = 0x80;
+
+struct InstructionRegister {
+  uint8_t opcode = 0;
+  uint8_t operand = 0;
+};
+
+struct SingleCommand {
+  uint8_t opcode = 0;   // 0: none pending
+  uint8_t operand = 0;
+  std::string text;     // mnemonic text, at most 10 characters
+};
+
+// Micro plan: one bit mask per cycle and the two operand slots.
+struct MicroPlan {
+  std::array<uint8_t, 4> phaseMask{};
+  std::array<uint8_t, 2> operandSlots{};
+};
+
+struct MachineState {
+  std::array<uint8_t, 256> memory{};
+  RegisterFile current{};
+  RegisterFile previous{};
+  InstructionRegister instructionRegister;
+  SingleCommand singleCommand;
+  uint8_t aluA = 0, aluA2 = 0, aluOP = 0;
+  MicroPlan microPlan;
+  bool dataWindowStale = false;
+};
+
+// The one machine of the run.
+extern MachineState machine;
+
+// Name of a slot: "A" .. "A2", "Speicher" for 7..9.
+const char* SlotName(int slot);
+// previous := current (all 10 slots).
+void SnapshotRegisters();
+// Program end: memory byte 00h.
+inline uint8_t ProgramEnd() { return machine.memory[0]; }
+// Back to the start state: everything zero.
+void ResetMachine();

@@ -1,0 +1,22 @@
+// Program files: create, select, load and save.
+#pragma once
+#include <string>
+
+// Name of the program in memory ("" when none); the directory it came from or goes to.
+extern std::string currentFileName;
+extern std::string currentDirectory;
+// Name part of the command-line argument, offered by the first LADEN.
+extern std::string startupName;
+
+// True when a program file is in memory.
+inline bool ProgramInMemory() { return !currentFileName.empty(); }
+
+struct SelectedFile {
+  std::string fullPath, dir, name, ext;  // name empty: cancelled
+};
+SelectedFile SelectFile(const std::string& directory);
+void CreateProgram();
+void LoadProgram();
+// Returns true when the file was written.
+bool SaveProgram();
+void ResetFiles();

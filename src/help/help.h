@@ -1,0 +1,7 @@
+// Help menus of the four menus.
+#pragma once
+
+void MainMenuHelp();
+void FileMenuHelp();
+void CommandMenuHelp();
+void EditorMenuHelp();

@@ -1,0 +1,5 @@
+// The sixteen-page introduction and the credits window.
+#pragma once
+
+void ShowIntroduction();
+void ShowCredits();

@@ -1,0 +1,70 @@
+// Our stand-in for the DOS file and directory services, on POSIX paths
+// ("/" separators). Names are matched case-insensitively per path component
+// the way DOS does; results are DOS result codes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// DOS result codes the program tells apart.
+namespace DosCode {
+constexpr int Ok = 0, FileNotFound = 2, PathNotFound = 3, AccessDenied = 5, NoMoreFiles = 18,
+              WriteError = 101, WriteProtected = 150, UnknownUnit = 151, DriveNotReady = 152;
+}
+// Nearest DOS result code for a POSIX errno value.
+int DosCodeFromErrno(int err);
+
+// Command-line arguments: index 0 the program, 1.. the arguments.
+void SetParamStrings(const std::vector<std::string>& args);
+int ParamCount();
+// Argument `index`, or "" when there is none.
+std::string ParamStr(int index);
+
+// Current directory (absolute, no trailing "/" except for the root).
+std::string GetDir();
+// Splits a path into directory (ending with "/", or empty), name and extension (with its dot).
+void FSplit(const std::string& path, std::string& dir, std::string& name, std::string& ext);
+// Absolute path with "." and ".." resolved; case is kept.
+std::string FExpand(const std::string& path);
+// The path on disk that a typed path names: each existing component matched
+// case-insensitively; a missing last component is kept as typed.
+std::string ResolvePath(const std::string& path);
+
+// Directory search state.
+struct SearchRec {
+  std::string name;                 // name of the entry found
+  std::vector<std::string> pending; // names still to report
+};
+// First entry matching a pattern such as "/dir/*.CPU" (case-insensitive): 0, 3 or 18.
+int FindFirst(const std::string& pattern, int attr, SearchRec& rec);
+// Next entry: 0 or 18.
+int FindNext(SearchRec& rec);
+
+// A byte file. Files created for writing are written to a temporary file in
+// the same directory and renamed over the target by CloseFile, so a failed
+// write never destroys the old file.
+struct DosFile {
+  int fd = -1;
+  bool creating = false;
+  std::string path;      // the target on disk
+  std::string tempPath;  // the temporary file while creating
+  int error = 0;         // first failure while writing
+};
+// Opens an existing file for reading and writing (read-only files: 5).
+int OpenExisting(DosFile& file, const std::string& path);
+// Creates or truncates a file for writing (atomic replace on CloseFile).
+int CreateFile(DosFile& file, const std::string& path);
+// Length in bytes of an open file, -1 on failure.
+long FileLength(DosFile& file);
+// Reads up to n bytes; `got` receives the count. Returns a DOS code.
+int ReadBytes(DosFile& file, uint8_t* buffer, std::size_t n, std::size_t& got);
+// Writes n bytes. Returns a DOS code.
+int WriteBytes(DosFile& file, const uint8_t* buffer, std::size_t n);
+// True at the end of the file.
+bool AtEndOfFile(DosFile& file);
+// Closes; for a created file flushes and replaces the target. Returns a DOS code.
+int CloseFile(DosFile& file);
+
+// Test hook: the next writes fail with this errno (0 turns it off).
+void SetWriteFaultForTesting(int err);

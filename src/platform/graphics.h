@@ -1,0 +1,92 @@
+// Our stand-in for the BGI graphics the program draws with: one indexed
+// 16-colour framebuffer with a palette, the drawing state, and the drawing
+// operations with the BGI meanings the rest of the program relies on.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Adapter the platform pretends to have; chosen before InitGraph.
+enum class Adapter { Vga, Ega };
+void SelectAdapter(Adapter adapter);
+
+// Fill patterns, text justification and write modes in BGI numbering.
+constexpr int EmptyFill = 0;
+constexpr int SolidFill = 1;
+constexpr int LeftText = 0, CenterText = 1, RightText = 2;
+constexpr int BottomText = 0, TopText = 2;
+constexpr int CopyPut = 0;
+constexpr int SolidLine = 0;
+constexpr int NormWidth = 1, ThickWidth = 3;
+
+// Starts graphics: driver 0 detects (VGA 9 or EGA 3), mode set to the default.
+void InitGraph(int& driver, int& mode, const std::string& path);
+// Highest mode number of the detected driver (VGA 2, EGA 1).
+int GetMaxMode();
+// Switches mode (VGA 0: 640x200, 1: 640x350, 2: 640x480; EGA 0: 640x200, 1: 640x350) and clears.
+void SetGraphMode(int mode);
+// Mode in use.
+int GetGraphMode();
+// Largest x and y pixel coordinate of the mode.
+int GetMaxX();
+int GetMaxY();
+// Makes palette entry `entry` show standard colour `color` (0..15).
+void SetPalette(int entry, int color);
+// Makes palette entry 0 show standard colour `color`.
+void SetBkColor(int color);
+// Drawing colour for lines, outlines and text.
+void SetColor(int color);
+// Only copy mode exists.
+void SetWriteMode(int mode);
+// Horizontal (left/centre) and vertical (bottom = baseline) text justification.
+void SetTextJustify(int horiz, int vert);
+// Font number and direction are accepted; text is always the stroked font, horizontal.
+void SetTextStyle(int font, int direction, int charSize);
+// Text scale multx/divx horizontally, multy/divy vertically (1:1 is the natural size).
+void SetUserCharSize(int multx, int divx, int multy, int divy);
+// Solid lines only; thickness 1 or 3 pixels.
+void SetLineStyle(int style, unsigned pattern, int thickness);
+// EmptyFill (colour 0) or SolidFill with `color`.
+void SetFillStyle(int pattern, int color);
+// Line in the drawing colour and line thickness.
+void Line(int x1, int y1, int x2, int y2);
+// Current position, used by LineTo.
+void MoveTo(int x, int y);
+void LineTo(int x, int y);
+// Outline of the rectangle in the drawing colour and line thickness.
+void Rectangle(int x1, int y1, int x2, int y2);
+// Filled rectangle in the fill, corners inclusive, no outline.
+void Bar(int x1, int y1, int x2, int y2);
+// Polygon of n points (x, y pairs), filled with the fill, outlined in the drawing colour.
+void FillPoly(int n, const int* points);
+// Whole screen to colour 0, current position to (0, 0).
+void ClearDevice();
+// Stroked text at (x, y) with the justification and char size in force.
+void OutTextXY(int x, int y, const std::string& utf8Text);
+// Width in pixels of a text at the char size in force.
+int TextWidth(const std::string& utf8Text);
+// Colour number of a pixel; 0 outside the screen.
+int GetPixel(int x, int y);
+// Bytes needed to hold the image of the rectangle (header + one byte per pixel).
+std::size_t ImageSize(int x1, int y1, int x2, int y2);
+// Copies the rectangle into `buffer` (ImageSize bytes); outside pixels read 0.
+void GetImage(int x1, int y1, int x2, int y2, void* buffer);
+// Puts an image taken by GetImage (or built as one) with its top-left at (x, y).
+void PutImage(int x, int y, const void* buffer, int op);
+// Ends graphics.
+void CloseGraph();
+
+// ---- access for the back ends and tests ----
+// Framebuffer width/height (0 before InitGraph).
+int FrameWidth();
+int FrameHeight();
+// One colour number per pixel, row by row.
+const uint8_t* FramePixels();
+// RGB (0xRRGGBB) that palette entry `entry` shows.
+uint32_t PaletteRgb(int entry);
+// Counter that changes with every drawing operation; back ends present when it moved.
+uint64_t FrameVersion();
+// Converts the whole framebuffer through the palette into 0xRRGGBB pixels.
+void FrameToRgb(uint32_t* out);
+// Back to the state before InitGraph (for tests and repeated runs).
+void ResetGraphics();

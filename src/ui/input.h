@@ -1,0 +1,15 @@
+// All keyboard input: menu keys, text lines, yes/no, key waits.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// 0 for ESC, k for the extended key 3Ah + k (1 <= k <= n); Ctrl+F1 shows the credits.
+uint8_t ReadMenuKey(uint8_t n);
+// Reads a line in menu line `line` (upper-cased, 22h..7Ah, at most maxLength) until Enter.
+std::string ReadLine(uint8_t line, uint8_t maxLength, const std::string& preset);
+// True only for the lower-case j.
+bool AskYes();
+// Waits for one keystroke and discards it.
+void ReadKeystroke();
+// Waits until a key is available and leaves it unread.
+void WaitForKeystroke();
