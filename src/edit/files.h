@@ -19,4 +19,7 @@ void CreateProgram();
 void LoadProgram();
 // Returns true when the file was written.
 bool SaveProgram();
+// True when the memory image differs from what the last CreateProgram,
+// LoadProgram or successful SaveProgram left (asked before closing the window).
+bool ProgramChangedSinceFileOp();
 void ResetFiles();

@@ -54,5 +54,17 @@ DelayStats GetDelayStats();
 void WriteTextLine(const std::string& line);
 const std::string& TextScreenOutput();
 
+// Window closing. The window back end calls RequestClose from inside a wait;
+// it runs the handler the program installed (at most one at a time). The
+// handler may ask questions (nested waits) and throws ProgramQuit to end.
+using CloseHandler = void (*)();
+void SetCloseHandler(CloseHandler handler);
+void RequestClose();
+// Thrown to end the program from inside a wait; the entry point catches it
+// and ends as after the exit dialogue.
+struct ProgramQuit {};
+// Thrown by a back end to abandon the run (end of a test session); not caught by the program.
+struct RunAborted {};
+
 // Empties the queue, the delay counters and the text output.
 void ResetConsole();
