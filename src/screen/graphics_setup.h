@@ -56,5 +56,16 @@ std::string ByteToHexText(uint8_t b);
 std::string ByteToBinText(uint8_t b);
 // True while a zoom window is current and its slot is open.
 bool ZoomWindowActive();
+
+// The user char size that SetTextSize(n) sets in the present zoom state.
+struct CharSize {
+  int multX = 0, divX = 1, multY = 0, divY = 1;
+};
+CharSize TextSizeFor(uint8_t n);
+// The end of `text` that is at most `width` pixels wide at the char size in
+// force: leading characters are dropped until it fits (the text itself if it does).
+std::string FitTextEnd(const std::string& text, int width);
+// Image registered by RegisterDrivers: 1..4 the credit images, 5 the marker image.
+const std::vector<uint8_t>& RegisteredImage(int number);
 // Back to the start state (no graphics).
 void ResetGraphicsSetup();

@@ -1,0 +1,218 @@
+// Graphics start-up and shut-down, scaling of the virtual 640 x 480 plane,
+// text sizes, the screen frame, the menu lines, the file-name box and the
+// byte texts.
+#include "screen/graphics_setup.h"
+
+#include <algorithm>
+
+#include "help/images.h"
+#include "platform/graphics.h"
+#include "screen/windows.h"
+
+GraphicsState graphics;
+std::array<std::string, 22> menuLineTexts;
+
+// The five built-in images, set by RegisterDrivers.
+static std::array<const std::vector<uint8_t>*, 5> imagePointers{};
+
+// No zoom window: the zoom state's window number.
+static constexpr uint8_t NoZoomWindow = 10;
+
+void RegisterDrivers() {
+  // The drivers and the font are part of our platform layer; only the images
+  // need to be looked up.
+  for (int i = 0; i < 5; ++i) imagePointers[i] = &BuiltInImage(i + 1);
+}
+
+const std::vector<uint8_t>& RegisteredImage(int number) {
+  static const std::vector<uint8_t> none;
+  if (number < 1 || number > 5) return none;
+  const std::vector<uint8_t>* image = imagePointers[number - 1];
+  return image ? *image : BuiltInImage(number);
+}
+
+// Image size of a rectangle of virtual units with its top-left at (1, 1).
+static std::size_t AreaImageSize(int32_t width, int32_t height) {
+  return ImageSize(ScaleX(1), ScaleY(1), ScaleX(width), ScaleY(height));
+}
+
+void StartGraphics(int16_t& driver, int16_t& mode, const std::string& driverPath) {
+  int d = driver, m = mode;
+  InitGraph(d, m, driverPath);
+  SetGraphMode(GetMaxMode());
+  if (GetMaxX() > 720) SetGraphMode(GetMaxMode() - 1);
+  driver = static_cast<int16_t>(d);
+  mode = static_cast<int16_t>(GetGraphMode());
+  graphics.deviceWidth = static_cast<int16_t>(GetMaxX() + 1);
+  graphics.deviceHeight = static_cast<int16_t>(GetMaxY() + 1);
+
+  SetPalette(5, 0);
+  SetBkColor(15);
+  SetColor(5);
+  SetWriteMode(CopyPut);
+  SetTextJustify(CenterText, BottomText);
+  SetTextStyle(2, 0, 0);
+
+  graphics.textSizeDivisor = 5;
+  graphics.zoom = ZoomState{};
+
+  // The value marker's buffer, then the six background strips, each big
+  // enough for either strip shape.
+  graphics.valueBuffers[0].assign(AreaImageSize(20, 20), 0);
+  const std::size_t strip = std::max(AreaImageSize(5, 16), AreaImageSize(20, 4));
+  for (int i = 1; i <= 6; ++i) graphics.valueBuffers[i].assign(strip, 0);
+}
+
+void StopGraphics() {
+  for (auto& buffer : graphics.valueBuffers) {
+    buffer.clear();
+    buffer.shrink_to_fit();
+  }
+  CloseGraph();
+}
+
+// v * size div divisor in 32 bits (formed wider so no input can overflow).
+static int32_t ScaleBy(int32_t v, int32_t size, int32_t divisor) {
+  if (divisor == 0) divisor = 1;
+  return static_cast<int32_t>(static_cast<int64_t>(v) * size / divisor);
+}
+
+int32_t ScaleX(int32_t v) {
+  return ScaleBy(v, graphics.deviceWidth, graphics.zoom.x * 64) + graphics.zoom.originX;
+}
+
+int32_t ScaleY(int32_t v) {
+  return ScaleBy(v, graphics.deviceHeight, graphics.zoom.y * 48) + graphics.zoom.originY;
+}
+
+int32_t ScreenX(int32_t v) { return ScaleBy(v, graphics.deviceWidth, 640); }
+
+int32_t ScreenY(int32_t v) { return ScaleBy(v, graphics.deviceHeight, 480); }
+
+CharSize TextSizeFor(uint8_t n) {
+  CharSize size;
+  size.multX = ScaleBy(n, graphics.deviceWidth, graphics.zoom.x * 64);
+  size.multY = ScaleBy(n, graphics.deviceHeight, graphics.zoom.y * 48);
+  size.divX = size.divY = graphics.textSizeDivisor ? graphics.textSizeDivisor : 5;
+  return size;
+}
+
+void SetTextSize(uint8_t n) {
+  const CharSize size = TextSizeFor(n);
+  SetUserCharSize(size.multX, size.divX, size.multY, size.divY);
+}
+
+bool ZoomWindowActive() {
+  const uint8_t slot = graphics.zoom.window;
+  return slot < WindowSlotCount && windowSlots[slot].open;
+}
+
+// True for the bytes that continue a UTF-8 character.
+static bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+std::string FitTextEnd(const std::string& text, int width) {
+  if (TextWidth(text) <= width) return text;
+  for (std::size_t start = 1; start < text.size(); ++start) {
+    if (IsContinuationByte(text[start])) continue;
+    std::string tail = text.substr(start);
+    if (TextWidth(tail) <= width) return tail;
+  }
+  return "";
+}
+
+// Line thickness of the header rules and frame areas for this mode.
+static int16_t FrameLineThickness() {
+  return static_cast<int16_t>((graphics.deviceHeight / 400) * 2 + 1);
+}
+
+// Fill for menu bands: white, or yellow inside an open zoom window.
+static void SetBandFill() {
+  if (ZoomWindowActive())
+    SetFillStyle(SolidFill, 14);
+  else
+    SetFillStyle(EmptyFill, 0);
+}
+
+// Writes text centred at device x `centre`, cut at the left to stay within
+// device columns left..right.
+static void OutTextInBand(int32_t centre, int32_t baseline, int32_t left, int32_t right,
+                          const std::string& text) {
+  const int32_t half = std::min(centre - left, right - centre);
+  OutTextXY(centre, baseline, FitTextEnd(text, std::max<int32_t>(0, 2 * half)));
+}
+
+void ClearWorkArea() {
+  if (ZoomWindowActive()) {
+    const WindowSlot& w = windowSlots[graphics.zoom.window];
+    SetFillStyle(SolidFill, 14);
+    Bar(ScreenX(w.x1) + 2, ScreenY(w.y1) + 2, ScreenX(w.x2) - 2, ScreenY(w.y2) - 2);
+  } else {
+    ClearDevice();
+    menuLineTexts.fill("");
+  }
+  graphics.lineThickness = FrameLineThickness();
+  SetLineStyle(SolidLine, 0, graphics.lineThickness);
+  Line(ScaleX(0), ScaleY(55), ScaleX(639), ScaleY(55));
+  Line(ScaleX(150), ScaleY(0), ScaleX(150), ScaleY(55));
+  SetLineStyle(SolidLine, 0, NormWidth);
+}
+
+void DrawScreenFrame() {
+  graphics.lineThickness = FrameLineThickness();
+  SetLineStyle(SolidLine, 0, graphics.lineThickness);
+  SetFillStyle(SolidFill, 7);
+  Rectangle(ScaleX(6), ScaleY(64), ScaleX(400), ScaleY(473));
+  Bar(ScaleX(6) + 2, ScaleY(64) + 2, ScaleX(400) - 2, ScaleY(473) - 2);
+  Rectangle(ScaleX(455), ScaleY(64), ScaleX(633), ScaleY(473));
+  Bar(ScaleX(455) + 2, ScaleY(64) + 2, ScaleX(633) - 2, ScaleY(473) - 2);
+  SetLineStyle(SolidLine, 0, NormWidth);
+  SetTextSize(12);
+  OutTextXY(ScaleX(350), ScaleY(85), "CPU");
+  OutTextXY(ScaleX(550), ScaleY(85), "SPEICHER");
+}
+
+void WriteMenuLine(uint8_t line, uint8_t size, const std::string& text) {
+  const int32_t top = 22 * line;
+  SetBandFill();
+  const int32_t left = ScaleX(150) + 2, right = ScaleX(639);
+  Bar(left, ScaleY(top + 3), right, ScaleY(top + 25));
+  SetTextSize(size);
+  OutTextInBand(ScaleX(400), ScaleY(top + 20), left, right, text);
+  if (line < menuLineTexts.size()) menuLineTexts[line] = text;
+}
+
+void ShowFileName(const std::string& text) {
+  SetBandFill();
+  const int32_t left = ScaleX(0), right = ScaleX(150) - 2;
+  Bar(left, ScaleY(0), right, ScaleY(55) - 2);
+  SetTextSize(10);
+  OutTextInBand(ScaleX(75), ScaleY(30), left, right, text);
+}
+
+// One hex digit: "0" plus the value, plus 7 more past "9".
+static char HexDigit(uint8_t nibble) {
+  char c = static_cast<char>('0' + nibble);
+  return c > '9' ? static_cast<char>(c + 7) : c;
+}
+
+std::string ByteToHexText(uint8_t b) {
+  return {HexDigit(b >> 4), HexDigit(b & 0x0F)};
+}
+
+std::string ByteToBinText(uint8_t b) {
+  std::string text;
+  for (int bit = 7; bit >= 0; --bit) {
+    text += (b >> bit) & 1 ? '1' : '0';
+    if (bit == 4) text += ' ';
+  }
+  return text;
+}
+
+void ResetGraphicsSetup() {
+  graphics = GraphicsState{};
+  graphics.zoom.window = NoZoomWindow;
+  menuLineTexts.fill("");
+  imagePointers.fill(nullptr);
+}

@@ -1,0 +1,71 @@
+// Keyboard input: function-key menus, text lines in a menu line, yes/no
+// answers and key waits, all on the console's byte queue.
+#include "ui/input.h"
+
+#include "help/intro.h"
+#include "platform/console.h"
+#include "screen/graphics_setup.h"
+
+// The extended code that function key 1 is numbered from.
+static constexpr uint8_t MenuKeyBase = 0x3A;
+
+uint8_t ReadMenuKey(uint8_t n) {
+  for (;;) {
+    const uint8_t b = ReadKey();
+    if (b == Key::Esc) return 0;
+    if (b != 0) continue;
+    const uint8_t c = ReadKey();
+    if (c > MenuKeyBase && c < MenuKeyBase + 1 + n) return static_cast<uint8_t>(c - MenuKeyBase);
+    // The credits leave the key that closes them unread; this loop takes it next.
+    if (c == Key::CtrlF1) ShowCredits();
+  }
+}
+
+// True for the bytes that continue a UTF-8 character.
+static bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Number of characters (not bytes) of a UTF-8 text.
+static std::size_t CharacterCount(const std::string& text) {
+  std::size_t count = 0;
+  for (char c : text)
+    if (!IsContinuationByte(c)) ++count;
+  return count;
+}
+
+// Removes the last whole character, so a preset with umlauts stays valid text.
+static void RemoveLastCharacter(std::string& text) {
+  while (!text.empty() && IsContinuationByte(text.back())) text.pop_back();
+  if (!text.empty()) text.pop_back();
+}
+
+std::string ReadLine(uint8_t line, uint8_t maxLength, const std::string& preset) {
+  std::string text = preset;
+  for (;;) {
+    WriteMenuLine(line, 8, text + "_");
+    uint8_t c = ReadKey();
+    if (c == 0) c = ReadKey() == Key::Left ? Key::Backspace : 0x01;
+    if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 0x20);
+    if (c >= 0x22 && c <= 0x7A && CharacterCount(text) < maxLength)
+      text += static_cast<char>(c);
+    if (c == Key::Backspace && !text.empty()) RemoveLastCharacter(text);
+    if (c == Key::Enter) return text;
+  }
+}
+
+bool AskYes() {
+  uint8_t b = ReadKey();
+  if (b == 0) b = ReadKey();
+  return b == 'j';
+}
+
+void ReadKeystroke() {
+  if (ReadKey() == 0) ReadKey();
+}
+
+void WaitForKeystroke() {
+  // Each poll lets the back end wait for input; the key stays queued.
+  while (!KeyPressed()) {
+  }
+}
