@@ -1,0 +1,117 @@
+// Single command, register change, IP moves and undo (zurück).
+#include "control/commands.h"
+
+#include <string>
+#include <utility>
+
+#include "core/encoding.h"
+#include "core/machine.h"
+#include "core/mnemonic.h"
+#include "diagram/fields.h"
+#include "edit/files.h"
+#include "edit/listing.h"
+#include "edit/memwindows.h"
+#include "screen/graphics_setup.h"
+#include "ui/errors.h"
+#include "ui/input.h"
+
+void EnterSingleCommand() {
+  SnapshotRegisters();
+  WriteMenuLine(0, 7, "EINZELBEFEHLEINGABE: Geben Sie den gewünschten Befehl ein!");
+  std::string text = ReadLine(1, 10, "");
+  const std::string typed = text;
+  const ParsedInstruction parsed = ParseInstruction(text);
+  if (parsed.opcode != 0) {
+    // Replaces any command already pending.
+    machine.singleCommand = {parsed.opcode, parsed.second, text.substr(0, 10)};
+  } else {
+    ShowError(5, typed);
+    machine.singleCommand = {};  // a failed entry also discards a pending command
+  }
+}
+
+// Register slot named by the letter of a REGISTER ÄNDERN entry; -1 for none.
+static int RegisterSlotOf(char letter) {
+  switch (letter) {
+    case 'A': return SlotA;
+    case 'B': return SlotB;
+    case 'C': return SlotC;
+    case 'D': return SlotD;
+    case 'F': return SlotF;
+    default: return -1;
+  }
+}
+
+void ChangeRegister() {
+  SnapshotRegisters();
+  WriteMenuLine(0, 8, "REGISTER ÄNDERN: Eingabeform: <Register:Inhalt>");
+  const std::string text = ReadLine(1, 4, "");
+  if (text.size() != 4 || text[1] != ':') {
+    ShowError(8, text);
+    return;
+  }
+  const int slot = RegisterSlotOf(text[0]);
+  if (slot < 0) {
+    ShowError(17, text);
+    return;
+  }
+  const std::string digits = text.substr(2, 2);
+  const HexPair value = ParseHexPair(digits);
+  if (value.invalid) {
+    ShowError(18, digits);
+    return;
+  }
+  machine.previous[slot] = machine.current[slot];
+  machine.current[slot] = value.value;
+  RefreshRegisterDisplays();
+}
+
+// True when an instruction starts at the address.
+static bool InstructionStartsAt(unsigned address) { return !ListingEntry(address).empty(); }
+
+void StepIpBack() {
+  uint8_t& ip = machine.current[SlotIP];
+  if (ProgramEnd() == 0 || ip <= 1) return;
+  machine.previous[SlotIP] = ip;
+  --ip;
+  // Skips the second byte of a two-byte instruction, never below 01h.
+  if (!InstructionStartsAt(ip) && ip > 1) --ip;
+  RefreshCodeWindow();
+}
+
+void StepIpForward() {
+  uint8_t& ip = machine.current[SlotIP];
+  const unsigned end = ProgramEnd();
+  if (end == 0) return;
+  const unsigned limit = InstructionStartsAt(end) ? end + 1 : end;
+  if (ip >= limit) return;
+  unsigned next = ip + static_cast<unsigned>(InstructionLength(machine.memory[ip]));
+  // IP stands at most one place behind the program, and never wraps past FFh.
+  if (next > end + 1) next = end + 1;
+  if (next > 0xFF) return;
+  machine.previous[SlotIP] = ip;
+  ip = static_cast<uint8_t>(next);
+  RefreshCodeWindow();
+}
+
+void Undo() {
+  RegisterFile& cur = machine.current;
+  RegisterFile& prev = machine.previous;
+  int last = RegisterSlotCount;
+  for (int slot = 0; slot < RegisterSlotCount; ++slot) {
+    if (cur[slot] != prev[slot]) {
+      std::swap(cur[slot], prev[slot]);
+      last = slot;
+    }
+  }
+  if (last == OperandAtB) {
+    machine.memory[prev[SlotB]] = cur[OperandAtB];
+  } else if (last == OperandAtNN) {
+    machine.memory[prev[OperandNN]] = cur[OperandAtNN];
+  } else if (last == RegisterSlotCount) {
+    machine.singleCommand = {};  // nothing to undo: the pending command goes
+  }
+  if (ProgramInMemory()) RefreshCodeWindow();
+  RefreshRegisterDisplays();
+  RefreshDataWindow();
+}

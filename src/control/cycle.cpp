@@ -1,0 +1,168 @@
+// The instruction cycle. The effect and checks come from core/execute.h and
+// the micro steps from core/microsteps.h; this file only shows them.
+#include "control/cycle.h"
+
+#include <array>
+
+#include "control/menus.h"
+#include "core/execute.h"
+#include "core/machine.h"
+#include "core/microsteps.h"
+#include "diagram/blocks.h"
+#include "diagram/fields.h"
+#include "diagram/marker.h"
+#include "edit/files.h"
+#include "edit/listing.h"
+#include "edit/memwindows.h"
+#include "screen/graphics_setup.h"
+#include "ui/errors.h"
+#include "ui/input.h"
+
+static std::vector<std::string> shownStepTexts;
+
+// Draws the Datensegment line of address a with its column marked, showing
+// `value` in place of the byte at a.
+static void DrawMarkedDataLine(uint8_t a, uint8_t value) {
+  if (a < 0x80) return;  // only the Datensegment has lines
+  const uint8_t first = a & 0xF8;
+  std::array<uint8_t, 8> bytes{};
+  for (int i = 0; i < 8; ++i) bytes[i] = machine.memory[first + i];
+  bytes[a - first] = value;
+  DrawDataLine(static_cast<uint8_t>((a % 8) + 1), static_cast<uint8_t>((a - 0x80) / 8), first,
+               bytes.data());
+}
+
+// Carries out one display update that goes with a micro step.
+static void ApplyUpdate(const DisplayUpdate& u) {
+  switch (u.what) {
+    case Show::Address:
+      ShowAddress(u.a);
+      break;
+    case Show::Register:
+      ShowRegister(u.a, u.b);
+      break;
+    case Show::AluField:
+      ShowAluField(u.a, u.b);
+      break;
+    case Show::OpcodeMnemonic:
+      ShowOpcodeAndMnemonic(1, u.a, u.text);
+      break;
+    case Show::AddressBus:
+      DrawAddressBus(1);
+      break;
+    case Show::AluBlock:
+      DrawAluBlock(u.a, 45, 102);
+      DrawDataPaths(1);
+      DrawDataBus(1);
+      break;
+    case Show::DataLinePreview:
+      DrawMarkedDataLine(u.a, u.b);
+      break;
+  }
+}
+
+// Moves the step's value along its route on the diagram.
+static void AnimateRoute(const MicroStep& s) {
+  switch (s.route) {
+    case Route::None:
+      break;
+    case Route::ToAddressBus:
+      AnimateToAddressBus(s.routeSlot, s.address, s.value);
+      break;
+    case Route::FetchToInstructionRegister:
+      AnimateFetchToInstructionRegister(s.value);
+      break;
+    case Route::FlagsToControlUnit:
+      AnimateFlagsToControlUnit(s.value);
+      break;
+    case Route::ToOperand:
+      AnimateToOperand(s.routeSlot, s.address, s.value);
+      break;
+    case Route::AToA2:
+      AnimateAToA2(s.value);
+      break;
+    case Route::AToDestination:
+      AnimateAToDestination(s.routeSlot, s.address, s.value);
+      break;
+    case Route::AluToA:
+      AnimateAluToA(s.value);
+      break;
+    case Route::AluToFlags:
+      AnimateAluToFlags(s.value);
+      break;
+  }
+}
+
+// Plays the four phases step by step, each named and waiting for a key.
+static void PlayMicroSteps() {
+  const std::vector<MicroStep> steps = BuildMicroSteps(
+      machine.microPlan, machine.instructionRegister, machine.previous, machine.current);
+  for (const MicroStep& s : steps) {
+    for (const DisplayUpdate& u : s.before) ApplyUpdate(u);
+    if (!s.text.empty()) {
+      ShowMicroStep(s.text);
+      shownStepTexts.push_back(s.text);
+      if (s.sign != 0) ShowAluField(2, s.sign);
+      ReadKeystroke();
+    }
+    AnimateRoute(s);
+    for (const DisplayUpdate& u : s.after) ApplyUpdate(u);
+    machine.aluA = s.aluA;
+    machine.aluA2 = s.aluA2;
+    machine.aluOP = s.aluOP;
+  }
+}
+
+// Schritt: the step request, the ALU block opened for the steps, the steps,
+// and the diagram back in its resting look.
+static void ShowSteps() {
+  redrawFlag = 1;
+  WriteMenuLine(0, 8, "Für nächsten Schritt beliebige Taste drücken !");
+  WriteMenuLine(1, 8, "");
+  DrawAluBlock(5, 45, 102);
+  DrawDataPaths(1);
+  DrawDataBus(1);
+  ShowAluField(0, machine.previous[SlotA]);
+  machine.aluA = machine.previous[SlotA];
+  PlayMicroSteps();
+  DrawControlBus(1);
+  DrawAddressBus(1);
+  DrawAluBlock(4, 45, 102);
+  DrawDataPaths(1);
+  DrawDataBus(1);
+  ShowAluField(0, machine.current[SlotA]);
+}
+
+// Address of the memory byte an instruction writes (destination 7 or 8).
+static uint8_t WrittenAddress(uint8_t destination) {
+  return destination == OperandAtB ? machine.previous[SlotB] : machine.previous[OperandNN];
+}
+
+void ExecuteInstruction(uint8_t mode) {
+  if (mode == 1) shownStepTexts.clear();
+  Execution ex = BeginExecution(machine);
+  if (ex.error == 12) {
+    ShowError(12, "");
+    return;
+  }
+  if (machine.dataWindowStale) RefreshDataWindow();
+  machine.dataWindowStale = false;
+  if (mode == 2) RefreshInstructionRegister();
+  PlanExecution(machine, ex);
+  if (mode == 1) ShowSteps();
+
+  ex.error = CheckExecution(machine, ex, listingTable);
+  if (ex.error != 0) ShowError(ex.error, "");
+  const bool writes = ex.error == 0 && (ex.destination == OperandAtB ||
+                                        ex.destination == OperandAtNN);
+  const uint8_t address = writes ? WrittenAddress(ex.destination) : 0;
+  CommitExecution(machine, ex);
+  RefreshRegisterDisplays();
+  if (writes) DrawMarkedDataLine(address, machine.memory[address]);
+  if (ProgramInMemory()) RefreshCodeWindow();
+  FinishExecution(machine);
+}
+
+const std::vector<std::string>& LastMicroStepTexts() { return shownStepTexts; }
+
+void ResetCycle() { shownStepTexts.clear(); }

@@ -1,0 +1,316 @@
+// Program entry, main loop, file menu, command menu and the exit dialogue.
+#include "control/menus.h"
+
+#include <string>
+#include <vector>
+
+#include "control/commands.h"
+#include "control/cycle.h"
+#include "core/encoding.h"
+#include "core/execute.h"
+#include "core/machine.h"
+#include "diagram/blocks.h"
+#include "diagram/fields.h"
+#include "edit/editor.h"
+#include "edit/files.h"
+#include "edit/memwindows.h"
+#include "help/help.h"
+#include "help/intro.h"
+#include "platform/console.h"
+#include "platform/dosfiles.h"
+#include "platform/graphics.h"
+#include "screen/graphics_setup.h"
+#include "screen/windows.h"
+#include "ui/input.h"
+
+uint8_t redrawFlag = 0;
+uint8_t leaveFlag = 0;
+
+static bool programExited = false;
+
+static constexpr uint8_t LowerJ = 0x6A;
+
+// Writes the two menu lines of the main menu.
+static void WriteMainMenuLines() {
+  WriteMenuLine(0, 7, "<F1> Hilfe   <F2> Datei   <F3> Bearbeiten   <F4> Erläuterung");
+  WriteMenuLine(1, 8, "*****    Hauptmenue   *****    <ESC> Programmende");
+}
+
+// Writes the two menu lines of the file menu.
+static void WriteFileMenuLines() {
+  WriteMenuLine(0, 6, "<F1> Hilfe   <F2> Erstellen  <F3> Editor   <F4> Laden   <F5> Speichern");
+  WriteMenuLine(1, 8, "***   Dateiverwaltung   ***    <ESC> Hauptmenue");
+}
+
+// Writes the two menu lines of the command-processing menu.
+static void WriteCommandMenuLines() {
+  WriteMenuLine(0, 5,
+                "<F1>Hilfe  <F2>Schritt  <F3>Befehl  <F4>Einzelbefehl  <F5> <-IP-> <F6>  <F7>Register");
+  WriteMenuLine(1, 7, "*** Befehlsbearbeitung ***    <F8>zurück  <ESC> Hauptmenue");
+}
+
+bool ExitDialogue() {
+  WriteMenuLine(0, 8, "");
+  WriteMenuLine(1, 8, "Wollen Sie das Programm wirklich beenden?   (J/N)");
+  // One byte only: a function key answers with its 00h, which counts as no.
+  if (ReadKey() != LowerJ) return false;
+  if (!ProgramInMemory()) return true;
+  WriteMenuLine(1, 8, "Soll die Datei " + currentFileName + " gespeichert werden?  (J/N)");
+  if (ReadKey() != LowerJ) return true;
+  // A save that did not write the file keeps the program running, so nothing is lost.
+  return SaveProgram();
+}
+
+// The header area that holds the two menu lines, in device pixels.
+struct HeaderArea {
+  int x1, y1, x2, y2;
+};
+static HeaderArea MenuLineArea() {
+  return {static_cast<int>(ScaleX(150)) + 2, static_cast<int>(ScaleY(0)),
+          static_cast<int>(ScaleX(639)), static_cast<int>(ScaleY(55)) - 2};
+}
+
+// Runs when the window is closed: ends at once when nothing unsaved is in
+// memory, else asks the exit questions in the menu lines first.
+static void HandleWindowClose() {
+  if (!ProgramInMemory() || !ProgramChangedSinceFileOp()) throw ProgramQuit{};
+  const HeaderArea area = MenuLineArea();
+  std::vector<uint8_t> saved(ImageSize(area.x1, area.y1, area.x2, area.y2));
+  GetImage(area.x1, area.y1, area.x2, area.y2, saved.data());
+  const std::string line0 = menuLineTexts[0], line1 = menuLineTexts[1];
+  if (ExitDialogue()) throw ProgramQuit{};
+  PutImage(area.x1, area.y1, saved.data(), CopyPut);
+  menuLineTexts[0] = line0;
+  menuLineTexts[1] = line1;
+}
+
+void MainMenu() {
+  do {
+    leaveFlag = 0;
+    if (redrawFlag == 1) {
+      ClearWorkArea();
+      DrawScreenFrame();
+      if (ProgramInMemory()) {
+        DrawMemoryBlock(0, 455, 65);
+        RefreshDataWindow();
+        RefreshCodeWindow();
+      }
+      ShowFileName(currentFileName);
+      WriteMainMenuLines();
+    }
+    switch (ReadMenuKey(4)) {
+      case 0:
+        if (ExitDialogue()) leaveFlag = 1;
+        redrawFlag = 1;
+        break;
+      case 1:
+        MainMenuHelp();
+        redrawFlag = 0;
+        break;
+      case 2:
+        FileMenu();
+        redrawFlag = 1;
+        break;
+      case 3:
+        CommandMenu();
+        redrawFlag = 1;
+        break;
+      case 4:
+        ShowIntroduction();
+        redrawFlag = 1;
+        break;
+      default:
+        break;
+    }
+  } while (leaveFlag != 1);
+}
+
+void FileMenu() {
+  leaveFlag = 0;
+  redrawFlag = 1;
+  ClearWorkArea();
+  DrawMemoryBlock(1, 200, 65);
+  if (ProgramInMemory()) {
+    RefreshDataWindow();
+    RefreshCodeWindow();
+  }
+  while (leaveFlag != 1) {
+    if (redrawFlag == 1) {
+      ShowFileName(currentFileName);
+      WriteFileMenuLines();
+    }
+    switch (ReadMenuKey(5)) {
+      case 0:
+        leaveFlag = 1;
+        break;
+      case 1:
+        FileMenuHelp();
+        redrawFlag = 0;
+        break;
+      case 2:
+        CreateProgram();
+        redrawFlag = 1;
+        break;
+      case 3:
+        redrawFlag = 1;  // the editor clears it when it wrote nothing
+        EditorMenu();
+        break;
+      case 4:
+        LoadProgram();
+        DrawMemoryBlock(1, 200, 65);
+        if (ProgramInMemory()) {
+          RefreshCodeWindow();
+          RefreshDataWindow();
+        }
+        redrawFlag = 1;
+        break;
+      case 5:
+        SaveProgram();
+        redrawFlag = 1;
+        break;
+      default:
+        break;
+    }
+  }
+  leaveFlag = 0;
+  redrawFlag = 1;
+}
+
+// The Einzelbefehl window: where the pending command acts and the command
+// in the Codesegment line form.
+static void OpenSingleCommandWindow() {
+  const SingleCommand& sc = machine.singleCommand;
+  std::string line = ByteToHexText(machine.current[SlotIP]) + ":   " + ByteToHexText(sc.opcode);
+  if (InstructionLength(sc.opcode) == 2) {
+    line += " " + ByteToHexText(sc.operand) + "   ";
+  } else {
+    line += "      ";
+  }
+  line += sc.text;
+  OpenWindow(465, 155, 610, 195, SingleCommandSlot);
+  WriteWindowLine(0, 5, SingleCommandSlot, "Einzelbefehl");
+  WriteWindowLine(1, 5, SingleCommandSlot, line);
+}
+
+// Draws the whole block diagram with the register and memory displays.
+static void DrawCommandScreen() {
+  DrawControlUnit(1, 15, 390);
+  DrawAluBlock(4, 45, 102);
+  DrawRegisterBlock(1, 235, 120);
+  DrawMemoryBlock(1, 455, 65);
+  DrawDataPaths(1);
+  DrawControlBus(1);
+  DrawDataBus(1);
+  DrawAddressBus(1);
+  RefreshRegisterDisplays();
+  RefreshDataWindow();
+  if (ProgramInMemory()) RefreshCodeWindow();
+  ShowFileName(currentFileName);
+}
+
+void CommandMenu() {
+  leaveFlag = 0;
+  redrawFlag = 1;
+  DrawCommandScreen();
+  while (leaveFlag != 1) {
+    if (redrawFlag == 1) WriteCommandMenuLines();
+    CloseWindow(SingleCommandSlot);
+    LoadInstructionRegister(machine, ProgramInMemory());
+    if (machine.singleCommand.opcode != 0) OpenSingleCommandWindow();
+    ShowOpcodeAndMnemonic(0, 0, "");
+    switch (ReadMenuKey(8)) {
+      case 0:
+        CloseWindow(SingleCommandSlot);
+        leaveFlag = 1;
+        break;
+      case 1:
+        CommandMenuHelp();
+        redrawFlag = 0;
+        break;
+      case 2:
+        redrawFlag = 0;  // Schritt sets it once its steps overwrite the menu lines
+        ExecuteInstruction(1);
+        break;
+      case 3:
+        redrawFlag = 0;
+        ExecuteInstruction(2);
+        break;
+      case 4:
+        EnterSingleCommand();
+        redrawFlag = 1;
+        break;
+      case 5:
+        CloseWindow(SingleCommandSlot);
+        StepIpBack();
+        ShowRegister(SlotIP, machine.current[SlotIP]);
+        redrawFlag = 0;
+        break;
+      case 6:
+        CloseWindow(SingleCommandSlot);
+        StepIpForward();
+        ShowRegister(SlotIP, machine.current[SlotIP]);
+        redrawFlag = 0;
+        break;
+      case 7:
+        ChangeRegister();
+        redrawFlag = 1;
+        break;
+      case 8:
+        CloseWindow(SingleCommandSlot);
+        Undo();
+        redrawFlag = 0;
+        break;
+      default:
+        break;
+    }
+  }
+  leaveFlag = 0;
+  redrawFlag = 1;
+}
+
+// Takes the directory and name of a program file named on the command line
+// and loads it through the LADEN dialogue.
+static void LoadStartupProgram(const std::string& argument) {
+  ClearWorkArea();
+  std::string dir, name, ext;
+  FSplit(argument, dir, name, ext);
+  currentDirectory = dir;
+  startupName = name;
+  LoadProgram();
+  startupName.clear();
+}
+
+int RunCpusim() {
+  RegisterDrivers();
+  machine.current[SlotIP] = 1;
+  machine.previous[SlotIP] = 1;
+  int16_t driver = 0, mode = 0;
+  StartGraphics(driver, mode, "");
+  SetCloseHandler(HandleWindowClose);
+  try {
+    currentDirectory = GetDir();
+    if (currentDirectory.empty() || currentDirectory.back() != '/') currentDirectory += '/';
+    const std::string argument = ParamStr(1);
+    if (!argument.empty()) LoadStartupProgram(argument);
+    redrawFlag = 1;
+    MainMenu();
+  } catch (const ProgramQuit&) {
+    // The window was closed: end as after the exit dialogue.
+  }
+  SetCloseHandler(nullptr);
+  StopGraphics();
+  WriteTextLine("Treiber Nr.: " + std::to_string(driver));
+  WriteTextLine("");
+  WriteTextLine("Modus   Nr.: " + std::to_string(mode));
+  programExited = true;
+  return 0;
+}
+
+bool ProgramExited() { return programExited; }
+
+void ResetMenus() {
+  redrawFlag = 0;
+  leaveFlag = 0;
+  programExited = false;
+  ResetCycle();
+}
