@@ -1,0 +1,196 @@
+// The editor menu: insertion and deletion at IP with jump correction, data
+// changes in the Datensegment, and the two hidden keys F9 and F10.
+#include "edit/editor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "control/commands.h"
+#include "control/menus.h"
+#include "core/encoding.h"
+#include "core/machine.h"
+#include "core/mnemonic.h"
+#include "edit/files.h"
+#include "edit/listing.h"
+#include "edit/memwindows.h"
+#include "help/help.h"
+#include "screen/graphics_setup.h"
+#include "ui/errors.h"
+#include "ui/input.h"
+
+uint8_t dataPresetAddress = 0x80;
+
+namespace {
+constexpr unsigned LastCodeAddress = 0x7F;
+
+uint8_t& Byte(unsigned address) { return machine.memory[address & 0xFF]; }
+
+// True when a two-byte jump starts at `a`: its second byte is a target of its own.
+// One-byte jumps (only in loaded files) are left alone: the byte after them
+// belongs to the next instruction.
+bool StartsTwoByteJump(unsigned a) {
+  if (a + 1 > LastCodeAddress || listingTable[a].empty()) return false;
+  uint8_t opcode = Byte(a);
+  return opcode < 0x20 && InstructionLength(opcode) == 2;
+}
+
+// Stores a new target for the jump at `a` and lists it anew.
+void Retarget(unsigned a, uint8_t target) {
+  Byte(a + 1) = target;
+  listingTable[a] = ListInstruction(true, Byte(a), target).text;
+}
+
+// The insertion point: IP, kept inside the program and on an instruction start,
+// so that a stale IP never writes outside the program or splits an instruction.
+unsigned InsertionPoint(unsigned end) {
+  unsigned p = machine.current[SlotIP];
+  if (p < 1) p = 1;
+  if (p > end + 1) p = end + 1;
+  if (p <= end && listingTable[p].empty() && p > 1) p -= 1;
+  return p;
+}
+}  // namespace
+
+void ResetEditor() { dataPresetAddress = 0x80; }
+
+void InsertInstruction() {
+  WriteMenuLine(0, 8, "BEFEHLSEINGABE: Geben Sie den gewünschten Befehl ein!");
+  std::string text = ReadLine(1, 10, "");
+  const std::string typed = text;
+  ParsedInstruction parsed = ParseInstruction(text);
+  const unsigned end = ProgramEnd();
+  const unsigned length = static_cast<unsigned>(parsed.length);
+  if (parsed.opcode == 0) {
+    ShowError(5, typed);
+  } else if (length + end > LastCodeAddress) {
+    ShowError(6, "");
+    WriteMenuLine(0, 8, "Speicherplatz im Codesegment zu klein!  <Taste>");
+    WriteMenuLine(1, 8, "");
+  } else if (end == 0) {
+    // Empty program: the instruction goes to 01h whatever IP was.
+    Byte(0) = static_cast<uint8_t>(length);
+    Byte(1) = parsed.opcode;
+    listingTable[1] = text;
+    if (length == 2) {
+      Byte(2) = parsed.second;
+      listingTable[2].clear();
+    }
+    machine.current[SlotIP] = static_cast<uint8_t>(length + 1);
+  } else {
+    const unsigned p = InsertionPoint(end);
+    const unsigned newEnd = end + length;
+    Byte(0) = static_cast<uint8_t>(newEnd);
+    for (unsigned a = newEnd; a >= p + length; --a) {
+      Byte(a) = Byte(a - length);
+      listingTable[a] = listingTable[a - length];
+    }
+    Byte(p) = parsed.opcode;
+    listingTable[p] = text;
+    if (length == 2) {
+      Byte(p + 1) = parsed.second;
+      listingTable[p + 1].clear();
+    }
+    machine.current[SlotIP] = static_cast<uint8_t>(p + length);
+    // Targets from the insertion point to the old end move with their instructions.
+    for (unsigned a = 1; a <= newEnd; ++a) {
+      if (!StartsTwoByteJump(a)) continue;
+      unsigned t = Byte(a + 1);
+      if (p <= t && t <= end) Retarget(a, static_cast<uint8_t>(t + length));
+    }
+  }
+  RefreshCodeWindow();
+}
+
+void DeleteInstruction() {
+  const unsigned p = machine.current[SlotIP];
+  if (ListingEntry(p).empty()) return;  // behind the last instruction
+  // Only Codesegment bytes are moved, even when a loaded file's program end lies higher.
+  const unsigned length =
+      std::min<unsigned>(ListInstruction(true, Byte(p), 0).length, LastCodeAddress + 1 - p);
+  const unsigned top =
+      std::max<unsigned>(std::min<unsigned>(ProgramEnd(), LastCodeAddress), p + length - 1);
+  for (unsigned a = p; a + length <= top; ++a) {
+    Byte(a) = Byte(a + length);
+    listingTable[a] = listingTable[a + length];
+  }
+  for (unsigned a = top - length + 1; a <= top; ++a) {
+    Byte(a) = 0;
+    listingTable[a].clear();
+  }
+  const unsigned newEnd = top - length;
+  Byte(0) = static_cast<uint8_t>(newEnd);
+  // Targets behind the deleted instruction move down with the rest.
+  for (unsigned a = 1; a <= newEnd; ++a) {
+    if (!StartsTwoByteJump(a)) continue;
+    unsigned t = Byte(a + 1);
+    if (t > p && t >= length + 1) Retarget(a, static_cast<uint8_t>(t - length));
+  }
+  RefreshCodeWindow();
+}
+
+void ChangeData() {
+  WriteMenuLine(0, 8, "DATEN ÄNDERN: Eingabeform: <Adresse:Datum>");
+  const std::string entry = ReadLine(1, 5, ByteToHexText(dataPresetAddress) + ":");
+  HexPair address, value;
+  if (entry.size() == 5 && entry[2] == ':') {
+    address = ParseHexPair(entry.substr(0, 2));
+    value = ParseHexPair(entry.substr(3, 2));
+  }
+  if (address.invalid || value.invalid) {
+    ShowError(18, entry);
+  } else if (address.value < 0x80) {
+    ShowError(7, "");
+  } else {
+    machine.memory[address.value] = value.value;
+    dataPresetAddress = address.value == 0xFF ? 0x80 : static_cast<uint8_t>(address.value + 1);
+    RefreshDataWindow();
+  }
+}
+
+void ShowRawCode() {
+  const uint8_t ip = machine.current[SlotIP];
+  static constexpr uint8_t kLines[] = {5, 4, 3, 2, 1, 0, 5, 6, 7, 8, 9, 10};
+  for (uint8_t line : kLines) {
+    uint8_t address = static_cast<uint8_t>(ip + line - 5);
+    DrawCodeLine(false, line, address, machine.memory[address], ListingEntry(address));
+  }
+  DrawCodeLine(true, 5, ip, machine.memory[ip], ListingEntry(ip));
+}
+
+void EditorMenu() {
+  if (!ProgramInMemory()) {
+    ShowError(4, "");
+    redrawFlag = 0;
+    return;
+  }
+  ShowFileName(currentFileName);
+  bool redraw = true;
+  for (;;) {
+    if (redraw) {
+      WriteMenuLine(0, 6,
+                    "<F1> Hilfe   <F2> Befehl   <F3> Löschen   <F4> Daten   <F5> <-IP-> <F6>");
+      WriteMenuLine(1, 8, "** Editormenue **   <ESC> Dateiverwaltung");
+    }
+    switch (ReadMenuKey(10)) {
+      case 0: return;
+      case 1: EditorMenuHelp(); redraw = false; break;
+      case 2: InsertInstruction(); redraw = true; break;
+      case 3: DeleteInstruction(); redraw = false; break;
+      case 4: ChangeData(); redraw = true; break;
+      case 5: StepIpBack(); redraw = false; break;
+      case 6: StepIpForward(); redraw = false; break;
+      case 9:
+        WriteMenuLine(1, 8, "Ausserordentliches Unassemblieren !");
+        RebuildListing();
+        RefreshCodeWindow();
+        redraw = true;
+        break;
+      case 10:
+        WriteMenuLine(1, 8, "Ausserordentliches Lesen des Speichers!");
+        ShowRawCode();
+        redraw = true;
+        break;
+      default: break;  // F7, F8: nothing
+    }
+  }
+}

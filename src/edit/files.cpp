@@ -1,0 +1,247 @@
+// Program files: ERSTELLEN, the DIRECTORY/SUCHEN dialog, LADEN and SPEICHERN.
+// A program file is the 256-byte memory image. Saving goes through an atomic
+// replace, so a failed write keeps the old file and is reported.
+#include "edit/files.h"
+
+#include <array>
+#include <cstdint>
+
+#include "core/machine.h"
+#include "edit/editor.h"
+#include "edit/listing.h"
+#include "edit/memwindows.h"
+#include "platform/dosfiles.h"
+#include "screen/graphics_setup.h"
+#include "ui/errors.h"
+#include "ui/input.h"
+
+std::string currentFileName;
+std::string currentDirectory;
+std::string startupName;
+
+namespace {
+constexpr std::size_t ProgramFileSize = 256;
+// Typed paths are not cut to the DOS limits.
+constexpr uint8_t PathEntryLength = 255;
+constexpr int SearchAllEntries = 0x3F;
+constexpr int DiskReadError = 100;  // DOS code for a file that ends early
+
+// The memory image as the last create, load or save left it.
+std::array<uint8_t, 256> imageAtFileOp{};
+
+void RememberImage() { imageAtFileOp = machine.memory; }
+
+// A program file always ends in ".CPU"; any other typed extension is corrected with error 3.
+void ApplyExtensionRule(std::string& ext) {
+  if (ext.empty()) {
+    ext = ".CPU";
+  } else if (ext != ".CPU") {
+    ShowError(3, ".CPU");
+    ext = ".CPU";
+  }
+}
+
+// Reports a failed open, create or write by its DOS code.
+void ShowFileError(int code, const std::string& fullPath) {
+  if (code == DosCode::PathNotFound) {
+    ShowError(1, fullPath);
+  } else if (code == DosCode::WriteProtected || code == DosCode::UnknownUnit ||
+             code == DosCode::DriveNotReady) {
+    ShowError(2, "");
+  } else {
+    ShowError(11, std::to_string(code));
+  }
+}
+
+// The overwrite question when a program is in memory; true to go on.
+bool MayReplaceProgram() {
+  if (!ProgramInMemory()) return true;
+  WriteMenuLine(0, 8, "Die Datei " + currentFileName + " ist im Arbeitsspeicher !");
+  WriteMenuLine(1, 8, "Wollen Sie sie überschreiben?  (J/N)");
+  return AskYes();
+}
+
+// Lists the program files of `dir` in rows 6 to 21.
+void ListDirectory(const std::string& dir) {
+  ClearWorkArea();
+  WriteMenuLine(5, 7, "DIRECTORY  " + dir + "*" + ".CPU" + " :");
+  const std::string pattern = dir + "*" + ".CPU";
+  SearchRec rec;
+  int code = FindFirst(pattern, SearchAllEntries, rec);
+  int count = 0;
+  if (code == DosCode::PathNotFound) {
+    ShowError(1, pattern);
+  } else if (code > DosCode::NoMoreFiles) {
+    ShowError(2, "");
+  } else {
+    while (code == DosCode::Ok) {
+      ++count;
+      if (count <= 16) WriteMenuLine(static_cast<uint8_t>(5 + count), 8, rec.name);
+      code = FindNext(rec);
+    }
+  }
+  if (count == 0) WriteMenuLine(8, 8, "Keine *.CPU - Datei gefunden");
+}
+
+// Reads the whole program file; false (with the error shown) when it cannot.
+bool ReadProgramImage(const std::string& fullPath, const std::string& fileName,
+                      std::array<uint8_t, 256>& image) {
+  DosFile file;
+  int code = OpenExisting(file, fullPath);
+  if (code == DosCode::FileNotFound) {
+    ShowError(10, fileName);
+    return false;
+  }
+  if (code != DosCode::Ok) {
+    ShowFileError(code, fullPath);
+    return false;
+  }
+  if (FileLength(file) != static_cast<long>(ProgramFileSize)) {
+    CloseFile(file);
+    ShowError(9, fileName);
+    return false;
+  }
+  std::size_t got = 0;
+  code = ReadBytes(file, image.data(), image.size(), got);
+  CloseFile(file);
+  if (code == DosCode::Ok && got != ProgramFileSize) code = DiskReadError;
+  if (code != DosCode::Ok) {
+    ShowError(11, std::to_string(code));
+    return false;
+  }
+  return true;
+}
+
+// Writes the memory image to `fullPath`; returns the DOS code of the first failure.
+int WriteProgramImage(const std::string& fullPath) {
+  DosFile file;
+  int code = CreateFile(file, fullPath);
+  if (code != DosCode::Ok) return code;
+  code = WriteBytes(file, machine.memory.data(), machine.memory.size());
+  int closeCode = CloseFile(file);
+  return code != DosCode::Ok ? code : closeCode;
+}
+}  // namespace
+
+void ResetFiles() {
+  currentFileName.clear();
+  currentDirectory.clear();
+  startupName.clear();
+  imageAtFileOp.fill(0);
+}
+
+bool ProgramChangedSinceFileOp() { return ProgramInMemory() && machine.memory != imageAtFileOp; }
+
+SelectedFile SelectFile(const std::string& directory) {
+  SelectedFile result;
+  std::string dir, name, ext;
+  FSplit(directory, dir, name, ext);
+  for (;;) {
+    ListDirectory(dir);
+    WriteMenuLine(0, 8, "SUCHEN: Geben Sie den Pfad mit Dateinamen ein !");
+    WriteMenuLine(3, 6, "*.CPU lädt das aktuelle Directory, zum Abbrechen Namen weglassen");
+    const std::string entry = ReadLine(1, PathEntryLength, dir + startupName);
+    name.clear();
+    ext.clear();
+    if (!entry.empty()) {
+      std::string expanded = FExpand(entry);
+      // A typed directory stays a directory: keep its closing "/".
+      if (entry.back() == '/' && (expanded.empty() || expanded.back() != '/')) expanded += '/';
+      FSplit(expanded, dir, name, ext);
+      ApplyExtensionRule(ext);
+    }
+    if (name == "*") continue;  // list the typed directory and ask again
+    if (name.empty()) {
+      ClearWorkArea();
+      return result;  // cancelled
+    }
+    result.dir = dir;
+    result.name = name;
+    result.ext = ".CPU";
+    result.fullPath = dir + name + result.ext;
+    ClearWorkArea();
+    return result;
+  }
+}
+
+void LoadProgram() {
+  if (!MayReplaceProgram()) return;
+  const SelectedFile file = SelectFile(currentDirectory);
+  if (file.name.empty()) return;
+  WriteMenuLine(0, 8, "LADEN:  " + file.fullPath);
+  std::array<uint8_t, 256> image{};
+  if (!ReadProgramImage(file.fullPath, file.name + file.ext, image)) return;
+  machine.memory = image;
+  currentFileName = file.name + file.ext;
+  currentDirectory = file.dir;
+  ShowFileName(currentFileName);
+  WriteMenuLine(1, 8, "Die Datei wurde geladen !    <ESC>");
+  RebuildListing();
+  machine.current[SlotIP] = 1;
+  dataPresetAddress = 0x80;
+  RememberImage();
+  DrawMemoryBlock(1, 200, 65);
+  RefreshCodeWindow();
+  RefreshDataWindow();
+  ReadMenuKey(0);
+}
+
+bool SaveProgram() {
+  if (!ProgramInMemory()) {
+    ShowError(4, "");
+    return false;
+  }
+  WriteMenuLine(0, 8, "SPEICHERN:  Geben Sie den Dateinamen mit dem Pfad ein!");
+  const std::string entry = ReadLine(1, PathEntryLength, currentDirectory + currentFileName);
+  std::string dir, name, ext;
+  FSplit(entry, dir, name, ext);
+  ApplyExtensionRule(ext);
+  if (name.empty()) {
+    ShowError(8, "");
+    return false;
+  }
+  const std::string fullPath = dir + name + ext;
+  WriteMenuLine(0, 8, "SPEICHERN:  " + fullPath);
+  {
+    DosFile existing;
+    int code = OpenExisting(existing, fullPath);
+    if (code == DosCode::Ok) {
+      CloseFile(existing);
+      WriteMenuLine(1, 8, "Datei existiert bereits! Überschreiben?  (J/N)");
+      if (!AskYes()) return false;
+    } else if (code != DosCode::FileNotFound) {
+      ShowFileError(code, fullPath);
+      return false;
+    }
+  }
+  int code = WriteProgramImage(fullPath);
+  if (code != DosCode::Ok) {
+    ShowFileError(code, fullPath);
+    return false;
+  }
+  currentFileName = name + ext;
+  currentDirectory = dir;
+  RememberImage();
+  WriteMenuLine(1, 8, "Die Datei wurde gespeichert!   <ESC>");
+  ReadMenuKey(0);
+  return true;
+}
+
+void CreateProgram() {
+  if (!MayReplaceProgram()) return;
+  WriteMenuLine(0, 8, "ERSTELLEN: Geben Sie den Namen der neuen Datei ein!");
+  const std::string entry = ReadLine(1, PathEntryLength, "NONAME");
+  std::string dir, name, ext;
+  FSplit(entry, dir, name, ext);
+  if (name.empty()) return;
+  ApplyExtensionRule(ext);
+  machine.memory.fill(0);
+  ResetListing();
+  machine.current[SlotIP] = 1;
+  dataPresetAddress = 0x80;
+  RefreshCodeWindow();
+  RefreshDataWindow();
+  if (!dir.empty()) currentDirectory = dir;
+  currentFileName = name + ext;
+  RememberImage();
+}

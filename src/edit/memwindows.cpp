@@ -1,0 +1,115 @@
+// The SPEICHER block: panel, Codesegment window (11 lines around IP) and
+// Datensegment window (16 lines of 8 bytes). Everything is drawn relative to
+// the memory block origin through ScaleX/ScaleY, so it works inside a zoom window.
+#include "edit/memwindows.h"
+
+#include "core/encoding.h"
+#include "core/machine.h"
+#include "edit/codeline.h"
+#include "edit/listing.h"
+#include "platform/graphics.h"
+#include "screen/graphics_setup.h"
+#include "screen/windows.h"
+
+namespace {
+int X(int v) { return ScaleX(blockOrigins.memory.x + v); }
+int Y(int v) { return ScaleY(blockOrigins.memory.y + v); }
+
+// The plain style fills the panel light grey; its probe pixel tells the styles apart.
+bool PlainStyle() { return GetPixel(X(35), Y(6)) == 7; }
+
+// A framed area filled one device pixel inside its frame with the current fill.
+void FramedArea(int x1, int y1, int x2, int y2) {
+  Rectangle(X(x1), Y(y1), X(x2), Y(y2));
+  Bar(X(x1) + 1, Y(y1) + 1, X(x2) - 1, Y(y2) - 1);
+}
+
+// A line band of either window: from one pixel inside the left frame to one inside the right.
+void FillBand(int y1, int y2) { Bar(X(5) + 1, Y(y1), X(173) - 1, Y(y2)); }
+
+void DrawNoInstructionLine(uint8_t line) { DrawCodeLine(false, line, 0, 0, ""); }
+
+void DrawInstructionLine(bool marked, uint8_t line, unsigned address) {
+  uint8_t a = static_cast<uint8_t>(address);
+  DrawCodeLine(marked, line, a, OpcodeWordAt(a), ListingEntry(a));
+}
+}  // namespace
+
+void DrawMemoryBlock(uint8_t style, int16_t x0, int16_t y0) {
+  blockOrigins.memory.x = static_cast<uint16_t>(x0);
+  blockOrigins.memory.y = static_cast<uint16_t>(y0);
+  SetFillStyle(SolidFill, style == 0 ? 7 : 6);
+  FramedArea(0, 0, 178, 409);
+  if (style == 1) SetFillStyle(SolidFill, 0);
+  FramedArea(5, 36, 173, 184);
+  Line(X(6), Y(56), X(173), Y(56));
+  FramedArea(5, 196, 173, 404);
+  Line(X(6), Y(216), X(173), Y(216));
+  SetTextSize(8);
+  OutTextXY(X(89), Y(16), "SPEICHER");
+  SetTextSize(7);
+  OutTextXY(X(89), Y(50), "Codesegment");
+  OutTextXY(X(89), Y(210), "Datensegment");
+}
+
+void DrawCodeLine(bool marked, uint8_t line, uint8_t address, uint16_t opcodeWord,
+                  const std::string& text) {
+  SetTextJustify(LeftText, BottomText);
+  SetFillStyle(EmptyFill, 0);
+  if (marked) SetFillStyle(SolidFill, 11);
+  if (PlainStyle()) SetFillStyle(SolidFill, 7);
+  const int k = line;
+  FillBand(60 + 11 * k, 70 + 11 * k);
+  SetTextSize(5);
+  OutTextXY(X(15), Y(68 + 11 * k), CodeLineText(address, opcodeWord, text));
+  SetTextJustify(CenterText, BottomText);
+}
+
+void DrawDataLine(uint8_t markColumn, uint8_t line, uint8_t firstAddress, const uint8_t* bytes) {
+  SetFillStyle(EmptyFill, 0);
+  if (PlainStyle()) SetFillStyle(SolidFill, 7);
+  const int k = line;
+  FillBand(223 + 11 * k, 234 + 11 * k);
+  if (markColumn != 0) {
+    const int m = markColumn;
+    SetFillStyle(SolidFill, 11);
+    Bar(X(12 + 18 * m), Y(223 + 11 * k), X(26 + 18 * m), Y(234 + 11 * k));
+  }
+  SetTextSize(5);
+  OutTextXY(X(88), Y(231 + 11 * k), DataLineText(firstAddress, bytes));
+}
+
+void RefreshCodeWindow() {
+  const int ip = machine.current[SlotIP];
+  const int end = ProgramEnd();
+  // Lines 4 to 0: one instruction back each.
+  int a = ip;
+  for (int line = 4; line >= 0; --line) {
+    --a;
+    if (a < 1) {
+      DrawNoInstructionLine(static_cast<uint8_t>(line));
+      continue;
+    }
+    if (ListingEntry(static_cast<unsigned>(a)).empty()) --a;
+    DrawInstructionLine(false, static_cast<uint8_t>(line), static_cast<unsigned>(a));
+  }
+  // Lines 6 to 10: one instruction forward each.
+  a = ip;
+  for (int line = 6; line <= 10; ++line) {
+    ++a;
+    if (ListingEntry(static_cast<unsigned>(a)).empty()) ++a;
+    if (a > end) {
+      DrawNoInstructionLine(static_cast<uint8_t>(line));
+    } else {
+      DrawInstructionLine(false, static_cast<uint8_t>(line), static_cast<unsigned>(a));
+    }
+  }
+  DrawInstructionLine(true, 5, static_cast<unsigned>(ip));
+}
+
+void RefreshDataWindow() {
+  for (int k = 0; k < 16; ++k) {
+    const int first = 0x80 + 8 * k;
+    DrawDataLine(0, static_cast<uint8_t>(k), static_cast<uint8_t>(first), &machine.memory[first]);
+  }
+}
