@@ -1,15 +1,21 @@
 // The block diagram: control unit, ALU block, register block, paths, buses.
+// Each figure is drawn in the active look (its own colours) or the grey look.
 #pragma once
 #include <cstdint>
 
+// The STEUERUNG block at (x0, y0); active 1 = active look; stores the origin.
 void DrawControlUnit(uint8_t active, int16_t x0, int16_t y0);
-// mode bit 0 active look; bit 1 A arm only; bit 2 OP arm only.
+// The Operanden/ALU block; mode bit 0 active look, bit 1 A arm only, bit 2 OP arm only.
 void DrawAluBlock(uint8_t mode, int16_t x0, int16_t y0);
+// The Register block at (x0, y0); active 1 = active look; stores the origin.
 void DrawRegisterBlock(uint8_t active, int16_t x0, int16_t y0);
 // The nine internal paths, placed by the ALU and register block origins.
 void DrawDataPaths(uint8_t active);
+// The Steuerbus band at its fixed place.
 void DrawControlBus(uint8_t active);
+// The Datenbus band at its fixed place.
 void DrawDataBus(uint8_t active);
+// The Adressbus band at its fixed place.
 void DrawAddressBus(uint8_t active);
-// The framed box rule: Rectangle, then the inner bar in the current fill.
+// The framed box rule (virtual corners): Rectangle, then the inner bar in the current fill.
 void DrawFramedBox(int x1, int y1, int x2, int y2);
