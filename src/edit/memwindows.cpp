@@ -27,11 +27,10 @@ void FramedArea(int x1, int y1, int x2, int y2) {
 // A line band of either window: from one pixel inside the left frame to one inside the right.
 void FillBand(int y1, int y2) { Bar(X(5) + 1, Y(y1), X(173) - 1, Y(y2)); }
 
-void DrawNoInstructionLine(uint8_t line) { DrawCodeLine(false, line, 0, 0, ""); }
-
-void DrawInstructionLine(bool marked, uint8_t line, unsigned address) {
-  uint8_t a = static_cast<uint8_t>(address);
-  DrawCodeLine(marked, line, a, OpcodeWordAt(a), ListingEntry(a));
+// The line of the instruction at `address` (entries of 80h and above count as empty).
+CodeWindowLine InstructionLine(bool marked, int address) {
+  const uint8_t a = static_cast<uint8_t>(address);
+  return {marked, a, OpcodeWordAt(a), ListingEntry(a)};
 }
 }  // namespace
 
@@ -79,32 +78,36 @@ void DrawDataLine(uint8_t markColumn, uint8_t line, uint8_t firstAddress, const 
   OutTextXY(X(88), Y(231 + 11 * k), DataLineText(firstAddress, bytes));
 }
 
-void RefreshCodeWindow() {
+std::array<CodeWindowLine, 11> CodeWindowLines() {
+  std::array<CodeWindowLine, 11> lines{};  // default: the no-instruction line 00:   00
   const int ip = machine.current[SlotIP];
   const int end = ProgramEnd();
   // Lines 4 to 0: one instruction back each.
   int a = ip;
   for (int line = 4; line >= 0; --line) {
-    --a;
-    if (a < 1) {
-      DrawNoInstructionLine(static_cast<uint8_t>(line));
-      continue;
-    }
+    if (--a < 1) continue;
     if (ListingEntry(static_cast<unsigned>(a)).empty()) --a;
-    DrawInstructionLine(false, static_cast<uint8_t>(line), static_cast<unsigned>(a));
+    lines[line] = InstructionLine(false, a);
   }
   // Lines 6 to 10: one instruction forward each.
   a = ip;
   for (int line = 6; line <= 10; ++line) {
     ++a;
     if (ListingEntry(static_cast<unsigned>(a)).empty()) ++a;
-    if (a > end) {
-      DrawNoInstructionLine(static_cast<uint8_t>(line));
-    } else {
-      DrawInstructionLine(false, static_cast<uint8_t>(line), static_cast<unsigned>(a));
-    }
+    if (a <= end) lines[line] = InstructionLine(false, a);
   }
-  DrawInstructionLine(true, 5, static_cast<unsigned>(ip));
+  lines[5] = InstructionLine(true, ip);
+  return lines;
+}
+
+void RefreshCodeWindow() {
+  const std::array<CodeWindowLine, 11> lines = CodeWindowLines();
+  // Back lines first, then forward, then the marked line, as the window has always drawn them.
+  static constexpr uint8_t kOrder[] = {4, 3, 2, 1, 0, 6, 7, 8, 9, 10, 5};
+  for (uint8_t k : kOrder) {
+    const CodeWindowLine& l = lines[k];
+    DrawCodeLine(l.marked, k, l.address, l.opcodeWord, l.text);
+  }
 }
 
 void RefreshDataWindow() {
