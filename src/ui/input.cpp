@@ -55,8 +55,12 @@ std::string ReadLine(uint8_t line, uint8_t maxLength, const std::string& preset)
 }
 
 bool AskYes() {
-  uint8_t b = ReadKey();
-  if (b == 0) b = ReadKey();
+  // An extended key is taken whole and is no, even when its code is 6Ah (Alt+F3).
+  const uint8_t b = ReadKey();
+  if (b == 0) {
+    ReadKey();
+    return false;
+  }
   return b == 'j';
 }
 
