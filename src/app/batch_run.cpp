@@ -53,8 +53,8 @@ bool ParsePresets(const std::string& text, RegisterPreset& preset, std::string& 
     const int high = slot >= 0 ? HexDigit(entry[2]) : -1;
     const int low = slot >= 0 ? HexDigit(entry[3]) : -1;
     if (high < 0 || low < 0) {
-      error = "--set: bad entry \"" + entry +
-              "\" (expected R=HH with R one of A, B, C, D, F and HH two hex digits)";
+      error = "--set " + text + ": bad entry \"" + entry +
+              "\" (expected R=HH, R one of A, B, C, D, F, HH two hex digits)";
       return false;
     }
     preset.given[slot] = true;

@@ -1,0 +1,93 @@
+#include "support/control_support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "app/session.h"
+#include "core/machine.h"
+#include "edit/files.h"
+#include "edit/listing.h"
+#include "platform/graphics.h"
+#include "screen/graphics_setup.h"
+#include "screen/windows.h"
+#include "ui/errors.h"
+
+std::vector<uint8_t> ProgramImage(const std::vector<uint8_t>& code, const DataBytes& data) {
+  std::vector<uint8_t> image(256, 0);
+  image[0] = static_cast<uint8_t>(code.size());
+  for (std::size_t i = 0; i < code.size() && i + 1 < image.size(); ++i) image[i + 1] = code[i];
+  for (const auto& [address, value] : data) image[address] = value;
+  return image;
+}
+
+std::string MakeTempDir() {
+  char pattern[] = "/tmp/cpusim-control-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (dir == nullptr) throw std::runtime_error("cannot create a temporary directory");
+  return dir;
+}
+
+std::string WriteBytesFile(const std::string& dir, const std::string& name,
+                           const std::vector<uint8_t>& bytes) {
+  const std::string path = dir + "/" + name;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+void AnsweringConsole::WaitForInput(bool blocking) {
+  if (!blocking) return;
+  if (windowSlots[ErrorSlot].open) {
+    std::vector<std::string> lines = windowSlots[ErrorSlot].lines;
+    lines.resize(5);
+    errors.push_back({lines[1], lines[2], lines[3]});
+    PushKeyByte(Key::Esc);
+    return;
+  }
+  if (answerSteps) {
+    ++stepKeys;
+    PushKeyByte(' ');
+    return;
+  }
+  throw std::runtime_error("the program waits for a key the test did not give");
+}
+
+void ControlTest::SetUp() {
+  ResetAllModules();
+  SetConsoleBackend(&console);
+  SelectAdapter(Adapter::Vga);
+  RegisterDrivers();
+  int16_t driver = 0, mode = 0;
+  StartGraphics(driver, mode, "");
+  machine.current[SlotIP] = 1;
+  machine.previous[SlotIP] = 1;
+}
+
+void ControlTest::TearDown() {
+  SetConsoleBackend(nullptr);
+  ResetAllModules();
+}
+
+void ControlTest::LoadCode(const std::vector<uint8_t>& code, const DataBytes& data) {
+  const std::vector<uint8_t> image = ProgramImage(code, data);
+  for (std::size_t i = 0; i < image.size(); ++i) machine.memory[i] = image[i];
+  RebuildListing();
+  currentFileName = "TEST.CPU";
+  machine.current[SlotIP] = 1;
+  machine.previous = machine.current;
+}
+
+void ControlTest::TypeLine(const std::string& text) {
+  for (char c : text) PushKeyByte(static_cast<uint8_t>(c));
+  PushKeyByte(Key::Enter);
+}
+
+void ControlTest::ExpectErrors(const std::vector<std::pair<int, std::string>>& expected) {
+  std::vector<std::vector<std::string>> want;
+  for (const auto& [number, text] : expected) {
+    const ErrorMessage m = ErrorMessageFor(static_cast<uint8_t>(number), text);
+    want.push_back({m.lines[0], m.lines[1], m.lines[2]});
+  }
+  EXPECT_EQ(console.errors, want);
+}
