@@ -1,7 +1,9 @@
 // Running the whole program without a window: the headless back end, and a
 // session object that tests use to type keys and read state and pixels.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ void ResetAllModules();
 class HeadlessSession {
  public:
   explicit HeadlessSession(const RunOptions& options = {});
+  // Runs `program` in place of the whole program (tests of the session machinery).
+  HeadlessSession(const RunOptions& options, std::function<int()> program);
   ~HeadlessSession();  // ends the program thread if it still runs
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -49,6 +53,33 @@ class HeadlessSession {
 
 // Parses a key script into key bytes; false with a message on a bad token.
 bool ParseKeyScript(const std::string& script, std::vector<uint8_t>& bytes, std::string& error);
+// The byte a DOS keyboard delivers for a character (ASCII, German letters in code page 437).
+bool DosByteForCodepoint(uint32_t codepoint, uint8_t& byte);
+// Appends the DOS bytes of a UTF-8 text; false with a message for a character without a key.
+bool Utf8ToDosBytes(const std::string& text, std::vector<uint8_t>& bytes, std::string& error);
+
+// The picture as the back ends last showed it.
+struct FrameSnapshot {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;       // colour numbers, row by row
+  std::array<uint32_t, 16> palette{};  // 0xRRGGBB of each entry
+};
+// Keeps a copy of the framebuffer when it changed; back ends call it in Present.
+void KeepFrame();
+// Drops the kept copy (a new run starts).
+void ForgetKeptFrame();
+// The framebuffer now, or the last kept picture once graphics have closed.
+FrameSnapshot CurrentFrame();
+// Colour number of a pixel of CurrentFrame (0 outside).
+int CurrentPixel(int x, int y);
+// Writes a snapshot through its palette as PNG (replacing the file only when complete).
+bool WriteFramePng(const FrameSnapshot& frame, const std::string& path);
+// Writes a text file, replacing the old one only when complete; false on failure.
+bool WriteFileAtomically(const std::string& path, const std::string& content);
+
+// True once the program of this run has returned (or ended through ProgramQuit).
+bool ProgramRunEnded();
+void SetProgramRunEnded(bool ended);
 // The state record of the whole program as JSON.
 nlohmann::json BuildStateJson();
 // Writes the framebuffer through the palette as PNG; false on failure.

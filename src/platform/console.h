@@ -66,5 +66,5 @@ struct ProgramQuit {};
 // Thrown by a back end to abandon the run (end of a test session); not caught by the program.
 struct RunAborted {};
 
-// Empties the queue, the delay counters and the text output.
+// Empties the queue, the delay counters and the text output; removes the close handler.
 void ResetConsole();

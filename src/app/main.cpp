@@ -1,0 +1,192 @@
+// The front doors of cpusim: the window, headless runs and the batch tools.
+#include <sys/stat.h>
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/batch.h"
+#include "app/session.h"
+#include "platform/dosfiles.h"
+
+static constexpr const char* Version = "1.0.0";
+static constexpr long MaxKeyFileBytes = 16L << 20;
+
+static const char* FrontDoors =
+    "cpusim - teaching simulator of a tiny 8-bit von Neumann computer\n"
+    "\n"
+    "Front doors:\n"
+    "  cpusim [--ega] [PROGRAM]\n"
+    "      the simulator in a window (PROGRAM: a program file, loaded at start)\n"
+    "  cpusim --headless [--ega] [--realtime] [--keys SCRIPT | --keys-file FILE]\n"
+    "         [--screenshot OUT.png] [--state OUT.json] [PROGRAM]\n"
+    "      runs the program without a window on the scripted keys, then writes the\n"
+    "      screenshot and the state record\n"
+    "  cpusim --asm SOURCE -o PROGRAM.CPU    assembles a text file into a program file\n"
+    "  cpusim --list PROGRAM.CPU             prints a program file as the Codesegment shows it\n"
+    "  cpusim --run PROGRAM.CPU [--steps N] [--micro] [--quiet] [--set R=HH,...]\n"
+    "      executes a program file as Befehl (F3) would\n"
+    "  cpusim --help | --version";
+
+static const char* ScriptHelp =
+    "Key scripts: tokens separated by blanks. Key names F1..F12, ESC, ENTER, BKSP, TAB, UP,\n"
+    "DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, DEL, CTRL+F1, SPACE; a text in double\n"
+    "quotes is typed character by character (\\\" types a quote, \\\\ a backslash).\n"
+    "Example: --keys 'F2 F2 ENTER F3 F2 \"mov a,0c\" ENTER ESC ESC'";
+
+static int Fail(const std::string& message) {
+  std::cerr << "cpusim: " << message << "\n";
+  return 2;
+}
+
+static bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The file the program's LADEN will open for PROGRAM: its name with ".CPU", found case-insensitively.
+static bool ProgramFileExists(const std::string& program) {
+  std::string dir, name, ext;
+  FSplit(program, dir, name, ext);
+  if (name.empty()) return false;
+  return IsRegularFile(ResolvePath(dir + name + ".CPU"));
+}
+
+// The directory an output file goes into exists.
+static bool OutputDirectoryExists(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  struct stat st;
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+static bool ReadKeyFile(const std::string& path, std::string& text, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the key file " + path;
+    return false;
+  }
+  std::ostringstream content;
+  char buffer[4096];
+  long total = 0;
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    total += in.gcount();
+    if (total > MaxKeyFileBytes) {
+      error = "the key file " + path + " is larger than 16 MiB";
+      return false;
+    }
+    content.write(buffer, in.gcount());
+  }
+  if (in.bad()) {
+    error = "cannot read the key file " + path;
+    return false;
+  }
+  text = content.str();
+  return true;
+}
+
+int main(int argc, char** argv) {
+  CLI::App app{FrontDoors, "cpusim"};
+  app.footer(ScriptHelp);
+  app.set_help_flag("-h,--help", "Lists every front door and option, then ends");
+
+  bool version = false, headless = false, ega = false, realtime = false;
+  bool micro = false, quiet = false;
+  std::string program, keys, keysFile, screenshot, state, asmSource, output, listProgram,
+      runProgram, setRegisters;
+  long steps = -1;
+
+  app.add_flag("--version", version, "Prints the version, then ends");
+  app.add_flag("--headless", headless, "Runs without a window, fed by a key script");
+  app.add_flag("--ega", ega, "EGA screen of 640 x 350 (driver 3, mode 1) instead of VGA 640 x 480");
+  app.add_flag("--realtime", realtime, "Headless: delays really wait instead of counting");
+  CLI::Option* keysOption = app.add_option("--keys", keys, "Headless: the key script")->type_name("SCRIPT");
+  CLI::Option* keysFileOption =
+      app.add_option("--keys-file", keysFile, "Headless: a file holding the key script")
+          ->type_name("FILE")
+          ->check(CLI::ExistingFile);
+  keysOption->excludes(keysFileOption);
+  app.add_option("--screenshot", screenshot, "Headless: writes the last picture as PNG")
+      ->type_name("OUT.png");
+  app.add_option("--state", state, "Headless: writes the state record as JSON")->type_name("OUT.json");
+  app.add_option("--asm", asmSource, "Assembles SOURCE into the program file given with -o")
+      ->type_name("SOURCE")
+      ->check(CLI::ExistingFile);
+  app.add_option("-o", output, "The program file --asm writes")->type_name("PROGRAM.CPU");
+  app.add_option("--list", listProgram, "Prints a program file")
+      ->type_name("PROGRAM.CPU")
+      ->check(CLI::ExistingFile);
+  app.add_option("--run", runProgram, "Executes a program file from IP 01")
+      ->type_name("PROGRAM.CPU")
+      ->check(CLI::ExistingFile);
+  app.add_option("--steps", steps, "--run: stops after N instructions")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--micro", micro, "--run: prints the micro steps of each instruction");
+  app.add_flag("--quiet", quiet, "--run: leaves out the per-instruction lines");
+  app.add_option("--set", setRegisters, "--run: start values of registers, e.g. A=12,B=80")
+      ->type_name("R=HH,...");
+  app.add_option("PROGRAM", program, "Program file loaded at start (window and headless)");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    return Fail(std::string(e.what()) + " (see cpusim --help)");
+  }
+
+  if (version) {
+    std::cout << "cpusim " << Version << "\n";
+    return 0;
+  }
+
+  int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty());
+  bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
+                      realtime;
+  bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
+  if (tools > 1) return Fail("--asm, --list and --run cannot be combined");
+  if (tools == 1 && (headless || ega || headlessOnly || !program.empty()))
+    return Fail("the batch tools take no window or headless options and no PROGRAM");
+  if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
+  if (!output.empty() && asmSource.empty()) return Fail("-o needs --asm");
+  if (headlessOnly && !headless)
+    return Fail("--keys, --keys-file, --screenshot, --state and --realtime need --headless");
+
+  if (!asmSource.empty()) {
+    if (output.empty()) return Fail("--asm needs -o PROGRAM.CPU");
+    return RunAsmTool(asmSource, output, std::cout, std::cerr);
+  }
+  if (!listProgram.empty()) return RunListTool(listProgram, std::cout, std::cerr);
+  if (!runProgram.empty()) {
+    RunToolOptions options;
+    options.programPath = runProgram;
+    options.steps = steps;
+    options.micro = micro;
+    options.quiet = quiet;
+    options.setRegisters = setRegisters;
+    return RunRunTool(options, std::cout, std::cerr);
+  }
+
+  RunOptions options;
+  options.ega = ega;
+  options.realtime = realtime;
+  options.program = program;
+  if (!program.empty() && !ProgramFileExists(program))
+    return Fail("program file not found: " + program);
+  if (!headless) return RunWindow(options);
+
+  if (!keysFile.empty()) {
+    std::string error;
+    if (!ReadKeyFile(keysFile, keys, error)) return Fail(error);
+  }
+  for (const std::string* out : {&screenshot, &state})
+    if (!out->empty() && !OutputDirectoryExists(*out))
+      return Fail("the directory for " + *out + " does not exist");
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ParseKeyScript(keys, bytes, error)) return Fail("bad key script: " + error);
+  return RunHeadless(options, keys, screenshot, state);
+}

@@ -1,0 +1,260 @@
+// Headless runs: the program on its own thread, handing the turn back and
+// forth with the driver (front door or test) through a mutex and a condition
+// variable, so that exactly one of the two threads runs at any time.
+#include "app/session.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "control/menus.h"
+#include "core/machine.h"
+#include "edit/editor.h"
+#include "edit/files.h"
+#include "edit/listing.h"
+#include "platform/console.h"
+#include "platform/dosfiles.h"
+#include "platform/graphics.h"
+#include "screen/graphics_setup.h"
+#include "screen/windows.h"
+
+void ResetAllModules() {
+  ResetMachine();
+  ResetListing();
+  ResetEditor();
+  ResetFiles();
+  ResetMenus();
+  ResetGraphicsSetup();
+  ResetWindows();
+  ResetGraphics();
+  ResetConsole();
+  SelectAdapter(Adapter::Vga);
+  SetWriteFaultForTesting(0);
+  ForgetKeptFrame();
+  SetProgramRunEnded(false);
+}
+
+// Prepares the globals of a run: modules reset, adapter, command line.
+static void PrepareRun(const RunOptions& options) {
+  ResetAllModules();
+  if (options.ega) SelectAdapter(Adapter::Ega);
+  std::vector<std::string> args{"cpusim"};
+  if (!options.program.empty()) args.push_back(options.program);
+  SetParamStrings(args);
+}
+
+namespace {
+
+// One program run on its own thread; the driver hands it the turn with Resume.
+class ProgramRun : public ConsoleBackend {
+ public:
+  ProgramRun(const RunOptions& options, std::function<int()> program)
+      : options_(options), program_(std::move(program)) {}
+  ~ProgramRun() override { Abandon(); }
+
+  // Starts the thread (first call) or lets it go on; returns when it idles or has ended.
+  void Resume(const std::vector<uint8_t>& keys) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (ended_) return;
+    PushKeyBytes(keys);  // the program is parked: only this thread touches the queue
+    if (!thread_.joinable()) thread_ = std::thread([this] { ThreadMain(); });
+    programTurn_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !programTurn_; });
+  }
+
+  // Ends the thread: a parked program is unwound with RunAborted.
+  void Abandon() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      abandon_ = true;
+      programTurn_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  bool Ended() const { return ended_; }
+  std::exception_ptr TakeFailure() {
+    std::exception_ptr f = failure_;
+    failure_ = nullptr;
+    return f;
+  }
+
+  // ---- ConsoleBackend, called on the program thread ----
+  void Present() override { KeepFrame(); }
+  void WaitForInput(bool) override { Park(); }
+  void Pause(int ms) override {
+    if (options_.realtime && ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+
+ private:
+  // The program waits for a key with the queue empty: hand the turn to the driver.
+  void Park() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (abandon_) throw RunAborted{};
+    programTurn_ = false;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return programTurn_; });
+    if (abandon_) throw RunAborted{};
+  }
+
+  void ThreadMain() {
+    bool abandoned = false;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return programTurn_; });
+      abandoned = abandon_;
+    }
+    bool finished = false;
+    if (!abandoned) {
+      try {
+        program_();
+        finished = true;
+      } catch (const ProgramQuit&) {
+        finished = true;
+      } catch (const RunAborted&) {
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+    }
+    KeepFrame();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (finished) SetProgramRunEnded(true);
+    ended_ = true;
+    programTurn_ = false;
+    changed_.notify_all();
+  }
+
+  RunOptions options_;
+  std::function<int()> program_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool programTurn_ = false;
+  bool abandon_ = false;
+  bool ended_ = false;
+  std::exception_ptr failure_;
+};
+
+std::string FailureText(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+}  // namespace
+
+// ---- the session for tests ----
+
+struct HeadlessSession::Impl {
+  Impl(const RunOptions& options, std::function<int()> program)
+      : run(options, std::move(program)) {}
+  ProgramRun run;
+
+  void Go(const std::vector<uint8_t>& keys) {
+    run.Resume(keys);
+    if (std::exception_ptr failure = run.TakeFailure())
+      throw std::runtime_error("the program failed: " + FailureText(failure));
+  }
+};
+
+static bool sessionActive = false;
+
+HeadlessSession::HeadlessSession(const RunOptions& options)
+    : HeadlessSession(options, [] { return RunCpusim(); }) {}
+
+HeadlessSession::HeadlessSession(const RunOptions& options, std::function<int()> program) {
+  if (sessionActive) throw std::logic_error("only one HeadlessSession can run at a time");
+  sessionActive = true;
+  PrepareRun(options);
+  impl_ = std::make_unique<Impl>(options, std::move(program));
+  SetConsoleBackend(&impl_->run);
+  try {
+    impl_->Go({});
+  } catch (...) {
+    impl_->run.Abandon();
+    SetConsoleBackend(nullptr);
+    sessionActive = false;
+    throw;
+  }
+}
+
+HeadlessSession::~HeadlessSession() {
+  impl_->run.Abandon();
+  SetConsoleBackend(nullptr);
+  sessionActive = false;
+}
+
+void HeadlessSession::Send(const std::string& script) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ParseKeyScript(script, bytes, error)) throw std::invalid_argument("key script: " + error);
+  impl_->Go(bytes);
+}
+
+void HeadlessSession::SendBytes(const std::vector<uint8_t>& bytes) { impl_->Go(bytes); }
+
+bool HeadlessSession::Exited() const { return impl_->run.Ended(); }
+
+nlohmann::json HeadlessSession::State() const { return BuildStateJson(); }
+
+int HeadlessSession::Pixel(int x, int y) const { return CurrentPixel(x, y); }
+
+std::vector<uint8_t> HeadlessSession::Frame() const { return CurrentFrame().pixels; }
+
+int HeadlessSession::Width() const { return CurrentFrame().width; }
+
+int HeadlessSession::Height() const { return CurrentFrame().height; }
+
+bool HeadlessSession::SaveScreenshot(const std::string& path) const {
+  return WriteScreenshotPng(path);
+}
+
+// ---- the headless front door ----
+
+int RunHeadless(const RunOptions& options, const std::string& keyScript,
+                const std::string& screenshotPath, const std::string& statePath) {
+  std::vector<uint8_t> keys;
+  std::string error;
+  if (!ParseKeyScript(keyScript, keys, error)) {
+    std::cerr << "cpusim: bad key script: " << error << "\n";
+    return 2;
+  }
+  int rc = 0;
+  PrepareRun(options);
+  {
+    ProgramRun run(options, [] { return RunCpusim(); });
+    SetConsoleBackend(&run);
+    run.Resume(keys);
+    if (std::exception_ptr failure = run.TakeFailure()) {
+      std::cerr << "cpusim: the program failed: " << FailureText(failure) << "\n";
+      rc = 1;
+    }
+    if (!screenshotPath.empty() && !WriteScreenshotPng(screenshotPath)) {
+      std::cerr << "cpusim: cannot write the screenshot " << screenshotPath << "\n";
+      rc = 1;
+    }
+    if (!statePath.empty() &&
+        !WriteFileAtomically(statePath, BuildStateJson().dump(2, ' ', false,
+                                                              nlohmann::json::error_handler_t::replace) +
+                                            "\n")) {
+      std::cerr << "cpusim: cannot write the state file " << statePath << "\n";
+      rc = 1;
+    }
+    std::cout << TextScreenOutput() << std::flush;
+    run.Abandon();
+    SetConsoleBackend(nullptr);
+  }
+  return rc;
+}

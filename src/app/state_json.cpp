@@ -1,0 +1,67 @@
+// The state record of the whole program, built from the module globals.
+#include "app/session.h"
+#include "control/menus.h"
+#include "core/machine.h"
+#include "edit/editor.h"
+#include "edit/files.h"
+#include "edit/listing.h"
+#include "platform/console.h"
+#include "screen/graphics_setup.h"
+#include "screen/windows.h"
+
+using nlohmann::json;
+
+static bool programRunEnded = false;
+
+bool ProgramRunEnded() { return programRunEnded; }
+void SetProgramRunEnded(bool ended) { programRunEnded = ended; }
+
+template <typename Array>
+static json Numbers(const Array& values) {
+  json list = json::array();
+  for (auto v : values) list.push_back(static_cast<int>(v));
+  return list;
+}
+
+static json Pair(const Point16& p) { return json::array({p.x, p.y}); }
+
+json BuildStateJson() {
+  json state;
+  state["memory"] = Numbers(machine.memory);
+  state["current"] = Numbers(machine.current);
+  state["previous"] = Numbers(machine.previous);
+  state["instructionRegister"] = {{"opcode", machine.instructionRegister.opcode},
+                                  {"operand", machine.instructionRegister.operand}};
+  state["singleCommand"] = {{"opcode", machine.singleCommand.opcode},
+                            {"operand", machine.singleCommand.operand},
+                            {"text", machine.singleCommand.text}};
+  state["dataWindowStale"] = machine.dataWindowStale;
+  state["programEnd"] = ProgramEnd();
+  json listing = json::array();
+  for (const std::string& entry : listingTable) listing.push_back(entry);
+  state["listing"] = listing;
+  state["currentFileName"] = currentFileName;
+  state["currentDirectory"] = currentDirectory;
+  state["dataPresetAddress"] = dataPresetAddress;
+  json menuLines = json::array();
+  for (const std::string& line : menuLineTexts) menuLines.push_back(line);
+  state["menuLines"] = menuLines;
+  json windows = json::array();
+  for (const WindowSlot& slot : windowSlots) {
+    json lines = json::array();
+    for (const std::string& line : slot.lines) lines.push_back(line);
+    windows.push_back({{"open", slot.open}, {"x1", slot.x1}, {"y1", slot.y1}, {"x2", slot.x2},
+                       {"y2", slot.y2}, {"lines", lines}});
+  }
+  state["windows"] = windows;
+  const ZoomState& zoom = graphics.zoom;
+  state["zoom"] = {{"x", zoom.x}, {"y", zoom.y}, {"originX", zoom.originX},
+                   {"originY", zoom.originY}, {"window", zoom.window}};
+  state["blockOrigins"] = json::array({Pair(blockOrigins.controlUnit), Pair(blockOrigins.alu),
+                                       Pair(blockOrigins.registers), Pair(blockOrigins.memory)});
+  DelayStats delays = GetDelayStats();
+  state["delays"] = {{"count", delays.count}, {"totalMs", delays.totalMs}};
+  state["exited"] = programRunEnded || ProgramExited();
+  state["stdout"] = TextScreenOutput();
+  return state;
+}
