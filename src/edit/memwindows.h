@@ -14,6 +14,7 @@ struct CodeWindowLine {
   uint8_t address = 0;
   uint16_t opcodeWord = 0;
   std::string text;
+  bool operator==(const CodeWindowLine&) const = default;
 };
 // The 11 lines around the current IP (line 5, marked, is IP).
 std::array<CodeWindowLine, 11> CodeWindowLines();

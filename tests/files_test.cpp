@@ -1,0 +1,376 @@
+// Program files: the DIRECTORY/SUCHEN dialog, LADEN, SPEICHERN and
+// ERSTELLEN, on temporary directories.
+#include "edit/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/dosfiles.h"
+#include "support/edit_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+// A recognisable image: program end 5, JMP 04 / INC B / JNZ 01, data in the Datensegment.
+Bytes SampleImage() {
+  Bytes image(256, 0);
+  const Bytes code = {0x05, 0x1B, 0x04, 0x22, 0x13, 0x01};
+  std::copy(code.begin(), code.end(), image.begin());
+  for (int a = 0x80; a < 0x100; ++a) image[a] = static_cast<uint8_t>(a * 7);
+  return image;
+}
+
+class FilesTest : public EditTest {
+ protected:
+  void SetUp() override {
+    EditTest::SetUp();
+    char pattern[] = "/tmp/cpusim-files-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = std::string(pattern) + "/";
+    currentDirectory = dir;
+  }
+  void TearDown() override {
+    SetWriteFaultForTesting(0);
+    std::error_code ignored;
+    fs::permissions(dir, fs::perms::owner_all, ignored);
+    fs::remove_all(dir, ignored);
+    EditTest::TearDown();
+  }
+
+  void WriteFile(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(dir + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  Bytes ReadFile(const std::string& name) {
+    std::ifstream in(dir + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  Bytes Memory() const { return Bytes(machine.memory.begin(), machine.memory.end()); }
+
+  // An old program in memory that a refused load must keep.
+  void HoldOldProgram() {
+    SetCode({0x20, 0x22});
+    currentFileName = "OLD.CPU";
+    currentDirectory = dir;
+  }
+
+  // A fresh start with a new directory, for one case of a table.
+  void Restart() {
+    TearDown();
+    SetUp();
+  }
+
+  std::string dir;
+};
+
+TEST_F(FilesTest, LoadReadsImageAndResetsEditorState) {
+  WriteFile("test.cpu", SampleImage());
+  machine.current[SlotA] = 0x5A;
+  machine.current[SlotIP] = 4;
+  dataPresetAddress = 0x93;
+  Line("TEST");
+  Plain(Key::Esc);
+  Run(LoadProgram);
+  ExpectErrors({});
+  EXPECT_EQ(Memory(), SampleImage());
+  EXPECT_EQ(currentFileName, "TEST.CPU");
+  EXPECT_EQ(currentDirectory, dir);
+  EXPECT_EQ(machine.current[SlotIP], 1);
+  EXPECT_EQ(machine.current[SlotA], 0x5A);
+  EXPECT_EQ(dataPresetAddress, 0x80);
+  EXPECT_EQ(listingTable[1], "JMP 04");
+  EXPECT_EQ(listingTable[3], "INC B");
+  EXPECT_EQ(blockOrigins.memory.x, 200);
+  EXPECT_EQ(console.menuLinesSeen.back()[1], "Die Datei wurde geladen !    <ESC>");
+  EXPECT_FALSE(ProgramChangedSinceFileOp());
+}
+
+TEST_F(FilesTest, RefusedLoadsKeepTheOldProgram) {
+  struct Case {
+    const char* what;
+    const char* fileName;  // written into the directory, "" for none
+    Bytes content;
+    const char* typed;
+    int error;
+    std::string text;
+  } cases[] = {
+      {"255 bytes", "TEST.CPU", Bytes(255, 1), "TEST", 9, "TEST.CPU"},
+      {"257 bytes", "TEST.CPU", Bytes(257, 1), "TEST", 9, "TEST.CPU"},
+      {"missing file", "", {}, "TEST", 10, "TEST.CPU"},
+      {"missing directory", "", {}, "NODIR/TEST", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    if (*c.fileName) WriteFile(c.fileName, c.content);
+    HoldOldProgram();
+    const Bytes before = Memory();
+    const ListingTable listingBefore = listingTable;
+    Plain('j');
+    Line(c.typed);
+    Run(LoadProgram);
+    ExpectErrors({{c.error, c.error == 1 ? dir + "NODIR/TEST.CPU" : c.text}});
+    EXPECT_EQ(Memory(), before);
+    EXPECT_EQ(listingTable, listingBefore);
+    EXPECT_EQ(currentFileName, "OLD.CPU");
+    EXPECT_EQ(currentDirectory, dir);
+  }
+}
+
+TEST_F(FilesTest, ReadOnlyFileIsRefusedWithItsDosCode) {
+  WriteFile("TEST.CPU", SampleImage());
+  chmod((dir + "TEST.CPU").c_str(), 0444);
+  Line("TEST");
+  Run(LoadProgram);
+  ExpectErrors({{11, "5"}});
+  EXPECT_FALSE(ProgramInMemory());
+
+  HoldOldProgram();
+  Backspaces(7);
+  Line("TEST");
+  Run([] { EXPECT_FALSE(SaveProgram()); });
+  ExpectErrors({{11, "5"}, {11, "5"}});
+  EXPECT_EQ(ReadFile("TEST.CPU"), SampleImage());
+}
+
+TEST_F(FilesTest, AnsweringNoKeepsTheProgramInMemory) {
+  WriteFile("TEST.CPU", SampleImage());
+  HoldOldProgram();
+  const Bytes before = Memory();
+  Plain('J');  // only the lower-case j is yes
+  Run(LoadProgram);
+  Plain('n');
+  Run(CreateProgram);
+  EXPECT_EQ(Memory(), before);
+  EXPECT_EQ(currentFileName, "OLD.CPU");
+}
+
+TEST_F(FilesTest, WrongExtensionIsCorrected) {
+  WriteFile("TEST.CPU", SampleImage());
+  Line("TEST.TXT");
+  Plain(Key::Esc);
+  Run(LoadProgram);
+  ExpectErrors({{3, ".CPU"}});
+  EXPECT_EQ(currentFileName, "TEST.CPU");
+  EXPECT_EQ(Memory(), SampleImage());
+}
+
+TEST_F(FilesTest, DirectoryListsAtMostSixteenNames) {
+  std::set<std::string> names;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "P" + std::to_string(10 + i) + ".CPU";
+    WriteFile(name, SampleImage());
+    names.insert(name);
+  }
+  WriteFile("OTHER.TXT", SampleImage());
+  Line("");  // the preset is the directory alone: cancels
+  SelectedFile selected;
+  Run([&] { selected = SelectFile(dir); });
+  EXPECT_EQ(selected.name, "");
+  ASSERT_EQ(console.menuLinesSeen.size(), 1u);
+  const auto& rows = console.menuLinesSeen[0];
+  EXPECT_EQ(rows[5], "DIRECTORY  " + dir + "*.CPU :");
+  std::set<std::string> listed;
+  for (int row = 6; row <= 21; ++row) {
+    EXPECT_EQ(names.count(rows[row]), 1u) << "row " << row << ": " << rows[row];
+    listed.insert(rows[row]);
+  }
+  EXPECT_EQ(listed.size(), 16u);
+  EXPECT_EQ(rows[0], "SUCHEN: Geben Sie den Pfad mit Dateinamen ein !");
+  EXPECT_EQ(rows[3], "*.CPU lädt das aktuelle Directory, zum Abbrechen Namen weglassen");
+  EXPECT_EQ(rows[1], dir + "_");
+}
+
+TEST_F(FilesTest, StarListsTheTypedDirectory) {
+  fs::create_directory(dir + "sub");
+  WriteFile("sub/ONE.CPU", SampleImage());
+  Line("SUB/*");
+  Line("ONE");
+  SelectedFile selected;
+  Run([&] { selected = SelectFile(dir); });
+  ASSERT_EQ(console.menuLinesSeen.size(), 2u);
+  EXPECT_EQ(console.menuLinesSeen[0][8], "Keine *.CPU - Datei gefunden");
+  EXPECT_EQ(console.menuLinesSeen[1][5], "DIRECTORY  " + dir + "SUB/*.CPU :");
+  EXPECT_EQ(console.menuLinesSeen[1][6], "ONE.CPU");
+  EXPECT_EQ(selected.fullPath, dir + "SUB/ONE.CPU");
+  EXPECT_EQ(selected.dir, dir + "SUB/");
+  EXPECT_EQ(selected.name + selected.ext, "ONE.CPU");
+}
+
+TEST_F(FilesTest, StartupNameIsOfferedAndMissingDirectoryReported) {
+  startupName = "PROG";
+  Line("");
+  SelectedFile selected;
+  Run([&] { selected = SelectFile(dir + "gone/"); });
+  ExpectErrors({{1, dir + "gone/*.CPU"}});
+  EXPECT_EQ(console.menuLinesSeen[0][1], dir + "gone/PROG_");
+  EXPECT_EQ(selected.name, "PROG");
+}
+
+// Paths far beyond the old 40-character entry and 79-character path limits.
+TEST_F(FilesTest, LongPathsAreKeptWhole) {
+  const std::string deep = "Schule/Informatik/Programme/Klasse10/Halbjahr2/";
+  fs::create_directories(dir + deep);
+  WriteFile(deep + "LANGERNAME.CPU", SampleImage());
+  currentDirectory = dir + deep;
+  Line("LANGERNAME");
+  Plain(Key::Esc);
+  Run(LoadProgram);
+  ExpectErrors({});
+  EXPECT_EQ(currentDirectory, dir + deep);
+  EXPECT_EQ(currentFileName, "LANGERNAME.CPU");
+  EXPECT_EQ(Memory(), SampleImage());
+}
+
+TEST_F(FilesTest, SaveWritesImageAndLoadGivesItBack) {
+  SetCode({0x43, 0x0C, 0x20, 0x1B, 0x01});
+  machine.memory[0xA0] = 0x77;
+  currentFileName = "NONAME.CPU";
+  const Bytes saved = Memory();
+  const ListingTable listing = listingTable;
+  Backspaces(10);
+  Line("RUND");
+  Plain(Key::Esc);
+  bool written = false;
+  Run([&] { written = SaveProgram(); });
+  EXPECT_TRUE(written);
+  EXPECT_EQ(ReadFile("RUND.CPU"), saved);
+  EXPECT_EQ(currentFileName, "RUND.CPU");
+  EXPECT_EQ(console.menuLinesSeen.back()[1], "Die Datei wurde gespeichert!   <ESC>");
+
+  machine.memory.fill(0);
+  ResetListing();
+  Plain('j');
+  Line("RUND");
+  Plain(Key::Esc);
+  Run(LoadProgram);
+  EXPECT_EQ(Memory(), saved);
+  EXPECT_EQ(listingTable, listing);
+}
+
+TEST_F(FilesTest, SaveOverExistingFileAsksFirst) {
+  WriteFile("TEST.CPU", Bytes(300, 9));
+  HoldOldProgram();
+  Backspaces(7);  // the preset ends in OLD.CPU
+  Line("TEST");
+  Plain('J');
+  Run([] { EXPECT_FALSE(SaveProgram()); });
+  EXPECT_EQ(ReadFile("TEST.CPU"), Bytes(300, 9));
+  EXPECT_EQ(currentFileName, "OLD.CPU");
+
+  Backspaces(7);
+  Line("TEST");
+  Plain('j');
+  Plain(Key::Esc);
+  Run([] { EXPECT_TRUE(SaveProgram()); });
+  EXPECT_EQ(ReadFile("TEST.CPU"), Memory());
+  EXPECT_EQ(ReadFile("TEST.CPU").size(), 256u);
+  EXPECT_EQ(currentFileName, "TEST.CPU");
+}
+
+TEST_F(FilesTest, RefusedSavesWriteNothing) {
+  struct Case {
+    const char* what;
+    const char* typed;  // after the preset has been erased
+    int error;
+    const char* pathInError;  // below the directory, for error 1
+  } cases[] = {
+      {"empty name", "", 8, nullptr},
+      {"only a directory", "X/", 8, nullptr},
+      {"missing directory", "NODIR/TEST", 1, "NODIR/TEST.CPU"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    HoldOldProgram();
+    Backspaces(7);
+    Line(c.typed);
+    Run([] { EXPECT_FALSE(SaveProgram()); });
+    ExpectErrors({{c.error, c.pathInError ? dir + c.pathInError : ""}});
+    EXPECT_EQ(currentFileName, "OLD.CPU");
+    EXPECT_EQ(currentDirectory, dir);
+    EXPECT_TRUE(fs::is_empty(dir));
+  }
+}
+
+TEST_F(FilesTest, SaveWithoutProgramIsRefused) {
+  Run([] { EXPECT_FALSE(SaveProgram()); });
+  ExpectErrors({{4, ""}});
+}
+
+TEST_F(FilesTest, FailedWriteIsReportedAndKeepsTheOldFile) {
+  WriteFile("TEST.CPU", SampleImage());
+  HoldOldProgram();
+  machine.memory[0x90] = 0x42;
+  SetWriteFaultForTesting(ENOSPC);
+  Backspaces(7);
+  Line("TEST");
+  Plain('j');
+  Run([] { EXPECT_FALSE(SaveProgram()); });
+  ExpectErrors({{11, "101"}});
+  EXPECT_EQ(ReadFile("TEST.CPU"), SampleImage());
+  EXPECT_EQ(currentFileName, "OLD.CPU");
+  EXPECT_EQ(currentDirectory, dir);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+      << "no temporary file left behind";
+  EXPECT_TRUE(ProgramChangedSinceFileOp());
+}
+
+TEST_F(FilesTest, SaveCorrectsTheExtension) {
+  HoldOldProgram();
+  Backspaces(7);
+  Line("NEU.TXT");
+  Plain(Key::Esc);
+  Run([] { EXPECT_TRUE(SaveProgram()); });
+  ExpectErrors({{3, ".CPU"}});
+  EXPECT_EQ(ReadFile("NEU.CPU"), Memory());
+}
+
+TEST_F(FilesTest, CreateStartsAnEmptyProgram) {
+  HoldOldProgram();
+  machine.current[SlotA] = 0x5A;
+  dataPresetAddress = 0x99;
+  Plain('j');
+  Line("");  // preset NONAME
+  Run(CreateProgram);
+  EXPECT_EQ(currentFileName, "NONAME.CPU");
+  EXPECT_EQ(currentDirectory, dir);
+  EXPECT_EQ(Memory(), Bytes(256, 0));
+  EXPECT_EQ(listingTable, ListingTable{});
+  EXPECT_EQ(machine.current[SlotIP], 1);
+  EXPECT_EQ(machine.current[SlotA], 0x5A);
+  EXPECT_EQ(dataPresetAddress, 0x80);
+  EXPECT_FALSE(ProgramChangedSinceFileOp());
+  machine.memory[0x80] = 1;
+  EXPECT_TRUE(ProgramChangedSinceFileOp());
+}
+
+TEST_F(FilesTest, CreateTakesATypedDirectoryAndIgnoresAnEmptyName) {
+  Backspaces(6);
+  Line("/WORK/NEU.TXT");
+  Run(CreateProgram);
+  ExpectErrors({{3, ".CPU"}});
+  EXPECT_EQ(currentFileName, "NEU.CPU");
+  EXPECT_EQ(currentDirectory, "/WORK/");
+
+  machine.memory[0x80] = 3;
+  Plain('j');
+  Backspaces(6);
+  Line("");
+  Run(CreateProgram);
+  EXPECT_EQ(currentFileName, "NEU.CPU");
+  EXPECT_EQ(machine.memory[0x80], 3);
+}
+
+}  // namespace
