@@ -1,0 +1,296 @@
+// DOS file services on POSIX: path pieces, case-insensitive lookup, result
+// codes, and writes that never destroy the old file.
+#include "platform/dosfiles.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/dosfilesXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(pattern, real), nullptr);
+    dir_ = real;
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    oldCwd_ = cwd;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    SetWriteFaultForTesting(0);
+    ASSERT_EQ(chdir(oldCwd_.c_str()), 0);
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  std::string Path(const std::string& rel) const { return dir_ + "/" + rel; }
+  void Write(const std::string& rel, const std::string& content) const {
+    std::ofstream(Path(rel), std::ios::binary) << content;
+  }
+  std::string Read(const std::string& rel) const {
+    std::ifstream in(Path(rel), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> Entries(const std::string& rel = ".") const {
+    std::vector<std::string> names;
+    DIR* d = opendir(Path(rel).c_str());
+    while (dirent* e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Creates a file through the service and writes `content`; returns CloseFile's code.
+  int Save(const std::string& typedPath, const std::string& content) const {
+    DosFile f;
+    int rc = CreateFile(f, typedPath);
+    if (rc) return rc;
+    WriteBytes(f, reinterpret_cast<const uint8_t*>(content.data()), content.size());
+    return CloseFile(f);
+  }
+  std::string dir_, oldCwd_;
+};
+
+struct SplitCase {
+  const char *path, *dir, *name, *ext;
+};
+
+TEST(FSplitTest, SplitsAtTheLastSlashAndTheLastDot) {
+  const SplitCase cases[] = {
+      {"/home/me/test.cpu", "/home/me/", "test", ".cpu"},
+      {"TEST", "", "TEST", ""},
+      {"/DIR/", "/DIR/", "", ""},
+      {"/", "/", "", ""},
+      {"", "", "", ""},
+      {"a.b.CPU", "", "a.b", ".CPU"},
+      {"/x.y/NAME", "/x.y/", "NAME", ""},
+      {"/D/*", "/D/", "*", ""},
+      {"/D/*.CPU", "/D/", "*", ".CPU"},
+  };
+  for (const SplitCase& c : cases) {
+    std::string d, n, e;
+    FSplit(c.path, d, n, e);
+    EXPECT_EQ(d, c.dir) << c.path;
+    EXPECT_EQ(n, c.name) << c.path;
+    EXPECT_EQ(e, c.ext) << c.path;
+  }
+}
+
+TEST_F(DosFilesTest, GetDirIsTheAbsoluteCurrentDirectory) { EXPECT_EQ(GetDir(), dir_); }
+
+TEST_F(DosFilesTest, FExpandMakesPathsAbsoluteAndKeepsCase) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", dir_ + "/"},
+      {"X.CPU", dir_ + "/X.CPU"},
+      {"Sub/*", dir_ + "/Sub/*"},
+      {"./A/../B.CPU", dir_ + "/B.CPU"},
+      {"/A/./b/../C.CPU", "/A/C.CPU"},
+      {"/A/B/..", "/A/"},
+      {"/A/.", "/A/"},
+      {"/..", "/"},
+      {"/../../X", "/X"},
+      {"//A//B/", "/A/B/"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(FExpand(in), out) << in;
+}
+
+TEST_F(DosFilesTest, ResolvePathMatchesEachComponentIgnoringCase) {
+  ASSERT_EQ(mkdir(Path("Sub").c_str(), 0755), 0);
+  Write("Sub/test.cpu", "x");
+  EXPECT_EQ(ResolvePath(Upper(dir_) + "/SUB/TEST.CPU"), dir_ + "/Sub/test.cpu");
+  EXPECT_EQ(ResolvePath("SUB/TEST.CPU"), "Sub/test.cpu");
+  EXPECT_EQ(ResolvePath(Upper(dir_) + "/SUB/"), dir_ + "/Sub/");
+  // A missing component, and everything after it, stays as typed.
+  EXPECT_EQ(ResolvePath(dir_ + "/SUB/NEW.CPU"), dir_ + "/Sub/NEW.CPU");
+  EXPECT_EQ(ResolvePath(dir_ + "/NOPE/SUB"), dir_ + "/NOPE/SUB");
+}
+
+TEST_F(DosFilesTest, FindFirstListsMatchesIgnoringCaseInOrder) {
+  Write("b.cpu", "");
+  Write("A.CPU", "");
+  Write("c.Cpu", "");
+  Write("notes.txt", "");
+  ASSERT_EQ(mkdir(Path("d.cpu").c_str(), 0755), 0);
+  struct Case {
+    std::string pattern;
+    int attr;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {Upper(dir_) + "/*.CPU", 0x3F, {"A.CPU", "b.cpu", "c.Cpu", "d.cpu"}},
+      {dir_ + "/*.CPU", 0x00, {"A.CPU", "b.cpu", "c.Cpu"}},
+      {"*.cpu", 0x00, {"A.CPU", "b.cpu", "c.Cpu"}},
+      {dir_ + "/?.TXT", 0x3F, {}},
+      {dir_ + "/NOTES.*", 0x3F, {"notes.txt"}},
+  };
+  for (const Case& c : cases) {
+    SearchRec rec;
+    std::vector<std::string> names;
+    for (int rc = FindFirst(c.pattern, c.attr, rec); rc == 0; rc = FindNext(rec))
+      names.push_back(rec.name);
+    EXPECT_EQ(names, c.names) << c.pattern;
+    EXPECT_EQ(FindNext(rec), DosCode::NoMoreFiles);
+  }
+}
+
+TEST_F(DosFilesTest, FindFirstReportsMissingDirectoryAndEmptyResult) {
+  SearchRec rec;
+  EXPECT_EQ(FindFirst(dir_ + "/NOPE/*.CPU", 0x3F, rec), DosCode::PathNotFound);
+  Write("file", "");
+  EXPECT_EQ(FindFirst(dir_ + "/file/*.CPU", 0x3F, rec), DosCode::PathNotFound);
+  EXPECT_EQ(FindFirst(dir_ + "/*.CPU", 0x3F, rec), DosCode::NoMoreFiles);
+  EXPECT_EQ(rec.name, "");
+}
+
+TEST_F(DosFilesTest, OpenExistingFindsMixedCaseAndReadsBytes) {
+  Write("test.cpu", std::string(256, '\x5A'));
+  DosFile f;
+  ASSERT_EQ(OpenExisting(f, Upper(dir_) + "/TEST.CPU"), DosCode::Ok);
+  EXPECT_EQ(f.path, dir_ + "/test.cpu");
+  EXPECT_EQ(FileLength(f), 256);
+  std::vector<uint8_t> buf(300);
+  std::size_t got = 0;
+  EXPECT_EQ(ReadBytes(f, buf.data(), buf.size(), got), DosCode::Ok);
+  EXPECT_EQ(got, 256u);
+  EXPECT_EQ(buf[255], 0x5A);
+  EXPECT_TRUE(AtEndOfFile(f));
+  EXPECT_EQ(CloseFile(f), DosCode::Ok);
+  EXPECT_EQ(f.fd, -1);
+}
+
+TEST_F(DosFilesTest, OpenExistingResultCodes) {
+  Write("ro.cpu", "x");
+  ASSERT_EQ(chmod(Path("ro.cpu").c_str(), 0444), 0);
+  ASSERT_EQ(mkdir(Path("sub.cpu").c_str(), 0755), 0);
+  const std::pair<std::string, int> cases[] = {
+      {dir_ + "/MISSING.CPU", DosCode::FileNotFound},
+      {dir_ + "/NODIR/TEST.CPU", DosCode::PathNotFound},
+      {dir_ + "/RO.CPU", DosCode::AccessDenied},  // read-only even for root
+      {dir_ + "/SUB.CPU", DosCode::AccessDenied},
+      {"", DosCode::FileNotFound},
+  };
+  for (const auto& [path, code] : cases) {
+    DosFile f;
+    EXPECT_EQ(OpenExisting(f, path), code) << path;
+    EXPECT_EQ(f.fd, -1) << path;
+  }
+}
+
+TEST_F(DosFilesTest, NewFileGetsTheNameAsTypedAndExistingOneIsReplaced) {
+  EXPECT_EQ(Save(dir_ + "/NEW.CPU", "new"), DosCode::Ok);
+  Write("old.cpu", "old");
+  EXPECT_EQ(Save(Upper(dir_) + "/OLD.CPU", "replaced"), DosCode::Ok);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"NEW.CPU", "old.cpu"}));
+  EXPECT_EQ(Read("NEW.CPU"), "new");
+  EXPECT_EQ(Read("old.cpu"), "replaced");
+}
+
+TEST_F(DosFilesTest, ReplacementKeepsPermissionsAndWritesThroughLinks) {
+  Write("prog.cpu", "old");
+  ASSERT_EQ(chmod(Path("prog.cpu").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("prog.cpu", Path("link.cpu").c_str()), 0);
+  EXPECT_EQ(Save(dir_ + "/LINK.CPU", "new"), DosCode::Ok);
+  struct stat st;
+  ASSERT_EQ(lstat(Path("link.cpu").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(Path("prog.cpu").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Read("prog.cpu"), "new");
+}
+
+TEST_F(DosFilesTest, CreateFileResultCodes) {
+  Write("ro.cpu", "keep");
+  ASSERT_EQ(chmod(Path("ro.cpu").c_str(), 0444), 0);
+  EXPECT_EQ(Save(dir_ + "/NODIR/X.CPU", "x"), DosCode::PathNotFound);
+  EXPECT_EQ(Save(dir_ + "/RO.CPU", "x"), DosCode::AccessDenied);
+  EXPECT_EQ(Save(dir_ + "/", "x"), DosCode::AccessDenied);
+  EXPECT_EQ(Read("ro.cpu"), "keep");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"ro.cpu"});
+}
+
+TEST_F(DosFilesTest, FailedWriteLeavesTheOldFileAndReportsTheCode) {
+  const std::pair<int, int> faults[] = {
+      {ENOSPC, DosCode::WriteError},
+      {EIO, DosCode::WriteError},
+      {EROFS, DosCode::WriteProtected},
+      {EACCES, DosCode::AccessDenied},
+  };
+  Write("prog.cpu", "old contents");
+  for (const auto& [err, code] : faults) {
+    DosFile f;
+    ASSERT_EQ(CreateFile(f, dir_ + "/PROG.CPU"), DosCode::Ok);
+    SetWriteFaultForTesting(err);
+    const uint8_t bytes[256] = {};
+    EXPECT_EQ(WriteBytes(f, bytes, sizeof bytes), code) << err;
+    SetWriteFaultForTesting(0);
+    EXPECT_EQ(WriteBytes(f, bytes, sizeof bytes), code) << "the first failure sticks";
+    EXPECT_EQ(CloseFile(f), code) << err;
+    EXPECT_EQ(Read("prog.cpu"), "old contents");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"prog.cpu"}) << "no temporary file is left";
+  }
+}
+
+TEST_F(DosFilesTest, LongNamesAndPathsAreNeverCut) {
+  std::string deep = dir_;
+  for (int i = 0; i < 4; i++) {
+    deep += "/" + std::string(60, static_cast<char>('a' + i));
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  }
+  std::string name = std::string(40, 'n') + ".cpu";
+  std::string typed = Upper(deep + "/" + name);
+  ASSERT_GT(typed.size(), 255u);
+  DosFile f;
+  ASSERT_EQ(CreateFile(f, typed), DosCode::Ok);
+  ASSERT_EQ(CloseFile(f), DosCode::Ok);
+  std::string d, n, e;
+  FSplit(FExpand(typed), d, n, e);
+  EXPECT_EQ(d + n + e, typed);
+  EXPECT_EQ(OpenExisting(f, typed), DosCode::Ok);
+  EXPECT_EQ(f.path.size(), typed.size());
+  CloseFile(f);
+  SearchRec rec;
+  ASSERT_EQ(FindFirst(Upper(deep) + "/*.CPU", 0x3F, rec), DosCode::Ok);
+  EXPECT_EQ(rec.name, Upper(std::string(40, 'n')) + ".CPU");
+}
+
+TEST(DosCodeTest, ErrnoMapsToTheNearestDosCode) {
+  const std::pair<int, int> cases[] = {
+      {0, 0},       {ENOENT, 2},   {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EACCES, 5},
+      {EPERM, 5},   {EISDIR, 5},   {EROFS, 150},  {ENXIO, 151},      {ENODEV, 151},
+      {EIO, 152},   {ENOSPC, 101}, {EMFILE, 4},   {EBADF, 6},        {EEXIST, 80},
+      {EDOM, 31},
+  };
+  for (const auto& [err, code] : cases) EXPECT_EQ(DosCodeFromErrno(err), code) << err;
+}
+
+TEST(ParamStrTest, MissingArgumentsAreEmpty) {
+  SetParamStrings({"cpusim", "TEST"});
+  EXPECT_EQ(ParamCount(), 1);
+  EXPECT_EQ(ParamStr(0), "cpusim");
+  EXPECT_EQ(ParamStr(1), "TEST");
+  EXPECT_EQ(ParamStr(2), "");
+  EXPECT_EQ(ParamStr(-1), "");
+  SetParamStrings({});
+  EXPECT_EQ(ParamCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// Key scripts to DOS key bytes, and the errors for bad scripts.
+#include <gtest/gtest.h>
+
+#include "app/session.h"
+
+namespace {
+
+struct ScriptCase {
+  const char* script;
+  std::vector<uint8_t> bytes;
+};
+
+class KeyScriptBytes : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(KeyScriptBytes, ParsesToTheDosBytes) {
+  std::vector<uint8_t> bytes{0xEE};  // replaced, not appended to
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript(GetParam().script, bytes, error)) << error;
+  EXPECT_EQ(bytes, GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KeyScriptBytes,
+    ::testing::Values(
+        ScriptCase{"", {}},
+        ScriptCase{"  \t\n ", {}},
+        ScriptCase{"F1 F10 F11 F12", {0, 0x3B, 0, 0x44, 0, 0x85, 0, 0x86}},
+        ScriptCase{"CTRL+F1", {0, 0x5E}},
+        ScriptCase{"HOME UP PGUP LEFT RIGHT END DOWN PGDN INS DEL",
+                   {0, 0x47, 0, 0x48, 0, 0x49, 0, 0x4B, 0, 0x4D, 0, 0x4F, 0, 0x50, 0, 0x51, 0,
+                    0x52, 0, 0x53}},
+        ScriptCase{"ESC ENTER BKSP TAB SPACE", {0x1B, 0x0D, 0x08, 0x09, 0x20}},
+        ScriptCase{"esc Enter", {0x1B, 0x0D}},
+        ScriptCase{"\"mov a,00\" ENTER", {'m', 'o', 'v', ' ', 'a', ',', '0', '0', 0x0D}},
+        ScriptCase{"\"\"", {}},
+        ScriptCase{"\"say \\\"hi\\\" \\\\\"", {'s', 'a', 'y', ' ', '"', 'h', 'i', '"', ' ', '\\'}},
+        ScriptCase{"\"a\\b\"", {'a', '\\', 'b'}},
+        ScriptCase{"\"\xC3\xA4\xC3\x9F\"", {0x84, 0xE1}},
+        ScriptCase{"F2\nF4\r\nENTER", {0, 0x3C, 0, 0x3E, 0x0D}}));
+
+struct BadCase {
+  const char* script;
+  const char* messagePart;
+};
+
+class KeyScriptErrors : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(KeyScriptErrors, AreReportedWithoutBytes) {
+  std::vector<uint8_t> bytes{7};
+  std::string error;
+  EXPECT_FALSE(ParseKeyScript(GetParam().script, bytes, error));
+  EXPECT_NE(error.find(GetParam().messagePart), std::string::npos) << error;
+  EXPECT_EQ(bytes, std::vector<uint8_t>{7});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KeyScriptErrors,
+    ::testing::Values(BadCase{"F13", "unknown key name \"F13\""},
+                      BadCase{"ESC j", "unknown key name \"j\""},
+                      BadCase{"CTRL+F2", "unknown key name"},
+                      BadCase{"F1 \"abc", "unclosed quote"},
+                      BadCase{"\"abc\\\"", "unclosed quote"},
+                      BadCase{"\"abc\"ENTER", "blank must follow"},
+                      BadCase{"\"\xE2\x82\xAC\"", "no key"},
+                      BadCase{"\"\xC3\"", "malformed UTF-8"},
+                      BadCase{"\"\xC1\x81\"", "malformed UTF-8"}));
+
+}  // namespace
