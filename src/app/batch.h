@@ -21,5 +21,10 @@ struct RunToolOptions {
 // --run PROGRAM: 0 program end, 2 refused instruction, 3 step limit; 2 also for bad input.
 int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& err);
 
+// Assembles a source text into a memory image of 256 bytes. On a bad line
+// returns false with "SOURCENAME:LINE: " + the error window's message.
+bool AssembleSource(const std::string& sourceName, const std::string& text,
+                    std::vector<uint8_t>& image, std::string& error);
+
 // Reads a program file of exactly 256 bytes; false with a message otherwise.
 bool ReadProgramFile(const std::string& path, std::vector<uint8_t>& image, std::string& error);

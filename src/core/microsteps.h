@@ -52,6 +52,8 @@ struct MicroStep {
 };
 
 // The steps of the four phases for the instruction in `ir`, planned as `plan`,
-// with the registers before (`previous`) and after (`current`) it.
+// with the registers before (`previous`) and after (`current`) it. The ALU's A
+// starts at previous A; A2 and OP start at the values the ALU showed last.
 std::vector<MicroStep> BuildMicroSteps(const MicroPlan& plan, const InstructionRegister& ir,
-                                       const RegisterFile& previous, const RegisterFile& current);
+                                       const RegisterFile& previous, const RegisterFile& current,
+                                       uint8_t startAluA2 = 0, uint8_t startAluOP = 0);

@@ -1,0 +1,246 @@
+// --asm: assembles a source text into a program file; program file reading
+// shared by the batch tools.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+#include "app/batch.h"
+#include "core/mnemonic.h"
+#include "ui/errors.h"
+
+namespace {
+
+constexpr unsigned LastCodeAddress = 0x7F;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string Trim(const std::string& s) {
+  std::size_t first = 0, last = s.size();
+  while (first < last && IsBlank(s[first])) ++first;
+  while (last > first && IsBlank(s[last - 1])) --last;
+  return s.substr(first, last - first);
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The error window's lines, empty ones left out, joined by single blanks.
+std::string MessageText(uint8_t number, const std::string& argument) {
+  const ErrorMessage m = ErrorMessageFor(number, argument);
+  std::string text;
+  for (const std::string& line : m.lines) {
+    if (line.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += line;
+  }
+  return text;
+}
+
+// Blank-separated words of a text.
+std::vector<std::string> Words(const std::string& s) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : s) {
+    if (IsBlank(c)) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// Two hex digits of a word as written (letters of either case).
+bool ReadByte(const std::string& word, uint8_t& value) {
+  if (word.size() != 2) return false;
+  const HexPair p = ParseHexPair(Upper(word));
+  value = p.value;
+  return !p.invalid;
+}
+
+// "AA: XX XX ...": presets Datensegment bytes. 0 or the error number with its argument.
+uint8_t AssembleDataLine(const std::string& line, std::vector<uint8_t>& image,
+                         std::string& argument) {
+  const std::size_t colon = line.find(':');
+  const std::string addressWord = Trim(line.substr(0, colon));
+  uint8_t address = 0;
+  if (!ReadByte(addressWord, address)) {
+    argument = addressWord;
+    return 18;
+  }
+  if (address < 0x80) return 7;
+  const std::vector<std::string> bytes = Words(line.substr(colon + 1));
+  if (bytes.empty()) {
+    argument = line;
+    return 18;
+  }
+  std::vector<uint8_t> values;
+  for (const std::string& word : bytes) {
+    uint8_t value = 0;
+    if (!ReadByte(word, value)) {
+      argument = word;
+      return 18;
+    }
+    values.push_back(value);
+  }
+  if (address + values.size() > image.size()) return 7;  // would run past FFh
+  for (std::size_t i = 0; i < values.size(); ++i) image[address + i] = values[i];
+  return 0;
+}
+
+// One instruction appended behind the program. 0 or the error number.
+uint8_t AssembleInstruction(const std::string& line, std::vector<uint8_t>& image,
+                            std::string& argument) {
+  std::string text = Upper(line);
+  for (char& c : text)
+    if (c == '\t') c = ' ';
+  const ParsedInstruction p = ParseInstruction(text);
+  if (p.opcode == 0) {
+    argument = line;
+    return 5;
+  }
+  const unsigned end = image[0];
+  if (end + p.length > LastCodeAddress) return 6;
+  image[end + 1] = p.opcode;
+  if (p.length == 2) image[end + 2] = p.second;
+  image[0] = static_cast<uint8_t>(end + p.length);
+  return 0;
+}
+
+// Writes the image to a temporary file beside the target and renames it over
+// the target, so a failed write leaves any old file as it was.
+bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& image,
+                     std::string& error) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  temp = name.data();
+  // A replaced file keeps its permissions; a new one gets the usual ones.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    (void)fchmod(fd, st.st_mode & 07777);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    (void)fchmod(fd, 0666 & ~mask);
+  }
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < image.size()) {
+    const ssize_t n = write(fd, image.data() + done, image.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  int saved = errno;
+  if (ok && fsync(fd) != 0) ok = false, saved = errno;
+  if (close(fd) != 0 && ok) ok = false, saved = errno;
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false, saved = errno;
+  if (!ok) {
+    unlink(temp.c_str());
+    error = path + ": " + std::strerror(saved);
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool AssembleSource(const std::string& sourceName, const std::string& text,
+                    std::vector<uint8_t>& image, std::string& error) {
+  image.assign(256, 0);
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNumber = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNumber;
+    const std::size_t comment = raw.find(';');
+    const std::string line = Trim(raw.substr(0, comment));
+    if (line.empty()) continue;
+    std::string argument;
+    const uint8_t number = line.find(':') != std::string::npos
+                               ? AssembleDataLine(line, image, argument)
+                               : AssembleInstruction(line, image, argument);
+    if (number != 0) {
+      error = sourceName + ":" + std::to_string(lineNumber) + ": " + MessageText(number, argument);
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunAsmTool(const std::string& sourcePath, const std::string& outputPath, std::ostream& out,
+               std::ostream& err) {
+  (void)out;  // a successful run prints nothing
+  std::error_code ec;
+  std::ifstream in(sourcePath, std::ios::binary);
+  if (std::filesystem::is_directory(sourcePath, ec) || !in) {
+    err << "cpusim: " << sourcePath << ": cannot read the source\n";
+    return 2;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    err << "cpusim: " << sourcePath << ": cannot read the source\n";
+    return 2;
+  }
+  std::vector<uint8_t> image;
+  std::string error;
+  if (!AssembleSource(sourcePath, text, image, error)) {
+    err << error << '\n';
+    return 1;
+  }
+  if (!WriteAtomically(outputPath, image, error)) {
+    err << "cpusim: " << error << '\n';
+    return 2;
+  }
+  return 0;
+}
+
+bool ReadProgramFile(const std::string& path, std::vector<uint8_t>& image, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a directory, not a program file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot open the program file";
+    return false;
+  }
+  image.assign(257, 0);
+  in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  const std::streamsize got = in.gcount();
+  if (in.bad()) {
+    error = path + ": cannot read the program file";
+    return false;
+  }
+  if (got != 256) {
+    error = path + ": not a program file (" + std::to_string(got) +
+            " bytes instead of 256)";
+    image.clear();
+    return false;
+  }
+  image.resize(256);
+  return true;
+}

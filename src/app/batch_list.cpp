@@ -1,0 +1,32 @@
+// --list: prints a program file as the Codesegment window shows its lines,
+// then the 16 Datensegment lines.
+#include <ostream>
+
+#include "app/batch.h"
+#include "core/machine.h"
+#include "edit/codeline.h"
+#include "edit/listing.h"
+
+int RunListTool(const std::string& programPath, std::ostream& out, std::ostream& err) {
+  std::vector<uint8_t> image;
+  std::string error;
+  if (!ReadProgramFile(programPath, image, error)) {
+    err << "cpusim: " << error << '\n';
+    return 2;
+  }
+  // The machine as LADEN leaves it, so the listing follows the same rule.
+  ResetMachine();
+  for (std::size_t i = 0; i < machine.memory.size(); ++i) machine.memory[i] = image[i];
+  ResetListing();
+  RebuildListing();
+  for (unsigned a = 1; a <= ProgramEnd(); ++a) {
+    const std::string& entry = ListingEntry(a);
+    if (entry.empty()) continue;
+    out << CodeLineText(static_cast<uint8_t>(a), OpcodeWordAt(static_cast<uint8_t>(a)), entry)
+        << '\n';
+  }
+  out << '\n';
+  for (unsigned first = 0x80; first <= 0xF8; first += 8)
+    out << DataLineText(static_cast<uint8_t>(first), &machine.memory[first]) << '\n';
+  return 0;
+}

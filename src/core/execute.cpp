@@ -1,0 +1,73 @@
+// The effect and checks of one execution, without any display.
+#include "core/execute.h"
+
+#include "core/encoding.h"
+#include "core/planner.h"
+
+Execution BeginExecution(MachineState& m) {
+  Execution ex;
+  m.current[OperandAtB] = m.memory[m.current[SlotB]];
+  m.current[OperandAtNN] = m.memory[m.instructionRegister.operand];
+  m.current[OperandNN] = m.instructionRegister.operand;
+  m.previous = m.current;
+  if (m.current[SlotIP] > m.memory[0] && m.singleCommand.opcode == 0) ex.error = 12;
+  return ex;
+}
+
+void PlanExecution(MachineState& m, Execution& ex) {
+  const uint8_t opcode = m.instructionRegister.opcode;
+  ex.length = InstructionLength(opcode);
+  PlanMicroOperations(opcode, m.current, m.microPlan);
+  ex.destination = (m.microPlan.phaseMask[3] & 0x01) ? m.microPlan.operandSlots[0] : 0;
+}
+
+uint8_t CheckExecution(const MachineState& m, const Execution& ex, const ListingTable& listing) {
+  switch (ex.destination) {
+    case SlotIP: {
+      const uint8_t target = m.current[SlotIP];
+      if (target > m.memory[0]) return 13;
+      if (target >= listing.size() || listing[target].empty()) return 14;
+      return 0;
+    }
+    case OperandAtB: return m.previous[SlotB] < 0x80 ? 15 : 0;
+    case OperandAtNN: return m.previous[OperandNN] < 0x80 ? 15 : 0;
+    default: return 0;
+  }
+}
+
+void CommitExecution(MachineState& m, Execution& ex) {
+  ex.wroteMemory = false;
+  if (ex.error != 0) {
+    m.current = m.previous;
+    return;
+  }
+  if (ex.destination != SlotIP)
+    m.current[SlotIP] = static_cast<uint8_t>(m.current[SlotIP] + ex.length);
+  if (m.singleCommand.opcode != 0) m.current[SlotIP] = m.previous[SlotIP];
+  if (ex.destination == OperandAtB || ex.destination == OperandAtNN) {
+    const uint8_t slot = ex.destination;
+    const uint8_t a = slot == OperandAtB ? m.previous[SlotB] : m.previous[OperandNN];
+    if (a < 0x80) return;  // never below the Datensegment, even unchecked
+    m.previous[slot] = m.memory[a];
+    m.memory[a] = m.current[slot];
+    m.dataWindowStale = true;
+    ex.wroteMemory = true;
+    ex.writtenAddress = a;
+  }
+}
+
+void FinishExecution(MachineState& m) {
+  m.singleCommand = SingleCommand{};
+  m.instructionRegister = InstructionRegister{};
+}
+
+void LoadInstructionRegister(MachineState& m, bool programInMemory) {
+  if (m.singleCommand.opcode != 0) {
+    m.instructionRegister = {m.singleCommand.opcode, m.singleCommand.operand};
+  } else if (programInMemory) {
+    const uint8_t ip = m.current[SlotIP];
+    m.instructionRegister = {m.memory[ip], m.memory[static_cast<uint8_t>(ip + 1)]};
+  } else {
+    m.instructionRegister = {};
+  }
+}
