@@ -67,6 +67,26 @@ TEST_F(InputTest, MenuKeyReturnsOfferedKeysAndIgnoresTheRest) {
   }
 }
 
+// Ctrl+F1 shows the credits; the key that closes them counts in the menu.
+TEST_F(InputTest, CtrlF1ShowsCreditsAndPassesTheClosingKeyOn) {
+  RegisterDrivers();
+  const std::vector<uint8_t> before(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+  struct Case {
+    uint8_t n;
+    Keys closing;
+    uint8_t result;
+  } cases[] = {{5, Ext(Key::F2), 2}, {5, Esc, 0}, {0, Esc, 0}};
+  for (const Case& c : cases) {
+    ResetConsole();
+    PushKeyBytes(Ext(Key::CtrlF1) + c.closing);
+    EXPECT_EQ(ReadMenuKey(c.n), c.result);
+    EXPECT_EQ(GetDelayStats().count, 1);  // the credits showed one picture
+    EXPECT_FALSE(windowSlots[CreditsSlot].open);
+    EXPECT_EQ(std::vector<uint8_t>(FramePixels(), FramePixels() + FrameWidth() * FrameHeight()),
+              before);
+  }
+}
+
 TEST_F(InputTest, ReadLineEditsUpperCasedText) {
   struct Case {
     const char* preset;

@@ -31,9 +31,18 @@ const std::vector<uint8_t>& RegisteredImage(int number) {
   return image ? *image : BuiltInImage(number);
 }
 
-// Image size of a rectangle of virtual units with its top-left at (1, 1).
+// Most device pixels that `units` consecutive virtual units cover, wherever
+// they start: truncation can add one pixel to the plain ratio.
+static int32_t WidestSpan(int32_t units, int32_t size, int32_t divisor) {
+  return ((units - 1) * size + divisor - 1) / divisor + 1;
+}
+
+// Image size of an area of virtual units at the present scale, at the
+// position where it covers the most pixels.
 static std::size_t AreaImageSize(int32_t width, int32_t height) {
-  return ImageSize(ScaleX(1), ScaleY(1), ScaleX(width), ScaleY(height));
+  const int32_t w = WidestSpan(width, graphics.deviceWidth, graphics.zoom.x * 64);
+  const int32_t h = WidestSpan(height, graphics.deviceHeight, graphics.zoom.y * 48);
+  return ImageSize(0, 0, w - 1, h - 1);
 }
 
 void StartGraphics(int16_t& driver, int16_t& mode, const std::string& driverPath) {
