@@ -1,0 +1,248 @@
+// The introduction's page loop and the credits window.
+#include <gtest/gtest.h>
+
+#include "help/images.h"
+#include "help/intro.h"
+#include "help/intro_pages.h"
+#include "support/key_steps.h"
+
+namespace {
+
+const std::vector<uint8_t> pgUp = Ext(Key::PgUp), pgDn = Ext(Key::PgDn), esc = Byte(Key::Esc);
+
+class IntroTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartScreen(); }
+  void TearDown() override { ResetAllModules(); }
+};
+
+// Counts the pixels of colour `c` in a device rectangle of a frame.
+int CountColour(const std::vector<uint8_t>& frame, int x1, int y1, int x2, int y2, int c) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) n += frame[y * FrameWidth() + x] == c;
+  return n;
+}
+
+TEST(IntroTitle, PageNumberWithOneBlankMoreOnPage2) {
+  EXPECT_EQ(IntroTitle(1), "Einführung zur Benutzung des Programms  (Seite 1/16)");
+  EXPECT_EQ(IntroTitle(2), "Einführung zur Benutzung des Programms   (Seite 2/16)");
+  EXPECT_EQ(IntroTitle(16), "Einführung zur Benutzung des Programms  (Seite 16/16)");
+}
+
+TEST_F(IntroTest, PagesForwardToSixteenAndBackShowEveryTitle) {
+  // Page 5 takes two more keys for its reveal each time it is drawn.
+  std::vector<std::vector<uint8_t>> steps;
+  std::vector<int> expectedPage;
+  auto visit = [&](int page, const std::vector<uint8_t>& next) {
+    if (page == 5) {
+      steps.push_back(esc);  // the reveal swallows any key, ESC included
+      steps.push_back(pgUp);
+      expectedPage.insert(expectedPage.end(), {5, 5});
+    }
+    steps.push_back(next);
+    expectedPage.push_back(page);
+  };
+  for (int p = 1; p < 16; ++p) visit(p, pgDn);
+  for (int p = 16; p > 1; --p) visit(p, pgUp);
+  visit(1, esc);
+  KeySteps keys(steps);
+  ShowIntroduction();
+  ASSERT_TRUE(keys.Finished());
+  ASSERT_EQ(keys.waits.size(), expectedPage.size());
+  for (std::size_t i = 0; i < expectedPage.size(); ++i)
+    EXPECT_EQ(keys.waits[i].line0, IntroTitle(expectedPage[i])) << "wait " << i;
+  // Menu line 1 of page 5: "<Taste>" during the reveal, the standard line afterwards.
+  std::size_t reveal = 4;
+  EXPECT_EQ(keys.waits[reveal].line1, std::string(45, ' ') + "<Taste>");
+  EXPECT_EQ(keys.waits[reveal + 1].line1, std::string(45, ' ') + "<Taste>");
+  EXPECT_EQ(keys.waits[reveal + 2].line1, standardPageMenuLine);
+  EXPECT_EQ(keys.waits[0].line1, "<Bild ab> Weiter   <ESC> Beenden ");
+  // Coming back shows page 5 exactly as the first time.
+  const ScreenAtWait& again = keys.waits[keys.waits.size() - 5];
+  EXPECT_EQ(again.line1, standardPageMenuLine);
+  EXPECT_TRUE(again.frame == keys.waits[reveal + 2].frame);
+}
+
+TEST_F(IntroTest, KeysThatTurnNoPageDoNotRedraw) {
+  std::vector<std::vector<uint8_t>> steps = {pgUp, Ext(Key::F1), Ext(Key::F10), Ext(Key::Up),
+                                              Ext(Key::Home), Byte('x'), Byte(Key::Enter)};
+  KeySteps keys(steps);  // runs out of keys on page 1
+  EXPECT_THROW(ShowIntroduction(), RunAborted);
+  ASSERT_EQ(keys.waits.size(), steps.size() + 1);
+  for (const ScreenAtWait& wait : keys.waits) {
+    EXPECT_EQ(wait.version, keys.waits[0].version);
+    EXPECT_EQ(wait.line0, IntroTitle(1));
+  }
+}
+
+TEST_F(IntroTest, PageDownOnSixteenDoesNotRedraw) {
+  std::vector<std::vector<uint8_t>> steps;
+  for (int p = 1; p < 16; ++p) {
+    if (p == 5) steps.insert(steps.end(), {Byte(' '), Byte(' ')});
+    steps.push_back(pgDn);
+  }
+  steps.push_back(pgDn);
+  KeySteps keys(steps);
+  EXPECT_THROW(ShowIntroduction(), RunAborted);
+  const ScreenAtWait& before = keys.waits[keys.waits.size() - 2];
+  const ScreenAtWait& after = keys.waits.back();
+  EXPECT_EQ(before.line0, IntroTitle(16));
+  EXPECT_EQ(after.version, before.version);
+}
+
+TEST_F(IntroTest, EscapeEndsFromAnyPageWithTheWorkAreaCleared) {
+  for (int last : {1, 5, 9, 16}) {
+    StartScreen();
+    std::vector<std::vector<uint8_t>> steps;
+    for (int p = 1; p < last; ++p) {
+      if (p == 5) steps.insert(steps.end(), {Byte(' '), Byte(' ')});
+      steps.push_back(pgDn);
+    }
+    if (last == 5) steps.insert(steps.end(), {Byte(' '), Byte(' ')});
+    steps.push_back(esc);
+    KeySteps keys(steps);
+    ShowIntroduction();
+    EXPECT_TRUE(keys.Finished()) << "page " << last;
+    EXPECT_EQ(keys.waits.back().line0, IntroTitle(last));
+    // Only the header rules are left on a white screen.
+    std::vector<uint8_t> frame(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+    EXPECT_EQ(CountColour(frame, 0, 60, 639, 479, 0), 640 * 420) << "page " << last;
+    EXPECT_EQ(menuLineTexts[0], "");
+  }
+}
+
+TEST_F(IntroTest, OnlyPageFifteenFillsTheFileNameBox) {
+  std::vector<std::vector<uint8_t>> steps;
+  for (int p = 1; p < 16; ++p) {
+    if (p == 5) steps.insert(steps.end(), {Byte(' '), Byte(' ')});
+    steps.push_back(pgDn);
+  }
+  steps.push_back(pgUp);
+  steps.push_back(esc);
+  KeySteps keys(steps);
+  ShowIntroduction();
+  auto blackInBox = [](const ScreenAtWait& w) { return CountColour(w.frame, 2, 2, 145, 50, 5); };
+  std::size_t n = keys.waits.size();
+  EXPECT_EQ(keys.waits[n - 4].line0, IntroTitle(14));
+  EXPECT_EQ(blackInBox(keys.waits[n - 4]), 0);
+  EXPECT_EQ(keys.waits[n - 3].line0, IntroTitle(15));
+  EXPECT_GT(blackInBox(keys.waits[n - 3]), 20);
+  EXPECT_EQ(keys.waits[n - 2].line0, IntroTitle(16));
+  EXPECT_EQ(blackInBox(keys.waits[n - 2]), 0);
+  EXPECT_EQ(keys.waits[n - 1].line0, IntroTitle(15));
+}
+
+TEST_F(IntroTest, RevealShowsTheBusesOneByOne) {
+  // Probe points on the three bus bands (virtual = device units on VGA).
+  struct Probe {
+    int x, y;
+  } dataBus{300, 320}, addressBus{300, 347}, controlBus{300, 374};
+  std::vector<std::vector<uint8_t>> steps;
+  for (int p = 1; p < 5; ++p) steps.push_back(pgDn);
+  steps.insert(steps.end(), {pgDn, pgUp, esc});  // two reveal keys, then ESC on the page
+  KeySteps keys(steps);
+  ShowIntroduction();
+  auto at = [](const ScreenAtWait& w, Probe p) { return w.frame[p.y * FrameWidth() + p.x]; };
+  const ScreenAtWait &first = keys.waits[4], &second = keys.waits[5], &done = keys.waits[6];
+  EXPECT_EQ(at(first, dataBus), 11);
+  EXPECT_EQ(at(first, addressBus), 0);
+  EXPECT_EQ(at(second, dataBus), 7);
+  EXPECT_EQ(at(second, addressBus), 14);
+  EXPECT_EQ(at(second, controlBus), 0);
+  EXPECT_EQ(at(done, addressBus), 7);
+  EXPECT_EQ(at(done, controlBus), 12);
+  EXPECT_EQ(done.line0, IntroTitle(5));
+}
+
+TEST_F(IntroTest, CreditsOverAPageLeaveThePageAndPassTheirKeyOn) {
+  // Ctrl+F1 opens the credits; F2 ends them and is then ignored by the page loop.
+  KeySteps keys({Ext(Key::CtrlF1), Ext(Key::F2), esc}, 3);
+  ShowIntroduction();
+  ASSERT_EQ(keys.waits.size(), 3u);
+  EXPECT_TRUE(keys.waits[1].open[CreditsSlot]);
+  EXPECT_FALSE(keys.waits[2].open[CreditsSlot]);
+  EXPECT_TRUE(keys.waits[2].frame == keys.waits[0].frame);
+  EXPECT_EQ(keys.waits[2].line0, IntroTitle(1));
+}
+
+TEST_F(IntroTest, IntroductionInTheZoomWindowStaysInside) {
+  std::vector<uint8_t> before(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+  OpenZoomWindow(150, 80, ZoomSlot);
+  ASSERT_EQ(graphics.zoom.window, ZoomSlot);
+  std::vector<std::vector<uint8_t>> steps;
+  for (int p = 1; p < 16; ++p) {
+    if (p == 5) steps.insert(steps.end(), {Byte(' '), Byte(' ')});
+    steps.push_back(pgDn);
+  }
+  steps.push_back(esc);
+  KeySteps keys(steps);
+  ShowIntroduction();
+  // No page drew outside the window's rectangle (150, 80)-(560, 380).
+  for (const ScreenAtWait& w : keys.waits)
+    for (int y = 0; y < FrameHeight(); ++y)
+      for (int x = 0; x < FrameWidth(); ++x)
+        if (x < 150 || x > 560 || y < 80 || y > 380) {
+          ASSERT_EQ(w.frame[y * FrameWidth() + x], before[y * FrameWidth() + x])
+              << w.line0 << " at " << x << "," << y;
+        }
+  // It ends with the window's interior yellow apart from the header rules.
+  std::vector<uint8_t> end(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+  EXPECT_EQ(CountColour(end, 155, 130, 555, 375, 14), 401 * 246);
+  CloseWindow(ZoomSlot);
+  std::vector<uint8_t> after(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+  EXPECT_TRUE(after == before);
+}
+
+TEST(CreditLines, FortyEightCharactersWithFifteenLeadingBlanks) {
+  for (const char* line : creditLines) {
+    std::string text(line);
+    std::size_t chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    EXPECT_EQ(chars, 48u) << text;
+    EXPECT_EQ(text.substr(0, 15), std::string(15, ' ')) << text;
+    EXPECT_NE(text[15], ' ') << text;
+  }
+}
+
+TEST_F(IntroTest, CreditsAnimateUntilAKeyWaitsAndLeaveItUnread) {
+  std::vector<uint8_t> before(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+  KeySteps keys({Byte('q')}, 6);  // the key arrives at the sixth poll
+  ShowCredits();
+  EXPECT_EQ(QueuedKeyCount(), 1u);
+  EXPECT_EQ(GetDelayStats().count, 6);
+  EXPECT_EQ(GetDelayStats().totalMs, 6 * 175);
+  // While the key arrived the window was open with its six lines and the
+  // sixth frame (image 2 after 1, 2, 3, 4, 1) stood at (160, 320).
+  const ScreenAtWait& open = keys.waits[0];
+  EXPECT_TRUE(open.open[CreditsSlot]);
+  const std::vector<uint8_t>& image = BuiltInImage(2);
+  for (int y = 0; y < ImageHeight; ++y)
+    for (int x = 0; x < ImageWidth; ++x)
+      ASSERT_EQ(open.frame[(320 + y) * FrameWidth() + 160 + x], image[4 + y * ImageWidth + x]);
+  std::vector<uint8_t> after(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+  EXPECT_TRUE(after == before);
+  EXPECT_FALSE(windowSlots[CreditsSlot].open);
+}
+
+TEST_F(IntroTest, CreditImagesLieInsideTheWindowOnEga) {
+  ResetAllModules();
+  SelectAdapter(Adapter::Ega);
+  RegisterDrivers();
+  int16_t driver = 0, mode = 0;
+  StartGraphics(driver, mode, "");
+  ASSERT_EQ(FrameHeight(), 350);
+  KeySteps keys({Byte('q')}, 1);
+  ShowCredits();
+  // Window corner (140, 300) is device (140, 218); the image stands 20 units in.
+  int x0 = ScreenX(160), y0 = ScreenY(320);
+  EXPECT_EQ(y0, 233);
+  const std::vector<uint8_t>& image = BuiltInImage(1);
+  const ScreenAtWait& open = keys.waits[0];
+  for (int y = 0; y < ImageHeight; ++y)
+    for (int x = 0; x < ImageWidth; ++x)
+      ASSERT_EQ(open.frame[(y0 + y) * FrameWidth() + x0 + x], image[4 + y * ImageWidth + x]);
+  EXPECT_LT(y0 + ImageHeight, ScreenY(420));
+}
+
+}  // namespace
