@@ -67,11 +67,13 @@ void OutTextXY(int x, int y, const std::string& utf8Text);
 int TextWidth(const std::string& utf8Text);
 // Colour number of a pixel; 0 outside the screen.
 int GetPixel(int x, int y);
-// Bytes needed to hold the image of the rectangle (header + one byte per pixel).
+// Bytes needed to hold the image of the rectangle (4-byte header: uint16 width,
+// uint16 height, little endian; then one byte per pixel). 0 when a side exceeds 65535.
 std::size_t ImageSize(int x1, int y1, int x2, int y2);
 // Copies the rectangle into `buffer` (ImageSize bytes); outside pixels read 0.
 void GetImage(int x1, int y1, int x2, int y2, void* buffer);
-// Puts an image taken by GetImage (or built as one) with its top-left at (x, y).
+// Puts an image taken by GetImage (or built as one) with its top-left at (x, y), clipped;
+// op 0 copy (1 xor, 2 or, 3 and, 4 not).
 void PutImage(int x, int y, const void* buffer, int op);
 // Ends graphics.
 void CloseGraph();
@@ -88,5 +90,5 @@ uint32_t PaletteRgb(int entry);
 uint64_t FrameVersion();
 // Converts the whole framebuffer through the palette into 0xRRGGBB pixels.
 void FrameToRgb(uint32_t* out);
-// Back to the state before InitGraph (for tests and repeated runs).
+// Back to the state before InitGraph (for tests and repeated runs); the adapter choice stays.
 void ResetGraphics();

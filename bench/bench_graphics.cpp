@@ -1,0 +1,48 @@
+// Cost per call of the two whole-frame operations a back end runs for each
+// presented picture: clearing a 640 x 480 frame and converting it to RGB.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace {
+
+void StartVga() {
+  ResetGraphics();
+  SelectAdapter(Adapter::Vga);
+  int driver = 0, mode = 0;
+  InitGraph(driver, mode, "");
+}
+
+void BM_ClearDevice(benchmark::State& state) {
+  StartVga();
+  for (auto _ : state) {
+    ClearDevice();
+    benchmark::DoNotOptimize(FramePixels());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * FrameWidth() * FrameHeight());
+}
+BENCHMARK(BM_ClearDevice);
+
+void BM_FrameToRgb(benchmark::State& state) {
+  StartVga();
+  for (int i = 0; i < 16; ++i) {  // a frame with every colour in it
+    SetFillStyle(SolidFill, i);
+    Bar(i * 40, 0, i * 40 + 39, 479);
+  }
+  SetPalette(5, 0);
+  SetBkColor(15);
+  std::vector<uint32_t> rgb(static_cast<std::size_t>(FrameWidth()) * FrameHeight());
+  for (auto _ : state) {
+    FrameToRgb(rgb.data());
+    benchmark::DoNotOptimize(rgb.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * FrameWidth() * FrameHeight());
+}
+BENCHMARK(BM_FrameToRgb);
+
+}  // namespace

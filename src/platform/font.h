@@ -1,0 +1,58 @@
+// The stroked font inside the platform layer: the glyph table generated from
+// the Hershey "futural" font by tools/fontgen, UTF-8 decoding, and the layout
+// of a text into 1-pixel stroke segments at a user char size.
+// Coordinates in the table are half Hershey units; y grows downwards and the
+// baseline (bottom of the capitals) is Hershey y = 9. Natural size: 0.3 px per unit.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One vertex; both coordinates kFontPenUp lift the pen.
+struct FontVertex {
+  int8_t x, y;
+};
+constexpr int8_t kFontPenUp = -128;
+
+// One glyph: its code point, left and right edge, and its vertices.
+struct FontGlyph {
+  uint32_t codepoint;
+  int16_t left, right;  // the advance is right - left
+  uint32_t first;       // index of the first vertex in kFontVertices
+  uint32_t count;       // number of vertices (pen-ups included)
+};
+
+// Defined in the generated font_table.cpp: ASCII 32..126 in order, then the extras.
+extern const FontVertex kFontVertices[];
+extern const FontGlyph kFontGlyphs[];
+extern const std::size_t kFontGlyphCount;
+
+// Half Hershey units of the baseline and of the top of the capitals.
+constexpr int kFontBaseline = 18;
+constexpr int kFontCapTop = -24;
+
+// User char size: multx/divx horizontally, multy/divy vertically.
+struct FontScale {
+  int multx = 1, divx = 1, multy = 1, divy = 1;
+};
+
+// A 1-pixel line from (x1, y1) to (x2, y2), endpoints included.
+struct StrokeSegment {
+  int x1, y1, x2, y2;
+};
+
+// Code points of a UTF-8 text; malformed bytes are skipped.
+std::u32string DecodeUtf8(const std::string& text);
+// Glyph of a code point, or nullptr when the font has none.
+const FontGlyph* FindGlyph(char32_t codepoint);
+// Total advance of the text in half Hershey units.
+int64_t TextAdvanceUnits(const std::string& utf8Text);
+// Half Hershey units to pixels horizontally / vertically at the scale, rounded.
+int64_t FontUnitsToPixelsX(int64_t halfUnits, const FontScale& scale);
+int64_t FontUnitsToPixelsY(int64_t halfUnits, const FontScale& scale);
+// Advance width of the text in pixels at the scale (truncated).
+int TextAdvancePixels(const std::string& utf8Text, const FontScale& scale);
+// Appends the strokes of the text; (x, y) is the left end of its baseline.
+void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scale,
+                std::vector<StrokeSegment>& out);

@@ -1,0 +1,429 @@
+// Indexed 16-colour framebuffer with a palette, the BGI-style drawing state
+// and its rasterizer: lines (Bresenham, 1 or 3 px), bars, filled polygons,
+// stroked text and image save/restore. Every write is clipped to the frame.
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/font.h"
+
+namespace {
+
+struct ModeSize {
+  int width, height;
+};
+
+// Modes per driver: VGA (9) 640x200, 640x350, 640x480; EGA (3) 640x200, 640x350.
+constexpr int kVgaDriver = 9, kEgaDriver = 3;
+constexpr ModeSize kModes[] = {{640, 200}, {640, 350}, {640, 480}};
+
+// BGI error values left in the driver variable when InitGraph fails.
+constexpr int kNotDetected = -2, kInvalidMode = -10;
+
+// The standard 16 EGA/VGA colours.
+constexpr uint32_t kStandardRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+struct DrawState {
+  uint8_t palette[16];  // standard colour shown by each entry
+  uint8_t color = 15;
+  int fillPattern = SolidFill;
+  uint8_t fillColor = 15;
+  int thickness = NormWidth;
+  int horizJustify = LeftText, vertJustify = TopText;
+  FontScale charScale;
+  int font = 0, direction = 0, charSize = 1;
+  int curX = 0, curY = 0;
+  DrawState() {
+    for (int i = 0; i < 16; ++i) palette[i] = static_cast<uint8_t>(i);
+  }
+};
+
+struct Screen {
+  Adapter adapter = Adapter::Vga;
+  bool active = false;
+  int driver = 0, mode = 0;
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  DrawState state;
+};
+
+}  // namespace
+
+static Screen screen;
+static std::atomic<uint64_t> frameVersion{0};
+
+static void Touch() { frameVersion.fetch_add(1, std::memory_order_relaxed); }
+
+static int MaxModeOf(int driver) { return driver == kVgaDriver ? 2 : 1; }
+
+static void Plot(int64_t x, int64_t y, uint8_t c) {
+  if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return;
+  screen.pixels[static_cast<std::size_t>(y) * screen.width + static_cast<std::size_t>(x)] = c;
+}
+
+// Sets the frame to a mode's size, all colour 0, and the drawing state to the defaults.
+static void EnterMode(int mode) {
+  screen.mode = mode;
+  screen.width = kModes[mode].width;
+  screen.height = kModes[mode].height;
+  screen.pixels.assign(static_cast<std::size_t>(screen.width) * screen.height, 0);
+  screen.state = DrawState();
+  Touch();
+}
+
+// Line with endpoints included. Pixels are chosen along the major axis by
+// exact rounding (Bresenham); a thick line adds the neighbours on the minor
+// axis. Only the part of the major axis on the frame is walked.
+static void RasterLine(int x1, int y1, int x2, int y2, uint8_t c, bool thick) {
+  int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+  bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  // Walk from the smaller major coordinate, so Line(a, b) equals Line(b, a).
+  if ((xMajor && dx < 0) || (!xMajor && dy < 0)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+    dx = -dx;
+    dy = -dy;
+  }
+  int64_t major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
+  int64_t steps = xMajor ? dx : dy;
+  int64_t minorDelta = xMajor ? dy : dx;
+  int64_t minorSign = minorDelta < 0 ? -1 : 1, minorAbs = std::llabs(minorDelta);
+  int64_t limit = xMajor ? screen.width : screen.height;
+  int64_t first = std::max<int64_t>(0, -major0);
+  int64_t last = std::min<int64_t>(steps, limit - 1 - major0);
+  for (int64_t i = first; i <= last; ++i) {
+    int64_t minor = minor0;
+    if (steps > 0) {
+      __int128 num = static_cast<__int128>(2) * i * minorAbs + steps;
+      minor += minorSign * static_cast<int64_t>(num / (2 * static_cast<__int128>(steps)));
+    }
+    int64_t major = major0 + i;
+    for (int64_t off = thick ? -1 : 0; off <= (thick ? 1 : 0); ++off) {
+      if (xMajor) Plot(major, minor + off, c);
+      else Plot(minor + off, major, c);
+    }
+  }
+}
+
+static void DrawLine(int x1, int y1, int x2, int y2) {
+  RasterLine(x1, y1, x2, y2, screen.state.color, screen.state.thickness == ThickWidth);
+}
+
+static uint8_t FillColour() {
+  return screen.state.fillPattern == EmptyFill ? 0 : screen.state.fillColor;
+}
+
+// Fills the rows y1..y2 between x1..x2 (inclusive, any order), clipped.
+static void FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max<int64_t>(x1, 0);
+  y1 = std::max<int64_t>(y1, 0);
+  x2 = std::min<int64_t>(x2, screen.width - 1);
+  y2 = std::min<int64_t>(y2, screen.height - 1);
+  if (x1 > x2 || y1 > y2) return;
+  for (int64_t y = y1; y <= y2; ++y) {
+    std::memset(&screen.pixels[static_cast<std::size_t>(y) * screen.width + x1], c,
+                static_cast<std::size_t>(x2 - x1 + 1));
+  }
+}
+
+// Scanline fill of a polygon (nonzero winding), sampled at pixel centres on
+// integer coordinates; pixels exactly on an edge are filled.
+static void FillPolygonInterior(int n, const int* pts, uint8_t c) {
+  int64_t minY = pts[1], maxY = pts[1];
+  for (int i = 1; i < n; ++i) {
+    minY = std::min<int64_t>(minY, pts[2 * i + 1]);
+    maxY = std::max<int64_t>(maxY, pts[2 * i + 1]);
+  }
+  minY = std::max<int64_t>(minY, 0);
+  maxY = std::min<int64_t>(maxY, screen.height - 1);
+  struct Crossing {
+    double x;
+    int winding;
+  };
+  std::vector<Crossing> crossings;
+  for (int64_t y = minY; y <= maxY; ++y) {
+    crossings.clear();
+    for (int i = 0; i < n; ++i) {
+      int j = (i + 1) % n;
+      int64_t xa = pts[2 * i], ya = pts[2 * i + 1], xb = pts[2 * j], yb = pts[2 * j + 1];
+      if (ya == yb) continue;  // horizontal edges are covered by their end rows
+      int winding = ya < yb ? 1 : -1;
+      if (ya > yb) {
+        std::swap(xa, xb);
+        std::swap(ya, yb);
+      }
+      // Half-open in y so a shared vertex counts once; the closed boundary is
+      // added back below by also filling along the edges themselves.
+      if (y < ya || y >= yb) continue;
+      double x = static_cast<double>(xa) +
+                 static_cast<double>(y - ya) * static_cast<double>(xb - xa) /
+                     static_cast<double>(yb - ya);
+      crossings.push_back({x, winding});
+    }
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    int winding = 0;
+    for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
+      winding += crossings[k].winding;
+      if (winding == 0) continue;
+      double left = std::ceil(crossings[k].x - 1e-9);
+      double right = std::floor(crossings[k + 1].x + 1e-9);
+      if (left > right) continue;
+      FillRect(static_cast<int64_t>(std::max(left, -1.0)), y,
+               static_cast<int64_t>(std::min(right, static_cast<double>(screen.width))), y, c);
+    }
+  }
+  // Boundary pixels: the edges themselves in the fill (the outline follows).
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    RasterLine(pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1], c, false);
+  }
+}
+
+void SelectAdapter(Adapter adapter) { screen.adapter = adapter; }
+
+void InitGraph(int& driver, int& mode, const std::string& /*path: drivers are built in*/) {
+  int detected = screen.adapter == Adapter::Vga ? kVgaDriver : kEgaDriver;
+  if (driver == 0) {
+    driver = detected;
+    mode = MaxModeOf(detected);
+  } else if (!(driver == kEgaDriver || (driver == kVgaDriver && detected == kVgaDriver))) {
+    driver = kNotDetected;  // that adapter is not present
+    return;
+  } else if (mode < 0 || mode > MaxModeOf(driver)) {
+    driver = kInvalidMode;
+    return;
+  }
+  screen.driver = driver;
+  screen.active = true;
+  EnterMode(mode);
+}
+
+int GetMaxMode() {
+  if (screen.active) return MaxModeOf(screen.driver);
+  return MaxModeOf(screen.adapter == Adapter::Vga ? kVgaDriver : kEgaDriver);
+}
+
+void SetGraphMode(int mode) {
+  if (!screen.active || mode < 0 || mode > MaxModeOf(screen.driver)) return;
+  EnterMode(mode);
+}
+
+int GetGraphMode() { return screen.mode; }
+int GetMaxX() { return screen.width - 1; }
+int GetMaxY() { return screen.height - 1; }
+
+void SetPalette(int entry, int color) {
+  if (entry < 0 || entry > 15 || color < 0 || color > 15) return;
+  screen.state.palette[entry] = static_cast<uint8_t>(color);
+  Touch();
+}
+
+void SetBkColor(int color) { SetPalette(0, color); }
+
+void SetColor(int color) { screen.state.color = static_cast<uint8_t>(color & 15); }
+
+void SetWriteMode(int /*mode: only copy exists*/) {}
+
+void SetTextJustify(int horiz, int vert) {
+  if (horiz < LeftText || horiz > RightText || vert < BottomText || vert > TopText) return;
+  screen.state.horizJustify = horiz;
+  screen.state.vertJustify = vert;
+}
+
+void SetTextStyle(int font, int direction, int charSize) {
+  screen.state.font = font;
+  screen.state.direction = direction;
+  screen.state.charSize = charSize;
+  if (charSize > 0) screen.state.charScale = {charSize, 4, charSize, 4};  // 4 is natural size
+}
+
+void SetUserCharSize(int multx, int divx, int multy, int divy) {
+  if (multx < 0 || multy < 0 || divx <= 0 || divy <= 0) return;  // no division by zero
+  screen.state.charScale = {multx, divx, multy, divy};
+}
+
+void SetLineStyle(int /*style: solid only*/, unsigned /*pattern*/, int thickness) {
+  if (thickness != NormWidth && thickness != ThickWidth) return;
+  screen.state.thickness = thickness;
+}
+
+void SetFillStyle(int pattern, int color) {
+  screen.state.fillPattern = pattern == EmptyFill ? EmptyFill : SolidFill;
+  screen.state.fillColor = static_cast<uint8_t>(color & 15);
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+  DrawLine(x1, y1, x2, y2);
+  Touch();
+}
+
+void MoveTo(int x, int y) {
+  screen.state.curX = x;
+  screen.state.curY = y;
+}
+
+void LineTo(int x, int y) {
+  DrawLine(screen.state.curX, screen.state.curY, x, y);
+  MoveTo(x, y);
+  Touch();
+}
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+  DrawLine(x1, y1, x2, y1);
+  DrawLine(x2, y1, x2, y2);
+  DrawLine(x2, y2, x1, y2);
+  DrawLine(x1, y2, x1, y1);
+  Touch();
+}
+
+void Bar(int x1, int y1, int x2, int y2) {
+  FillRect(x1, y1, x2, y2, FillColour());
+  Touch();
+}
+
+void FillPoly(int n, const int* points) {
+  if (n <= 0 || points == nullptr) return;
+  if (n >= 3) FillPolygonInterior(n, points, FillColour());
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    DrawLine(points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1]);
+  }
+  Touch();
+}
+
+void ClearDevice() {
+  std::fill(screen.pixels.begin(), screen.pixels.end(), uint8_t{0});
+  MoveTo(0, 0);
+  Touch();
+}
+
+void OutTextXY(int x, int y, const std::string& utf8Text) {
+  const DrawState& st = screen.state;
+  int64_t startX = x;
+  if (st.horizJustify != LeftText) {
+    int width = TextAdvancePixels(utf8Text, st.charScale);
+    startX -= st.horizJustify == CenterText ? width / 2 : width;
+  }
+  int64_t baseY = y;
+  if (st.vertJustify == TopText) {
+    baseY += FontUnitsToPixelsY(kFontBaseline - kFontCapTop, st.charScale);
+  } else if (st.vertJustify != BottomText) {  // vertical centre: middle of the capitals
+    baseY += FontUnitsToPixelsY((kFontBaseline - kFontCapTop) / 2, st.charScale);
+  }
+  static std::vector<StrokeSegment> strokes;
+  strokes.clear();
+  LayoutText(utf8Text, static_cast<int>(startX), static_cast<int>(baseY), st.charScale, strokes);
+  for (const StrokeSegment& s : strokes) RasterLine(s.x1, s.y1, s.x2, s.y2, st.color, false);
+  Touch();
+}
+
+int TextWidth(const std::string& utf8Text) {
+  return TextAdvancePixels(utf8Text, screen.state.charScale);
+}
+
+int GetPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return 0;
+  return screen.pixels[static_cast<std::size_t>(y) * screen.width + x];
+}
+
+// Width and height of a rectangle's image, false when one of them does not fit the header.
+static bool ImageExtent(int x1, int y1, int x2, int y2, int64_t& w, int64_t& h) {
+  w = std::llabs(int64_t{x2} - x1) + 1;
+  h = std::llabs(int64_t{y2} - y1) + 1;
+  return w <= 0xFFFF && h <= 0xFFFF;
+}
+
+std::size_t ImageSize(int x1, int y1, int x2, int y2) {
+  int64_t w, h;
+  if (!ImageExtent(x1, y1, x2, y2, w, h)) return 0;  // cannot be held in one image
+  return static_cast<std::size_t>(4 + w * h);
+}
+
+void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
+  int64_t w, h;
+  if (buffer == nullptr || !ImageExtent(x1, y1, x2, y2, w, h)) return;
+  int64_t left = std::min(x1, x2), top = std::min(y1, y2);
+  auto* out = static_cast<uint8_t*>(buffer);
+  out[0] = static_cast<uint8_t>(w & 0xFF);
+  out[1] = static_cast<uint8_t>(w >> 8);
+  out[2] = static_cast<uint8_t>(h & 0xFF);
+  out[3] = static_cast<uint8_t>(h >> 8);
+  uint8_t* row = out + 4;
+  int64_t from = std::max<int64_t>(left, 0), to = std::min<int64_t>(left + w, screen.width);
+  for (int64_t r = 0; r < h; ++r, row += w) {
+    std::memset(row, 0, static_cast<std::size_t>(w));
+    int64_t y = top + r;
+    if (y < 0 || y >= screen.height || from >= to) continue;
+    std::memcpy(row + (from - left),
+                &screen.pixels[static_cast<std::size_t>(y) * screen.width + from],
+                static_cast<std::size_t>(to - from));
+  }
+}
+
+void PutImage(int x, int y, const void* buffer, int op) {
+  if (buffer == nullptr) return;
+  const auto* in = static_cast<const uint8_t*>(buffer);
+  int64_t w = in[0] | (in[1] << 8), h = in[2] | (in[3] << 8);
+  const uint8_t* row = in + 4;
+  int64_t from = std::max<int64_t>(x, 0), to = std::min<int64_t>(int64_t{x} + w, screen.width);
+  for (int64_t r = 0; r < h; ++r, row += w) {
+    int64_t ty = int64_t{y} + r;
+    if (ty < 0 || ty >= screen.height || from >= to) continue;
+    uint8_t* dst = &screen.pixels[static_cast<std::size_t>(ty) * screen.width];
+    for (int64_t tx = from; tx < to; ++tx) {
+      uint8_t src = row[tx - x] & 15;
+      uint8_t& d = dst[tx];
+      switch (op) {
+        case 1: d = (d ^ src) & 15; break;      // XOR
+        case 2: d = (d | src) & 15; break;      // OR
+        case 3: d = d & src; break;             // AND
+        case 4: d = ~src & 15; break;           // NOT (inverted copy)
+        default: d = src; break;                // copy
+      }
+    }
+  }
+  Touch();
+}
+
+void CloseGraph() {
+  screen.active = false;
+  screen.width = screen.height = 0;
+  screen.pixels.clear();
+  screen.pixels.shrink_to_fit();
+  Touch();
+}
+
+int FrameWidth() { return screen.width; }
+int FrameHeight() { return screen.height; }
+const uint8_t* FramePixels() { return screen.pixels.empty() ? nullptr : screen.pixels.data(); }
+
+uint32_t PaletteRgb(int entry) {
+  return kStandardRgb[screen.state.palette[entry & 15] & 15];
+}
+
+uint64_t FrameVersion() { return frameVersion.load(std::memory_order_relaxed); }
+
+void FrameToRgb(uint32_t* out) {
+  if (out == nullptr) return;
+  uint32_t rgb[16];
+  for (int i = 0; i < 16; ++i) rgb[i] = PaletteRgb(i);
+  const uint8_t* p = screen.pixels.data();
+  std::size_t n = screen.pixels.size();
+  for (std::size_t i = 0; i < n; ++i) out[i] = rgb[p[i] & 15];
+}
+
+void ResetGraphics() {
+  Adapter adapter = screen.adapter;  // the adapter is a run option, not drawing state
+  screen = Screen();
+  screen.adapter = adapter;
+  Touch();
+}
