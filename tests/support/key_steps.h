@@ -18,6 +18,7 @@
 struct ScreenAtWait {
   std::string line0, line1;               // menu lines 0 and 1
   std::array<bool, WindowSlotCount> open;  // window slots open
+  std::array<std::vector<std::string>, WindowSlotCount> lines;  // their window lines
   uint8_t zoomWindow;
   std::vector<uint8_t> frame;             // colour numbers
   uint64_t version;                       // FrameVersion
@@ -49,7 +50,10 @@ class KeySteps : public ConsoleBackend {
     ScreenAtWait s;
     s.line0 = menuLineTexts[0];
     s.line1 = menuLineTexts[1];
-    for (int i = 0; i < WindowSlotCount; ++i) s.open[i] = windowSlots[i].open;
+    for (int i = 0; i < WindowSlotCount; ++i) {
+      s.open[i] = windowSlots[i].open;
+      s.lines[i] = windowSlots[i].lines;
+    }
     s.zoomWindow = graphics.zoom.window;
     s.frame.assign(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
     s.version = FrameVersion();

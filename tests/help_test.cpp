@@ -1,0 +1,175 @@
+// The help menus and their help tables.
+#include <gtest/gtest.h>
+
+#include "help/help.h"
+#include "help/intro.h"
+#include "support/key_steps.h"
+
+namespace {
+
+const std::vector<uint8_t> esc = Byte(Key::Esc);
+
+std::size_t CharCount(const std::string& text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::vector<uint8_t> Frame() {
+  return std::vector<uint8_t>(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+}
+
+class HelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartScreen();
+    // Something under the windows to restore: the main screen's frame and text.
+    ClearWorkArea();
+    DrawScreenFrame();
+    WriteMenuLine(0, 7, "<F1> Hilfe   <F2> Datei   <F3> Bearbeiten   <F4> Erläuterung");
+    before = Frame();
+  }
+  void TearDown() override { ResetAllModules(); }
+  std::vector<uint8_t> before;
+};
+
+TEST(HelpTables, KeyCountsTopicsAndWindowSizes) {
+  struct Case {
+    HelpMenu menu;
+    const char* title;
+    int keys;
+  } cases[] = {{HelpMenu::Main, "               HILFE   Hauptmenue", 4},
+               {HelpMenu::File, "               HILFE   Dateiverwaltung", 5},
+               {HelpMenu::Command, "               HILFE   Befehlsbearbeitung", 8},
+               {HelpMenu::Editor, "               HILFE   Editor", 6}};
+  for (const Case& c : cases) {
+    const HelpTable& table = HelpTableFor(c.menu);
+    EXPECT_STREQ(table.title, c.title);
+    EXPECT_EQ(table.keyCount, c.keys);
+    EXPECT_EQ(std::string(table.keyLine), "               <F2> ... <F" + std::to_string(c.keys) + ">");
+    ASSERT_EQ(table.topics.size(), std::size_t(c.keys - 1)) << c.title;
+    for (const HelpTopic& topic : table.topics) {
+      const bool ipTopic = std::string(topic.title).rfind("IP ", 0) == 0;
+      EXPECT_EQ(topic.x2 - topic.x1, 300) << topic.title;
+      EXPECT_EQ(topic.y1, 60) << topic.title;
+      EXPECT_EQ(topic.y2, topic.y1 + 18 * topic.lines.size() + 25 + (ipTopic ? 3 : 0)) << topic.title;
+      // Prose lines are 42 characters; the last line ends with <Taste>.
+      for (const TextLine& line : topic.lines) {
+        if (line.size == 6) EXPECT_EQ(CharCount(line.text), 42u) << topic.title << ": " << line.text;
+        else EXPECT_EQ(line.size, 8) << line.text;
+      }
+      std::string last = topic.lines.back().text;
+      EXPECT_EQ(last.substr(last.size() - 7), "<Taste>") << topic.title;
+    }
+  }
+}
+
+TEST(HelpTables, BothIpTopicsAreTheSameInCommandAndEditorHelp) {
+  const HelpTable &command = HelpTableFor(HelpMenu::Command), &editor = HelpTableFor(HelpMenu::Editor);
+  for (int k : {3, 4}) {  // F5 and F6
+    const HelpTopic &a = command.topics[k], &b = editor.topics[k];
+    EXPECT_STREQ(a.title, b.title);
+    EXPECT_EQ(a.y2, b.y2);
+    ASSERT_EQ(a.lines.size(), b.lines.size());
+    for (std::size_t i = 0; i < a.lines.size(); ++i) EXPECT_STREQ(a.lines[i].text, b.lines[i].text);
+  }
+}
+
+TEST_F(HelpTest, EscapeInATopicClosesTopicAndHelpAndRestoresTheScreen) {
+  KeySteps keys({Ext(Key::F2), esc});
+  MainMenuHelp();
+  ASSERT_TRUE(keys.Finished());
+  const ScreenAtWait &menu = keys.waits[0], &topic = keys.waits[1];
+  EXPECT_TRUE(menu.open[HelpMenuSlot]);
+  EXPECT_FALSE(menu.open[HelpTopicSlot]);
+  EXPECT_TRUE(topic.open[HelpTopicSlot]);
+  ASSERT_EQ(topic.lines[HelpTopicSlot].size(), 8u);
+  EXPECT_EQ(topic.lines[HelpTopicSlot][0], "Datei");
+  EXPECT_EQ(topic.lines[HelpTopicSlot][1], "Dateiverwaltung:                          ");
+  EXPECT_EQ(topic.lines[HelpTopicSlot][7], std::string(35, ' ') + "<Taste>");
+  ASSERT_EQ(menu.lines[HelpMenuSlot].size(), 5u);
+  EXPECT_EQ(menu.lines[HelpMenuSlot][0], "               HILFE   Hauptmenue");
+  EXPECT_EQ(menu.lines[HelpMenuSlot][1], "               Welcher Punkt soll erklärt werden ?");
+  EXPECT_EQ(menu.lines[HelpMenuSlot][3], "               <F1> startet Erläuterungsprogramm");
+  EXPECT_EQ(menu.lines[HelpMenuSlot][4], "               <ESC> beendet Hilfe");
+  EXPECT_FALSE(windowSlots[HelpMenuSlot].open);
+  EXPECT_TRUE(Frame() == before);
+}
+
+TEST_F(HelpTest, AFunctionKeyInATopicGoesStraightToThatChoice) {
+  KeySteps keys({Ext(Key::F2), Ext(Key::F3), Byte('x'), esc});
+  MainMenuHelp();
+  ASSERT_EQ(keys.waits.size(), 4u);
+  // Waits: help menu, topic F2, topic F3 (opened at once), help menu after 'x'.
+  EXPECT_TRUE(keys.waits[1].open[HelpTopicSlot]);
+  EXPECT_TRUE(keys.waits[2].open[HelpTopicSlot]);
+  EXPECT_FALSE(keys.waits[3].open[HelpTopicSlot]);
+  EXPECT_TRUE(keys.waits[3].frame == keys.waits[0].frame);
+  EXPECT_FALSE(keys.waits[2].frame == keys.waits[1].frame);
+  EXPECT_EQ(keys.waits[1].lines[HelpTopicSlot].at(0), "Datei");
+  EXPECT_EQ(keys.waits[2].lines[HelpTopicSlot].at(0), "Bearbeiten");
+}
+
+TEST_F(HelpTest, KeysBeyondTheMenuAndLettersAreIgnored) {
+  struct Case {
+    void (*help)();
+    uint8_t key;
+    bool opensTopic;
+    const char* title;
+  } cases[] = {{MainMenuHelp, Key::F5, false, ""},
+               {FileMenuHelp, Key::F5, true, "Speichern"},
+               {FileMenuHelp, Key::F6, false, ""},
+               {EditorMenuHelp, Key::F6, true, "IP vorsetzen"},
+               {CommandMenuHelp, Key::F8, true, "zurück"},
+               {CommandMenuHelp, Key::F9, false, ""}};
+  for (const Case& c : cases) {
+    StartScreen();
+    KeySteps keys({Byte('a'), Ext(c.key), esc, esc});
+    c.help();
+    ASSERT_GE(keys.waits.size(), 3u);
+    EXPECT_EQ(keys.waits[1].version, keys.waits[0].version);  // the letter did nothing
+    EXPECT_EQ(keys.waits[2].open[HelpTopicSlot], c.opensTopic) << int(c.key);
+    if (c.opensTopic) EXPECT_EQ(keys.waits[2].lines[HelpTopicSlot].at(0), c.title);
+    else EXPECT_EQ(keys.waits[2].version, keys.waits[0].version);
+  }
+}
+
+TEST_F(HelpTest, IntroductionRunsInTheZoomWindowAndTheHelpMenuComesBack) {
+  KeySteps keys({Ext(Key::F1), Ext(Key::PgDn), esc, esc});
+  CommandMenuHelp();
+  ASSERT_TRUE(keys.Finished());
+  const ScreenAtWait &menu = keys.waits[0], &page1 = keys.waits[1], &page2 = keys.waits[2],
+                     &back = keys.waits[3];
+  EXPECT_EQ(page1.zoomWindow, ZoomSlot);
+  EXPECT_TRUE(page1.open[ZoomSlot]);
+  EXPECT_EQ(page1.line0, IntroTitle(1));
+  EXPECT_EQ(page2.line0, IntroTitle(2));
+  EXPECT_EQ(back.zoomWindow, 10);
+  EXPECT_FALSE(back.open[ZoomSlot]);
+  EXPECT_TRUE(back.frame == menu.frame);
+  EXPECT_TRUE(Frame() == before);
+}
+
+TEST_F(HelpTest, CreditsOverTheHelpMenuPassEscapeOn) {
+  KeySteps keys({Ext(Key::CtrlF1), esc}, 2);
+  EditorMenuHelp();
+  ASSERT_TRUE(keys.Finished());
+  EXPECT_TRUE(keys.waits[1].open[CreditsSlot]);
+  EXPECT_TRUE(keys.waits[1].open[HelpMenuSlot]);
+  EXPECT_FALSE(windowSlots[CreditsSlot].open);
+  EXPECT_FALSE(windowSlots[HelpMenuSlot].open);
+  EXPECT_TRUE(Frame() == before);
+}
+
+TEST_F(HelpTest, HelpMenuWindowShowsTheMarkerImage) {
+  KeySteps keys({esc});
+  FileMenuHelp();
+  const std::vector<uint8_t>& marker = RegisteredImage(5);
+  const ScreenAtWait& menu = keys.waits[0];
+  for (int y = 0; y < 49; ++y)
+    for (int x = 0; x < 80; ++x)
+      ASSERT_EQ(menu.frame[(65 + y) * FrameWidth() + 70 + x], marker[4 + y * 80 + x]);
+  EXPECT_EQ(menu.lines[HelpMenuSlot].at(2), "               <F2> ... <F5>");
+}
+
+}  // namespace
