@@ -56,14 +56,17 @@ void DrawValueMarker(int16_t x, int16_t y, uint8_t value) {
   Save(x, y, x + 19, y + 15, graphics.valueBuffers[0]);
 }
 
-// In both slides, a step towards the right or downwards puts the left-behind
-// strip back and saves the strip ahead before the marker is put: at scales
-// where the marker image is a pixel larger than its place, the saved strip
-// would otherwise catch a marker column and bring it back at the end.
+// Every step puts the strip left behind back, saves the strip ahead and
+// then puts the marker. Below full scale a strip can share a pixel column
+// or row with its neighbour, and the marker image can be a pixel larger or
+// smaller than its place; saving before the put keeps every strip clean, and
+// a marker moving left or up is put flush with the far edge of its place, so
+// what it covers always lies in the five strips of the ring.
 
 void SlideMarkerX(int16_t x1, int16_t y, int16_t x2, uint8_t value) {
   Ring ring = StripRing();
   const Buffer& marker = graphics.valueBuffers[0];
+  const int width = ScaleX(x1 + 19) - ScaleX(x1);  // marker image width - 1, in pixels
   int p;
   if (x1 < x2) {
     for (int i = 0; i < RingSize; ++i) Save(x1 + 5 * i, y, x1 + 5 * i + 4, y + 15, *ring[i]);
@@ -73,7 +76,7 @@ void SlideMarkerX(int16_t x1, int16_t y, int16_t x2, uint8_t value) {
       Put(p - 5, y, *ring[0]);
       Rotate(ring);
       Save(p + 20, y, p + 24, y + 15, *ring[4]);
-      Put(p, y, marker);
+      PutImage(ScaleX(p), ScaleY(y), marker.data(), CopyPut);
       p += 5;
       Delay(StepPauseMs);
     } while (p < x2);
@@ -85,10 +88,10 @@ void SlideMarkerX(int16_t x1, int16_t y, int16_t x2, uint8_t value) {
     DrawValueMarker(x1, y, value);
     p = x1 - 5;
     do {
-      Put(p, y, marker);
       Put(p + 20, y, *ring[0]);
       Rotate(ring);
       Save(p - 5, y, p - 1, y + 15, *ring[4]);
+      PutImage(ScaleX(p + 19) - width, ScaleY(y), marker.data(), CopyPut);
       p -= 5;
       Delay(StepPauseMs);
     } while (p > x2);
@@ -99,6 +102,7 @@ void SlideMarkerX(int16_t x1, int16_t y, int16_t x2, uint8_t value) {
 void SlideMarkerY(int16_t x, int16_t y1, int16_t y2, uint8_t value) {
   Ring ring = StripRing();
   const Buffer& marker = graphics.valueBuffers[0];
+  const int height = ScaleY(y1 + 15) - ScaleY(y1);  // marker image height - 1, in pixels
   int p;
   if (y1 < y2) {
     for (int i = 0; i < RingSize; ++i) Save(x, y1 + 4 * i, x + 19, y1 + 4 * i + 3, *ring[i]);
@@ -108,7 +112,7 @@ void SlideMarkerY(int16_t x, int16_t y1, int16_t y2, uint8_t value) {
       Put(x, p - 4, *ring[0]);
       Rotate(ring);
       Save(x, p + 16, x + 19, p + 19, *ring[4]);
-      Put(x, p, marker);
+      PutImage(ScaleX(x), ScaleY(p), marker.data(), CopyPut);
       p += 4;
       Delay(StepPauseMs);
     } while (p < y2);
@@ -120,10 +124,10 @@ void SlideMarkerY(int16_t x, int16_t y1, int16_t y2, uint8_t value) {
     DrawValueMarker(x, y1, value);
     p = y1 - 4;
     do {
-      Put(x, p, marker);
       Put(x, p + 16, *ring[0]);
       Rotate(ring);
       Save(x, p - 4, x + 19, p - 1, *ring[4]);
+      PutImage(ScaleX(x), ScaleY(p + 15) - height, marker.data(), CopyPut);
       p -= 4;
       Delay(StepPauseMs);
     } while (p > y2);
