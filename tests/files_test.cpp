@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "platform/dosfiles.h"
 #include "support/edit_support.h"
 
@@ -199,10 +200,13 @@ TEST_F(FilesTest, StarListsTheTypedDirectory) {
   Line("ONE");
   SelectedFile selected;
   Run([&] { selected = SelectFile(dir); });
-  ASSERT_EQ(console.menuLinesSeen.size(), 2u);
+  // One wait per keystroke: the second listing is on screen from the seventh on.
+  ASSERT_EQ(console.menuLinesSeen.size(), 10u);
   EXPECT_EQ(console.menuLinesSeen[0][8], "Keine *.CPU - Datei gefunden");
-  EXPECT_EQ(console.menuLinesSeen[1][5], "DIRECTORY  " + dir + "SUB/*.CPU :");
-  EXPECT_EQ(console.menuLinesSeen[1][6], "ONE.CPU");
+  EXPECT_EQ(console.menuLinesSeen[6][5], "DIRECTORY  " + dir + "SUB/*.CPU :");
+  EXPECT_EQ(console.menuLinesSeen[6][6], "ONE.CPU");
+  EXPECT_EQ(console.menuLinesSeen[6][8], "");
+  EXPECT_EQ(console.menuLinesSeen[6][1], dir + "SUB/_");
   EXPECT_EQ(selected.fullPath, dir + "SUB/ONE.CPU");
   EXPECT_EQ(selected.dir, dir + "SUB/");
   EXPECT_EQ(selected.name + selected.ext, "ONE.CPU");
@@ -248,6 +252,7 @@ TEST_F(FilesTest, SaveWritesImageAndLoadGivesItBack) {
   EXPECT_EQ(ReadFile("RUND.CPU"), saved);
   EXPECT_EQ(currentFileName, "RUND.CPU");
   EXPECT_EQ(console.menuLinesSeen.back()[1], "Die Datei wurde gespeichert!   <ESC>");
+  EXPECT_FALSE(ProgramChangedSinceFileOp());
 
   machine.memory.fill(0);
   ResetListing();
@@ -371,6 +376,34 @@ TEST_F(FilesTest, CreateTakesATypedDirectoryAndIgnoresAnEmptyName) {
   Run(CreateProgram);
   EXPECT_EQ(currentFileName, "NEU.CPU");
   EXPECT_EQ(machine.memory[0x80], 3);
+}
+
+// The whole program: create a program in a typed directory, edit it, save it, load it back.
+TEST(FileScenario, CreateEditSaveAndLoadThroughTheMenus) {
+  char pattern[] = "/tmp/cpusim-scenario-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  {
+    HeadlessSession session;
+    session.Send("F2 F2 BKSP BKSP BKSP BKSP BKSP BKSP \"" + dir +
+                 "/prog\" ENTER F3 F2 \"mov a,0c\" ENTER F2 \"jmp 01\" ENTER ESC F5 ENTER ESC");
+    std::ifstream in(dir + "/PROG.CPU", std::ios::binary);
+    Bytes file((std::istreambuf_iterator<char>(in)), {});
+    Bytes want(256, 0);
+    const Bytes code = {0x04, 0x43, 0x0C, 0x1B, 0x01};
+    std::copy(code.begin(), code.end(), want.begin());
+    EXPECT_EQ(file, want);
+
+    session.Send("F4 \"j\" \"prog\" ENTER ESC");
+    const nlohmann::json state = session.State();
+    EXPECT_EQ(state["currentFileName"], "PROG.CPU");
+    EXPECT_EQ(state["listing"][1], "MOV A,0C");
+    EXPECT_EQ(state["listing"][3], "JMP 01");
+    EXPECT_EQ(state["memory"][0], 4);
+    EXPECT_EQ(state["menuLines"][1], "***   Dateiverwaltung   ***    <ESC> Hauptmenue");
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
 }
 
 }  // namespace
