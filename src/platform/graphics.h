@@ -41,6 +41,7 @@ void SetWriteMode(int mode);
 // Horizontal (left/centre) and vertical (bottom = baseline) text justification.
 void SetTextJustify(int horiz, int vert);
 // Font number and direction are accepted; text is always the stroked font, horizontal.
+// charSize 0 keeps the user char size; n > 0 sets n/4 of the natural size.
 void SetTextStyle(int font, int direction, int charSize);
 // Text scale multx/divx horizontally, multy/divy vertically (1:1 is the natural size).
 void SetUserCharSize(int multx, int divx, int multy, int divy);
