@@ -145,14 +145,14 @@ constexpr PageLine page9[] = {
     {7, 8, "Funktion gesetzt. Sprungbefehle wie JNZ fragen "},
     {8, 8, "sie ab.                                   "},
     {9, 9, "    Das Vorzeichenflag:              (Bit Nr.8)"},
-    {10, 8, "      Es wird gleich dem achten Bit des Ergeb-      "},
-    {11, 8, "      nisses gesetzt.                               "},
+    {10, 8, " Es wird gleich dem achten Bit des Ergeb-"},
+    {11, 8, "nisses gesetzt.                      "},
     {12, 8, "      PL bedeutet positiv, NG negativ.              "},
     {13, 9, "    Das Zero-Flag:                 (Bit Nr. 4)"},
     {14, 8, "      Wird 0 (NZ), wenn das Ergebnis nicht Null ist "},
     {15, 8, "      bzw. 1 (ZR), wenn das Ergebnis Null ist.      "},
     {16, 9, "    Das Carry-Flag:                (Bit Nr. 1)"},
-    {17, 8, "      Wird 1, wenn bei einer Addition ein Über-     "},
+    {17, 8, " Wird 1, wenn bei einer Addition ein Über-"},
     {18, 8, "      trag entsteht.( CY => 1, NC => 0 )            "},
 };
 constexpr PageLine page10[] = {
