@@ -1,9 +1,11 @@
 // CPU time of the value marker against its 25 ms pause at 640 x 480: one
 // slide step (two image puts, one get), one present conversion of the frame,
 // and a step together with its present. Target: step + present under 2 % of
-// the pause (0.5 ms); the "pause_share" counter shows the fraction.
+// the pause (0.5 ms); the "pause_percent" counter shows the CPU time of one
+// step (or one conversion) as a percentage of the pause.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <vector>
 
 #include "diagram/blocks.h"
@@ -46,35 +48,40 @@ struct ConvertingConsole : ConsoleBackend {
   void Pause(int) override {}
 };
 
-void SetStepCounters(benchmark::State& state) {
-  const double steps = static_cast<double>(state.iterations()) * StepsPerSlide;
-  state.counters["per_step"] =
-      benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["pause_share"] = benchmark::Counter(
-      steps * PauseSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Counters for `units` timed units (steps or conversions) that took `cpu` seconds.
+void SetCounters(benchmark::State& state, double cpu, double unitsPerIteration) {
+  const double units = static_cast<double>(state.iterations()) * unitsPerIteration;
+  state.counters["us_per_unit"] = cpu / units * 1e6;
+  state.counters["pause_percent"] = cpu / units / PauseSeconds * 100.0;
 }
 
 void BM_SlideStep(benchmark::State& state) {
   StartStandardScreen();
   SetConsoleBackend(nullptr);
+  const double start = CpuSeconds();
   for (auto _ : state) {
     SlideMarkerX(0, 200, 505, 0xA5);
     benchmark::ClobberMemory();
   }
-  SetStepCounters(state);
+  SetCounters(state, CpuSeconds() - start, StepsPerSlide);
 }
 BENCHMARK(BM_SlideStep);
 
 void BM_FrameToRgb(benchmark::State& state) {
   StartStandardScreen();
   std::vector<uint32_t> rgb(static_cast<size_t>(FrameWidth()) * FrameHeight());
+  const double start = CpuSeconds();
   for (auto _ : state) {
     FrameToRgb(rgb.data());
     benchmark::DoNotOptimize(rgb.data());
   }
-  state.counters["pause_share"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * PauseSeconds,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  SetCounters(state, CpuSeconds() - start, 1);
 }
 BENCHMARK(BM_FrameToRgb);
 
@@ -83,12 +90,14 @@ void BM_SlideStepWithPresent(benchmark::State& state) {
   ConvertingConsole console;
   console.rgb.resize(static_cast<size_t>(FrameWidth()) * FrameHeight());
   SetConsoleBackend(&console);
+  const double start = CpuSeconds();
   for (auto _ : state) {
     SlideMarkerX(0, 200, 505, 0xA5);
     benchmark::DoNotOptimize(console.rgb.data());
   }
+  const double cpu = CpuSeconds() - start;
   SetConsoleBackend(nullptr);
-  SetStepCounters(state);
+  SetCounters(state, cpu, StepsPerSlide);
 }
 BENCHMARK(BM_SlideStepWithPresent);
 

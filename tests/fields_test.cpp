@@ -163,6 +163,17 @@ TEST_F(FieldsTest, InstructionRegisterWithOpcodeZeroIsEmpty) {
   EXPECT_FALSE(AnyPixel(15 + 294, y1, mnX2, y2, Black));
 }
 
+TEST_F(FieldsTest, InstructionRegisterShowsThePlaceholderForm) {
+  DrawControlUnit(1, 15, 390);
+  ShowOpcodeAndMnemonic(1, 0x43, "MOV A,c");
+  const std::vector<uint8_t> expected(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+  DrawControlUnit(1, 15, 390);
+  machine.instructionRegister = {0x43, 0x0C};
+  RefreshInstructionRegister();
+  const std::vector<uint8_t> shown(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+  EXPECT_TRUE(shown == expected);
+}
+
 TEST_F(FieldsTest, UnknownSlotAndFieldDrawNothing) {
   DrawRegisterBlock(1, 235, 120);
   DrawAluBlock(1, 45, 102);
