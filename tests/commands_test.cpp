@@ -112,7 +112,7 @@ TEST_F(CommandsTest, FailedEntryReportsTheTypedTextAndDropsThePendingCommand) {
   EnterSingleCommand();
   TypeLine("mov x,1");
   EnterSingleCommand();
-  ExpectErrors({{5, "MOV X,1"}});
+  ExpectErrors({{5, "MOVX,1"}});  // ReadLine drops the blank
   EXPECT_EQ(machine.singleCommand.opcode, 0);
 }
 

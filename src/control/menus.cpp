@@ -11,6 +11,7 @@
 #include "core/machine.h"
 #include "diagram/blocks.h"
 #include "diagram/fields.h"
+#include "edit/codeline.h"
 #include "edit/editor.h"
 #include "edit/files.h"
 #include "edit/memwindows.h"
@@ -180,13 +181,10 @@ void FileMenu() {
 // in the Codesegment line form.
 static void OpenSingleCommandWindow() {
   const SingleCommand& sc = machine.singleCommand;
-  std::string line = ByteToHexText(machine.current[SlotIP]) + ":   " + ByteToHexText(sc.opcode);
-  if (InstructionLength(sc.opcode) == 2) {
-    line += " " + ByteToHexText(sc.operand) + "   ";
-  } else {
-    line += "      ";
-  }
-  line += sc.text;
+  const uint16_t word = InstructionLength(sc.opcode) == 2
+                            ? static_cast<uint16_t>(sc.opcode << 8 | sc.operand)
+                            : sc.opcode;
+  const std::string line = CodeLineText(machine.current[SlotIP], word, sc.text);
   OpenWindow(465, 155, 610, 195, SingleCommandSlot);
   WriteWindowLine(0, 5, SingleCommandSlot, "Einzelbefehl");
   WriteWindowLine(1, 5, SingleCommandSlot, line);
