@@ -209,6 +209,9 @@ TEST_F(ScreenTest, WideTextsShowTheirEnd) {
   EXPECT_LE(TextWidth(shown), 2 * 239);
   EXPECT_EQ(FitTextEnd("TEST.CPU", 2 * 239), "TEST.CPU");
   EXPECT_EQ(FitTextEnd("GRÖSSE", 0), "");
+  // A heading padded with blanks loses its padding, not its letters.
+  const std::string heading = "Programmbenutzung:" + std::string(60, ' ');
+  EXPECT_EQ(FitTextEnd(heading, 2 * 239).substr(0, 18), "Programmbenutzung:");
   // Cutting never splits a character: the tail of an umlaut text is valid.
   SetTextSize(10);
   const std::string umlauts = "ÄÖÜÄÖÜÄÖÜÄÖÜÄÖÜÄÖÜÄÖÜÄÖÜÄÖÜÄÖÜ";

@@ -123,9 +123,16 @@ static bool IsContinuationByte(char c) {
 
 std::string FitTextEnd(const std::string& text, int width) {
   if (TextWidth(text) <= width) return text;
-  for (std::size_t start = 1; start < text.size(); ++start) {
-    if (IsContinuationByte(text[start])) continue;
-    std::string tail = text.substr(start);
+  // Padding blanks at the end go first: they carry no ink, and dropping them
+  // keeps a padded heading whole.
+  std::string trimmed = text;
+  while (!trimmed.empty() && trimmed.back() == ' ') {
+    trimmed.pop_back();
+    if (TextWidth(trimmed) <= width) return trimmed;
+  }
+  for (std::size_t start = 1; start < trimmed.size(); ++start) {
+    if (IsContinuationByte(trimmed[start])) continue;
+    std::string tail = trimmed.substr(start);
     if (TextWidth(tail) <= width) return tail;
   }
   return "";
