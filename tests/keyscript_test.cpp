@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/session.h"
+#include "app/window.h"
 
 namespace {
 
@@ -64,5 +65,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"\"\xE2\x82\xAC\"", "no key"},
                       BadCase{"\"\xC3\"", "malformed UTF-8"},
                       BadCase{"\"\xC1\x81\"", "malformed UTF-8"}));
+
+struct WindowKeyCase {
+  SDL_Keycode key;
+  uint16_t mod;
+  std::vector<uint8_t> bytes;
+};
+
+TEST(WindowKeys, MapToTheDosBytes) {
+  const WindowKeyCase cases[] = {
+      {SDLK_F1, KMOD_NONE, {0, 0x3B}},     {SDLK_F10, KMOD_NONE, {0, 0x44}},
+      {SDLK_F1, KMOD_LCTRL, {0, 0x5E}},    {SDLK_HOME, KMOD_NONE, {0, 0x47}},
+      {SDLK_UP, KMOD_NONE, {0, 0x48}},     {SDLK_PAGEUP, KMOD_NONE, {0, 0x49}},
+      {SDLK_LEFT, KMOD_NONE, {0, 0x4B}},   {SDLK_RIGHT, KMOD_NONE, {0, 0x4D}},
+      {SDLK_END, KMOD_NONE, {0, 0x4F}},    {SDLK_DOWN, KMOD_NONE, {0, 0x50}},
+      {SDLK_PAGEDOWN, KMOD_NONE, {0, 0x51}}, {SDLK_INSERT, KMOD_NONE, {0, 0x52}},
+      {SDLK_DELETE, KMOD_NONE, {0, 0x53}}, {SDLK_ESCAPE, KMOD_NONE, {0x1B}},
+      {SDLK_RETURN, KMOD_NONE, {0x0D}},    {SDLK_KP_ENTER, KMOD_NONE, {0x0D}},
+      {SDLK_BACKSPACE, KMOD_NONE, {0x08}}, {SDLK_KP_8, KMOD_NONE, {0, 0x48}},
+      {SDLK_KP_8, KMOD_NUM, {}},           {SDLK_a, KMOD_NONE, {}},  // letters come as text
+      {SDLK_F11, KMOD_NONE, {}},           // full screen, not a key for the program
+  };
+  for (const WindowKeyCase& c : cases)
+    EXPECT_EQ(DosBytesForKey(c.key, c.mod), c.bytes) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+}
 
 }  // namespace

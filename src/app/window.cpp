@@ -2,7 +2,11 @@
 // console back end that presents inside every wait.
 #include "app/window.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 
@@ -14,15 +18,38 @@
 
 SdlScreen::~SdlScreen() { Close(); }
 
+// Starts SDL video. Display libraries that SDL tries and rejects print their own
+// complaints to stderr; the reason SDL reports is shown instead, in one line.
+static int InitVideoQuietly() {
+  std::fflush(stderr);
+  int saved = dup(2);
+  int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && devNull >= 0) dup2(devNull, 2);
+  int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (saved >= 0 && devNull >= 0) dup2(saved, 2);
+  if (devNull >= 0) close(devNull);
+  if (saved >= 0) close(saved);
+  return rc;
+}
+
 bool SdlScreen::Open(int width, int height, bool hidden, std::string& error, bool& noDisplay) {
   noDisplay = false;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (InitVideoQuietly() != 0) {
       error = SDL_GetError();
       noDisplay = true;
       return false;
     }
     ownsSdl_ = true;
+  }
+  // SDL falls back to drivers that show nothing; accept them only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    error = "no screen found, only SDL's " + name + " video driver";
+    noDisplay = true;
+    Close();
+    return false;
   }
   // The largest whole factor that fits the desktop's usable area.
   int factor = 1;

@@ -1,0 +1,361 @@
+// Headless sessions (the hand-off between test and program thread), the
+// whole program through them, the window back end on SDL's dummy driver,
+// and the front doors of the cpusim binary.
+#include "app/session.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/console.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const ExitLinesVga = "Treiber Nr.: 9\n\nModus   Nr.: 2\n";
+
+// ---- the session machinery, with small stand-in programs ----
+
+std::string typed;  // what the stand-in programs read
+
+int EchoUntilQ() {
+  for (;;) {
+    uint8_t b = ReadKey();
+    if (b == 'q') return 0;
+    typed += static_cast<char>(b);
+  }
+}
+
+TEST(SessionMachinery, SendReturnsWhenTheProgramWaitsAndAfterItEnds) {
+  typed.clear();
+  HeadlessSession s({}, EchoUntilQ);
+  EXPECT_FALSE(s.Exited());
+  s.Send("\"ab\" ENTER");
+  EXPECT_EQ(typed, "ab\r");
+  EXPECT_FALSE(s.Exited());
+  EXPECT_FALSE(s.State()["exited"].get<bool>());
+  s.SendBytes({'c', 'q', 'z'});
+  EXPECT_TRUE(s.Exited());
+  EXPECT_EQ(typed, "ab\rc");
+  EXPECT_TRUE(s.State()["exited"].get<bool>());
+  s.Send("F1");  // a finished program takes no more keys
+  EXPECT_EQ(typed, "ab\rc");
+}
+
+TEST(SessionMachinery, AKeyPollAnsweringNoIsAnIdleToo) {
+  typed.clear();
+  HeadlessSession s({}, [] {
+    while (!KeyPressed()) Delay(175);
+    typed += static_cast<char>(ReadKey());
+    return 0;
+  });
+  EXPECT_FALSE(s.Exited());
+  EXPECT_EQ(GetDelayStats().count, 0);  // the first poll already idled
+  s.Send("ESC");
+  EXPECT_TRUE(s.Exited());
+  EXPECT_EQ(typed, "\x1b");
+}
+
+TEST(SessionMachinery, DelaysCountVirtualTime) {
+  HeadlessSession s({}, [] {
+    for (int i = 0; i < 3; i++) Delay(25);
+    ReadKey();
+    return 0;
+  });
+  nlohmann::json delays = s.State()["delays"];
+  EXPECT_EQ(delays["count"], 3);
+  EXPECT_EQ(delays["totalMs"], 75);
+}
+
+TEST(SessionMachinery, RealtimeDelaysSleep) {
+  RunOptions options;
+  options.realtime = true;
+  auto start = std::chrono::steady_clock::now();
+  HeadlessSession s(options, [] {
+    Delay(40);
+    return 0;
+  });
+  EXPECT_TRUE(s.Exited());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+}
+
+bool unwound = false;
+bool ranPastTheWait = false;
+
+TEST(SessionMachinery, DestroyingTheSessionUnwindsAParkedProgram) {
+  unwound = ranPastTheWait = false;
+  {
+    HeadlessSession s({}, [] {
+      struct Marker {
+        ~Marker() { unwound = true; }
+      } marker;
+      ReadKey();
+      ranPastTheWait = true;
+      return 0;
+    });
+    EXPECT_FALSE(unwound);
+  }
+  EXPECT_TRUE(unwound);
+  EXPECT_FALSE(ranPastTheWait);
+  // The back end is gone again: a unit test's poll sees the plain queue.
+  EXPECT_FALSE(KeyPressed());
+}
+
+TEST(SessionMachinery, ProgramQuitEndsTheRunNormally) {
+  HeadlessSession s({}, []() -> int { throw ProgramQuit{}; });
+  EXPECT_TRUE(s.Exited());
+  EXPECT_TRUE(s.State()["exited"].get<bool>());
+}
+
+TEST(SessionMachinery, AFailingProgramIsReportedToTheTest) {
+  EXPECT_THROW(HeadlessSession({}, []() -> int { throw std::runtime_error("boom"); }),
+               std::runtime_error);
+  HeadlessSession s({}, []() -> int {
+    ReadKey();
+    throw std::out_of_range("late");
+  });
+  EXPECT_THROW(s.Send("ESC"), std::runtime_error);
+  EXPECT_TRUE(s.Exited());
+}
+
+TEST(SessionMachinery, BadScriptsAreRefusedBeforeAnyKeyIsQueued) {
+  typed.clear();
+  HeadlessSession s({}, EchoUntilQ);
+  EXPECT_THROW(s.Send("\"x\" NOKEY"), std::invalid_argument);
+  s.Send("\"y\"");
+  EXPECT_EQ(typed, "y");
+}
+
+TEST(SessionMachinery, OnlyOneSessionAtATime) {
+  HeadlessSession s({}, EchoUntilQ);
+  EXPECT_THROW(HeadlessSession({}, EchoUntilQ), std::logic_error);
+}
+
+// ---- the whole program ----
+
+TEST(WholeProgram, StartsInTheMainMenuAndEndsWithTheExitLines) {
+  HeadlessSession s;
+  EXPECT_EQ(s.Width(), 640);
+  EXPECT_EQ(s.Height(), 480);
+  nlohmann::json state = s.State();
+  EXPECT_EQ(state["menuLines"][0], "<F1> Hilfe   <F2> Datei   <F3> Bearbeiten   <F4> Erläuterung");
+  EXPECT_EQ(state["memory"].size(), 256u);
+  EXPECT_EQ(state["listing"].size(), 128u);
+  EXPECT_EQ(state["windows"].size(), 8u);
+  EXPECT_EQ(state["blockOrigins"].size(), 4u);
+  EXPECT_EQ(state["current"][5], 1);
+  EXPECT_FALSE(state["exited"].get<bool>());
+  std::vector<uint8_t> before = s.Frame();
+  s.Send("ESC \"j\"");
+  EXPECT_TRUE(s.Exited());
+  state = s.State();
+  EXPECT_TRUE(state["exited"].get<bool>());
+  EXPECT_EQ(state["stdout"], ExitLinesVga);
+  // The last picture stays readable after the graphics have closed.
+  EXPECT_EQ(s.Width(), 640);
+  EXPECT_EQ(s.Frame().size(), before.size());
+}
+
+TEST(WholeProgram, EgaGivesTheLowerScreenAndItsNumbers) {
+  RunOptions options;
+  options.ega = true;
+  HeadlessSession s(options);
+  EXPECT_EQ(s.Height(), 350);
+  s.Send("ESC \"j\"");
+  EXPECT_EQ(s.State()["stdout"], "Treiber Nr.: 3\n\nModus   Nr.: 1\n");
+}
+
+// ---- the window back end on the dummy video driver ----
+
+void PushKey(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+void PushText(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+  SDL_PushEvent(&e);
+}
+
+class WindowRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+
+TEST_F(WindowRun, KeysAndTextReachTheProgram) {
+  PushKey(SDLK_ESCAPE);
+  PushText("j");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunWindow({}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), ExitLinesVga);
+}
+
+TEST_F(WindowRun, ClosingTheWindowWithNothingUnsavedEndsAtOnce) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunWindow({}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), ExitLinesVga);
+}
+
+// ---- the front doors of the binary ----
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the binary with `args`; `env` entries are added, `unset` names removed.
+Outcome RunCpusimBinary(const std::vector<std::string>& args,
+                        const std::vector<std::string>& env = {},
+                        const std::vector<std::string>& unset = {}) {
+  static int counter = 0;
+  std::string base = ::testing::TempDir() + "cpusim_out_" + std::to_string(getpid()) + "_" +
+                     std::to_string(counter++);
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e; e++) {
+    std::string entry = *e;
+    bool drop = false;
+    for (const std::string& name : unset) drop |= entry.rfind(name + "=", 0) == 0;
+    for (const std::string& add : env) drop |= entry.rfind(add.substr(0, add.find('=') + 1), 0) == 0;
+    if (!drop) envStrings.push_back(entry);
+  }
+  envStrings.insert(envStrings.end(), env.begin(), env.end());
+  std::vector<std::string> argStrings{CPUSIM_BINARY};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv, envp;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  Outcome o;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.out = Slurp(base + ".out");
+  o.err = Slurp(base + ".err");
+  std::remove((base + ".out").c_str());
+  std::remove((base + ".err").c_str());
+  return o;
+}
+
+TEST(FrontDoors, VersionAndHelp) {
+  Outcome v = RunCpusimBinary({"--version"});
+  EXPECT_EQ(v.code, 0);
+  EXPECT_EQ(v.out, "cpusim 1.0.0\n");
+  Outcome h = RunCpusimBinary({"--help"});
+  EXPECT_EQ(h.code, 0);
+  for (const char* part : {"cpusim [--ega] [PROGRAM]", "--headless", "--realtime", "--keys",
+                           "--keys-file", "--screenshot", "--state", "--asm", "-o", "--list",
+                           "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1"})
+    EXPECT_NE(h.out.find(part), std::string::npos) << part;
+}
+
+TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
+  std::string source = ::testing::TempDir() + "front_door_source.txt";
+  std::ofstream(source) << "INC A\n";
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"a.cpu", "b.cpu"},
+      {"--keys", "F1"},
+      {"--headless", "--keys", "F1", "--keys-file", source},
+      {"--headless", "--keys", "F13"},
+      {"--headless", "--keys-file", "/nonexistent/keys.txt"},
+      {"--headless", "/nonexistent/PROG.CPU"},
+      {"--headless", "--state", "/nonexistent/dir/state.json"},
+      {"--list", "/nonexistent/PROG.CPU"},
+      {"--run", "/nonexistent/PROG.CPU"},
+      {"--steps", "3"},
+      {"--asm", source},
+      {"-o", "x.cpu"},
+      {"--asm", source, "-o", "x.cpu", "--list", source},
+      {"--list", source, "--headless"},
+  };
+  for (const auto& args : cases) {
+    Outcome o = RunCpusimBinary(args);
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    EXPECT_EQ(o.code, 2) << shown;
+    EXPECT_EQ(o.err.rfind("cpusim: ", 0), 0u) << shown << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << shown << o.err;
+    EXPECT_EQ(o.out, "") << shown;
+  }
+}
+
+void ExpectNoDisplayLine(const Outcome& o) {
+  EXPECT_NE(o.code, 0);
+  EXPECT_EQ(o.err.rfind("cpusim: no display available (", 0), 0u) << o.err;
+  EXPECT_NE(o.err.find("; use --headless to run without a window\n"), std::string::npos);
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+}
+
+TEST(FrontDoors, WithoutADisplayTheWindowSaysHowToRunHeadless) {
+  ExpectNoDisplayLine(RunCpusimBinary({}, {"SDL_VIDEODRIVER=x11"}, {"DISPLAY", "WAYLAND_DISPLAY"}));
+}
+
+TEST(FrontDoors, SdlsInvisibleFallbackDriverCountsAsNoDisplay) {
+  // With a graphics device SDL could open the console screen itself.
+  if (access("/dev/dri", F_OK) == 0) GTEST_SKIP() << "a graphics device is present";
+  ExpectNoDisplayLine(
+      RunCpusimBinary({"--ega"}, {}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}));
+}
+
+TEST(FrontDoors, HeadlessRunWritesScreenshotStateAndExitLines) {
+  std::string dir = ::testing::TempDir();
+  std::string png = dir + "front_door.png", json = dir + "front_door.json";
+  std::remove(png.c_str());
+  std::remove(json.c_str());
+  Outcome o = RunCpusimBinary(
+      {"--headless", "--keys", "ESC \"j\"", "--screenshot", png, "--state", json});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.out, ExitLinesVga);
+  EXPECT_EQ(Slurp(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  nlohmann::json state = nlohmann::json::parse(Slurp(json));
+  EXPECT_TRUE(state["exited"].get<bool>());
+  EXPECT_EQ(state["memory"].size(), 256u);
+  // A script that leaves the program waiting is a normal end too.
+  Outcome idle = RunCpusimBinary({"--headless", "--keys", "F2", "--state", json});
+  EXPECT_EQ(idle.code, 0) << idle.err;
+  EXPECT_EQ(idle.out, "");
+  state = nlohmann::json::parse(Slurp(json));
+  EXPECT_FALSE(state["exited"].get<bool>());
+  EXPECT_EQ(state["menuLines"][1], "***   Dateiverwaltung   ***    <ESC> Hauptmenue");
+}
+
+}  // namespace
