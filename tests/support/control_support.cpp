@@ -1,6 +1,7 @@
 #include "support/control_support.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -21,11 +22,26 @@ std::vector<uint8_t> ProgramImage(const std::vector<uint8_t>& code, const DataBy
   return image;
 }
 
+namespace {
+// Removes the temporary directories when the test program ends.
+struct TempDirs {
+  std::vector<std::string> paths;
+  ~TempDirs() {
+    std::error_code ignored;
+    for (const std::string& p : paths) std::filesystem::remove_all(p, ignored);
+  }
+};
+TempDirs tempDirs;
+}  // namespace
+
 std::string MakeTempDir() {
-  char pattern[] = "/tmp/cpusim-control-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  if (dir == nullptr) throw std::runtime_error("cannot create a temporary directory");
-  return dir;
+  const std::string pattern =
+      (std::filesystem::temp_directory_path() / "cpusim-control-XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot create a temporary directory");
+  tempDirs.paths.emplace_back(name.data());
+  return tempDirs.paths.back();
 }
 
 std::string WriteBytesFile(const std::string& dir, const std::string& name,

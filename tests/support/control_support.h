@@ -14,7 +14,7 @@ using DataBytes = std::vector<std::pair<uint8_t, uint8_t>>;
 
 // 256-byte image: the code from 01h on, program end = its length, and data bytes.
 std::vector<uint8_t> ProgramImage(const std::vector<uint8_t>& code, const DataBytes& data = {});
-// A fresh temporary directory for one test.
+// A fresh temporary directory, removed when the test program ends.
 std::string MakeTempDir();
 // Writes raw bytes to dir/name and returns the path.
 std::string WriteBytesFile(const std::string& dir, const std::string& name,
