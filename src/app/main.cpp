@@ -185,8 +185,5 @@ int main(int argc, char** argv) {
   for (const std::string* out : {&screenshot, &state})
     if (!out->empty() && !OutputDirectoryExists(*out))
       return Fail("the directory for " + *out + " does not exist");
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!ParseKeyScript(keys, bytes, error)) return Fail("bad key script: " + error);
   return RunHeadless(options, keys, screenshot, state);
 }
