@@ -316,6 +316,7 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << shown << o.err;
     EXPECT_EQ(o.out, "") << shown;
   }
+  std::remove(source.c_str());
 }
 
 void ExpectNoDisplayLine(const Outcome& o) {
@@ -356,6 +357,8 @@ TEST(FrontDoors, HeadlessRunWritesScreenshotStateAndExitLines) {
   state = nlohmann::json::parse(Slurp(json));
   EXPECT_FALSE(state["exited"].get<bool>());
   EXPECT_EQ(state["menuLines"][1], "***   Dateiverwaltung   ***    <ESC> Hauptmenue");
+  std::remove(png.c_str());
+  std::remove(json.c_str());
 }
 
 }  // namespace
