@@ -128,7 +128,9 @@ bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& image,
   const fs::path target(path);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
-  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string leaf(1, '.');
+  leaf.append(target.filename().string()).append(".XXXXXX");
+  std::string temp = (dir / leaf).string();
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());

@@ -18,7 +18,10 @@ std::string CodeLineText(uint8_t address, uint16_t opcodeWord, const std::string
 
 std::string DataLineText(uint8_t firstAddress, const uint8_t* eightBytes) {
   std::string line = ByteToHexText(firstAddress) + ":";
-  for (int i = 0; i < 8; ++i) line += " " + ByteToHexText(eightBytes[i]);
+  for (int i = 0; i < 8; ++i) {
+    line += ' ';
+    line += ByteToHexText(eightBytes[i]);
+  }
   return line;
 }
 
