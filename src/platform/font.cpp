@@ -104,6 +104,9 @@ void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scal
   for (char32_t cp : DecodeUtf8(utf8Text)) {
     const FontGlyph* g = FindGlyph(cp);
     if (!g) continue;
+    // Each glyph starts on a whole pixel, so a character looks the same
+    // wherever it stands in the text.
+    const int64_t origin = x + FontUnitsToPixelsX(pen, scale);
     bool down = false;
     int lastX = 0, lastY = 0;
     bool single = false;  // a stroke of one vertex so far
@@ -114,7 +117,7 @@ void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scal
         down = false;
         continue;
       }
-      int px = ClampCoord(x + FontUnitsToPixelsX(pen + v.x - g->left, scale));
+      int px = ClampCoord(origin + FontUnitsToPixelsX(v.x - g->left, scale));
       int py = ClampCoord(y + FontUnitsToPixelsY(v.y - kFontBaseline, scale));
       if (down) {
         out.push_back({lastX, lastY, px, py});
