@@ -95,8 +95,10 @@ static void AnimateRoute(const MicroStep& s) {
 
 // Plays the four phases step by step, each named and waiting for a key.
 static void PlayMicroSteps() {
-  const std::vector<MicroStep> steps = BuildMicroSteps(
-      machine.microPlan, machine.instructionRegister, machine.previous, machine.current);
+  // The ALU starts from the A2 and OP values it showed last.
+  const std::vector<MicroStep> steps =
+      BuildMicroSteps(machine.microPlan, machine.instructionRegister, machine.previous,
+                      machine.current, machine.aluA2, machine.aluOP);
   for (const MicroStep& s : steps) {
     for (const DisplayUpdate& u : s.before) ApplyUpdate(u);
     if (!s.text.empty()) {

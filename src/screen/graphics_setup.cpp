@@ -151,12 +151,36 @@ static void SetBandFill() {
     SetFillStyle(EmptyFill, 0);
 }
 
-// Writes text centred at device x `centre`, cut at the left to stay within
-// device columns left..right.
+void OutTextFitted(int32_t centre, int32_t baseline, int32_t width, const std::string& text,
+                   const CharSize& size) {
+  SetUserCharSize(size.multX, size.divX, size.multY, size.divY);
+  width = std::max<int32_t>(0, width);
+  std::string shown = text;
+  while (!shown.empty() && shown.back() == ' ' && TextWidth(shown) > width) shown.pop_back();
+  const int full = TextWidth(shown);
+  if (full > width && width > 0 && full * 4 <= width * 5) {
+    // Our font runs a little wider than the texts were laid out for: narrow
+    // the text rather than lose its start (a menu line's first key).
+    int mult = size.multX * width;
+    const int div = size.divX * full;
+    SetUserCharSize(mult, div, size.multY, size.divY);
+    while (TextWidth(shown) > width && mult > 1) {
+      mult -= std::max(1, mult / 100);
+      SetUserCharSize(mult, div, size.multY, size.divY);
+    }
+    OutTextXY(centre, baseline, shown);
+    SetUserCharSize(size.multX, size.divX, size.multY, size.divY);
+    return;
+  }
+  OutTextXY(centre, baseline, FitTextEnd(shown, width));
+}
+
+// Writes text centred at device x `centre` at size n, kept within device
+// columns left..right.
 static void OutTextInBand(int32_t centre, int32_t baseline, int32_t left, int32_t right,
-                          const std::string& text) {
+                          uint8_t n, const std::string& text) {
   const int32_t half = std::min(centre - left, right - centre);
-  OutTextXY(centre, baseline, FitTextEnd(text, std::max<int32_t>(0, 2 * half)));
+  OutTextFitted(centre, baseline, 2 * half, text, TextSizeFor(n));
 }
 
 void ClearWorkArea() {
@@ -195,7 +219,7 @@ void WriteMenuLine(uint8_t line, uint8_t size, const std::string& text) {
   const int32_t left = ScaleX(150) + 2, right = ScaleX(639);
   Bar(left, ScaleY(top + 3), right, ScaleY(top + 25));
   SetTextSize(size);
-  OutTextInBand(ScaleX(400), ScaleY(top + 20), left, right, text);
+  OutTextInBand(ScaleX(400), ScaleY(top + 20), left, right, size, text);
   if (line < menuLineTexts.size()) menuLineTexts[line] = text;
 }
 
@@ -204,7 +228,7 @@ void ShowFileName(const std::string& text) {
   const int32_t left = ScaleX(0), right = ScaleX(150) - 2;
   Bar(left, ScaleY(0), right, ScaleY(55) - 2);
   SetTextSize(10);
-  OutTextInBand(ScaleX(75), ScaleY(30), left, right, text);
+  OutTextInBand(ScaleX(75), ScaleY(30), left, right, 10, text);
 }
 
 // One hex digit: "0" plus the value, plus 7 more past "9".

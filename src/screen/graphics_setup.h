@@ -65,6 +65,11 @@ CharSize TextSizeFor(uint8_t n);
 // The end of `text` that is at most `width` pixels wide at the char size in
 // force: leading characters are dropped until it fits (the text itself if it does).
 std::string FitTextEnd(const std::string& text, int width);
+// Writes `text` centred at (centre, baseline) at `size`, kept within `width`
+// pixels: padding blanks at the end go first, a text at most a quarter too
+// wide is narrowed horizontally, a wider one shows its end (FitTextEnd).
+void OutTextFitted(int32_t centre, int32_t baseline, int32_t width, const std::string& text,
+                   const CharSize& size);
 // Image registered by RegisterDrivers: 1..4 the credit images, 5 the marker image.
 const std::vector<uint8_t>& RegisteredImage(int number);
 // Back to the start state (no graphics).

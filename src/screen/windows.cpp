@@ -58,14 +58,14 @@ void WriteWindowLine(uint8_t line, uint8_t size, uint8_t slot, const std::string
   SetFillStyle(SolidFill, 14);
   Bar(left, ScreenY(top + 3), right, ScreenY(top + 19));
   // The text size without the zoom: windows always lie on the whole screen.
-  const int divisor = graphics.textSizeDivisor ? graphics.textSizeDivisor : 5;
-  SetUserCharSize(size * graphics.deviceWidth / 640, divisor, size * graphics.deviceHeight / 480,
-                  divisor);
-  // A text wider than the window shows its end, so nothing lands outside the
-  // saved rectangle.
+  CharSize unzoomed;
+  unzoomed.divX = unzoomed.divY = graphics.textSizeDivisor ? graphics.textSizeDivisor : 5;
+  unzoomed.multX = size * graphics.deviceWidth / 640;
+  unzoomed.multY = size * graphics.deviceHeight / 480;
+  // Kept inside the window, so nothing lands outside the saved rectangle.
   const int32_t centre = ScreenX((w.x1 + w.x2) / 2);
   const int32_t width = 2 * std::min(centre - left, right - centre);
-  OutTextXY(centre, ScreenY(top + 15), FitTextEnd(text, std::max<int32_t>(0, width)));
+  OutTextFitted(centre, ScreenY(top + 15), width, text, unzoomed);
   if (w.lines.size() <= line) w.lines.resize(line + 1);
   w.lines[line] = text;
 }
