@@ -123,6 +123,7 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
   bool limitReached = false;
   long executed = 0;
   std::string line;
+  std::vector<MicroStep> steps;
   while (true) {
     if (machine.current[SlotIP] > ProgramEnd()) break;
     if (options.steps >= 0 && executed >= options.steps) {
@@ -142,7 +143,7 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
     }
     machine.dataWindowStale = false;
     PlanExecution(machine, ex);
-    std::vector<MicroStep> steps;
+    steps.clear();
     if (options.micro && !options.quiet) {
       steps = BuildMicroSteps(machine.microPlan, machine.instructionRegister, machine.previous,
                               machine.current);

@@ -1,11 +1,14 @@
 // Register fields and the class byte of an opcode.
 #include "core/encoding.h"
 
+#include <array>
+
 uint8_t RegFieldHigh(uint8_t opcode) { return (opcode >> 3) & 3; }
 
 uint8_t RegFieldLow(uint8_t opcode) { return (opcode >> 1) & 3; }
 
-uint8_t Classify(uint8_t opcode) {
+// The class byte by the encoding rules, in their order.
+static constexpr uint8_t ClassifyByRules(uint8_t opcode) {
   uint8_t c = 0;
   if ((opcode & 3) == 3) c |= ClassTwoBytes;
   if ((opcode & 0xF8) == 0x38) c |= ClassDirectMemory;
@@ -34,3 +37,13 @@ uint8_t Classify(uint8_t opcode) {
   }
   return static_cast<uint8_t>(c + (code << 4));
 }
+
+// The rules evaluated once for all 256 values at compile time: Classify sits
+// in the instruction loop.
+static constexpr std::array<uint8_t, 256> kClassBytes = [] {
+  std::array<uint8_t, 256> table{};
+  for (unsigned op = 0; op < 256; ++op) table[op] = ClassifyByRules(static_cast<uint8_t>(op));
+  return table;
+}();
+
+uint8_t Classify(uint8_t opcode) { return kClassBytes[opcode]; }

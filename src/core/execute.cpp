@@ -6,10 +6,16 @@
 
 Execution BeginExecution(MachineState& m) {
   Execution ex;
-  m.current[OperandAtB] = m.memory[m.current[SlotB]];
-  m.current[OperandAtNN] = m.memory[m.instructionRegister.operand];
-  m.current[OperandNN] = m.instructionRegister.operand;
+  const uint8_t atB = m.memory[m.current[SlotB]];
+  const uint8_t atNN = m.memory[m.instructionRegister.operand];
+  const uint8_t nn = m.instructionRegister.operand;
+  // The snapshot is taken first and the operand slots written into both
+  // files: the same result as filling and then copying, without reading the
+  // whole file back right after three byte stores (slow in the batch loop).
   m.previous = m.current;
+  m.current[OperandAtB] = m.previous[OperandAtB] = atB;
+  m.current[OperandAtNN] = m.previous[OperandAtNN] = atNN;
+  m.current[OperandNN] = m.previous[OperandNN] = nn;
   if (m.current[SlotIP] > m.memory[0] && m.singleCommand.opcode == 0) ex.error = 12;
   return ex;
 }
@@ -57,7 +63,7 @@ void CommitExecution(MachineState& m, Execution& ex) {
 }
 
 void FinishExecution(MachineState& m) {
-  m.singleCommand = SingleCommand{};
+  if (m.singleCommand.opcode != 0 || !m.singleCommand.text.empty()) m.singleCommand = SingleCommand{};
   m.instructionRegister = InstructionRegister{};
 }
 

@@ -163,19 +163,17 @@ Recipe RecipeOf(uint8_t opcode) {
   return r;
 }
 
-const std::array<Recipe, 256>& Recipes() {
-  static const std::array<Recipe, 256> recipes = [] {
-    std::array<Recipe, 256> all;
-    for (unsigned op = 0; op < 256; ++op) all[op] = RecipeOf(static_cast<uint8_t>(op));
-    return all;
-  }();
-  return recipes;
-}
+// Built when the program starts, so the lookup needs no first-use test.
+const std::array<Recipe, 256> kRecipes = [] {
+  std::array<Recipe, 256> all;
+  for (unsigned op = 0; op < 256; ++op) all[op] = RecipeOf(static_cast<uint8_t>(op));
+  return all;
+}();
 
 }  // namespace
 
 void PlanMicroOperations(uint8_t opcode, RegisterFile& registers, MicroPlan& plan) {
-  const Recipe& e = Recipes()[opcode];
+  const Recipe& e = kRecipes[opcode];
   const bool taken = (registers[SlotF] & e.flagTested) == e.flagWanted;
   uint8_t result = registers[e.dest], flags = registers[SlotF];
   AluOperate(opcode, result, registers[e.source], flags);
