@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct ExecCase {
   RegisterFile expected;           // slots 0..5 compared
   std::map<int, uint8_t> written;  // memory bytes that change
 };
+
+void PrintTo(const ExecCase& c, std::ostream* os) { *os << c.name; }
 
 class ExecuteTest : public ::testing::TestWithParam<ExecCase> {
  protected:

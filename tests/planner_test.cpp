@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "core/mnemonic.h"
@@ -38,6 +39,17 @@ TEST_P(PlannerTest, MasksSlotsAndEffect) {
   for (const auto& [slot, value] : c.changed) expected[slot] = value;
   EXPECT_EQ(r, expected) << name;
 }
+
+// Opcode and flags in hex, e.g. "Op13_F08": the case's name and its printed form.
+std::string CaseText(const PlanCase& c) {
+  static const char digits[] = "0123456789ABCDEF";
+  return std::string("Op") + digits[c.opcode >> 4] + digits[c.opcode & 15] + "_F" +
+         digits[c.flags >> 4] + digits[c.flags & 15];
+}
+std::string PlanCaseName(const ::testing::TestParamInfo<PlanCase>& info) {
+  return CaseText(info.param);
+}
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << CaseText(c); }
 
 constexpr uint8_t A = 0, B = 1, C = 2, D = 3, F = 4, IP = 5, A2 = 6, AtB = 7, AtNN = 8, NN = 9;
 
@@ -95,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{0xF1, 0x00, {0x03, 0x2E, 0x0B, 0x02}, {AtB, C}, {{F, 0x80}}},  // CMP C,[B]
         PlanCase{0xE5, 0x00, {0x03, 0x24, 0x0B, 0x02}, {A, AtB}, {{F, 0x01}}},  // CMP [B],A
         PlanCase{0xF5, 0x00, {0x03, 0x2E, 0x0B, 0x02}, {C, AtB}, {{F, 0x01}}}   // CMP [B],C
-        ));
+        ),
+    PlanCaseName);
 
 TEST(Planner, EveryOpcodeGetsAPlanAndKeepsIpAndHiddenSlots) {
   for (unsigned op = 0; op < 256; ++op) {
