@@ -147,11 +147,18 @@ TEST_F(BatchToolsTest, UnwritableOutputAndUnreadableSource) {
 }
 
 TEST_F(BatchToolsTest, ListRefusesWhatIsNoProgramFile) {
-  for (const std::string& content : {std::string(255, '\0'), std::string(257, '\0'), std::string()}) {
+  const struct {
+    std::size_t size;
+    const char* told;
+  } cases[] = {{255, "(255 bytes instead of 256)"},
+               {1000, "(more than 256 bytes instead of 256)"},
+               {0, "(0 bytes instead of 256)"}};
+  for (const auto& c : cases) {
     std::string out, err;
-    EXPECT_EQ(List(Write("BAD.CPU", content), out, err), 2) << content.size();
+    EXPECT_EQ(List(Write("BAD.CPU", std::string(c.size, '\0')), out, err), 2) << c.size;
     EXPECT_EQ(out, "");
     EXPECT_NE(err.find("BAD.CPU"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.told), std::string::npos) << err;
   }
   std::string out, err;
   EXPECT_EQ(List((dir_ / "NONE.CPU").string(), out, err), 2);

@@ -238,8 +238,9 @@ bool ReadProgramFile(const std::string& path, std::vector<uint8_t>& image, std::
     return false;
   }
   if (got != 256) {
-    error = path + ": not a program file (" + std::to_string(got) +
-            " bytes instead of 256)";
+    // One byte more than a program is read to see a longer file; its size is unknown.
+    const std::string size = got > 256 ? "more than 256 bytes" : std::to_string(got) + " bytes";
+    error = path + ": not a program file (" + size + " instead of 256)";
     image.clear();
     return false;
   }
