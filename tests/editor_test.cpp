@@ -276,12 +276,17 @@ TEST_F(EditorTest, MenuKeysEditAtIp) {
 
 TEST_F(EditorTest, HiddenKeysRebuildAndShowRawBytes) {
   SetCode({0x20});
+  DrawMemoryBlock(1, 200, 65);
   machine.memory[1] = 0x22;  // changed behind the listing's back
   Ext(Key::F9);
   Ext(Key::F10);
   Plain(Key::Esc);
   Run(EditorMenu);
   EXPECT_EQ(listingTable[1], "INC B");
+  // F10 left the raw byte view: line 6 is address 02h, not a no-instruction line.
+  const std::vector<int> shown = CodeBand(6);
+  DrawCodeLine(false, 6, 0x02, 0x00, "");
+  EXPECT_EQ(CodeBand(6), shown);
 }
 
 TEST_F(EditorTest, RawCodeShowsSingleBytesAroundIp) {
