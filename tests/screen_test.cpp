@@ -232,6 +232,12 @@ TEST_F(ScreenTest, ZoomWindowBandsAreYellowAndEndWithTheWindow) {
   EXPECT_EQ(GetPixel(244, 90), Yellow);  // interior left of the band
   ShowFileName("ZOOM");
   EXPECT_GT(CountColor(150, 81, 243, 114, Black), 0);
+  // The box begins on the window's double frame, which stays whole.
+  for (int y : {82, 100, 113}) {
+    EXPECT_EQ(GetPixel(150, y), Black) << y;
+    EXPECT_EQ(GetPixel(151, y), Black) << y;
+  }
+  EXPECT_EQ(GetPixel(200, 81), Black);
   EXPECT_TRUE(AllColor(0, 0, 140, 50, White));  // main screen's box stays
 
   CloseWindow(ZoomSlot);

@@ -225,8 +225,15 @@ void WriteMenuLine(uint8_t line, uint8_t size, const std::string& text) {
 
 void ShowFileName(const std::string& text) {
   SetBandFill();
-  const int32_t left = ScaleX(0), right = ScaleX(150) - 2;
-  Bar(left, ScaleY(0), right, ScaleY(55) - 2);
+  int32_t left = ScaleX(0), top = ScaleY(0);
+  const int32_t right = ScaleX(150) - 2;
+  if (ZoomWindowActive()) {
+    // Zoomed, the box would begin on the window's double frame: keep it.
+    const WindowSlot& w = windowSlots[graphics.zoom.window];
+    left = std::max(left, ScreenX(w.x1) + 2);
+    top = std::max(top, ScreenY(w.y1) + 2);
+  }
+  Bar(left, top, right, ScaleY(55) - 2);
   SetTextSize(10);
   OutTextInBand(ScaleX(75), ScaleY(30), left, right, 10, text);
 }
