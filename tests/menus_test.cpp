@@ -15,6 +15,7 @@
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
+#include "screen/windows.h"
 #include "support/control_support.h"
 
 namespace {
@@ -292,6 +293,32 @@ TEST(WindowCloseTest, AsksWhenTheProgramChangedAndRestoresTheMenuLines) {
   EXPECT_TRUE(ended);
   EXPECT_EQ(TextScreenOutput(), VgaExitLines);
   EXPECT_EQ(ReadFileBytes(path), ProgramImage({0x2F, 0x80})) << "not saved";
+}
+
+TEST(WindowCloseTest, FailedSaveOverAnErrorWindowLeavesThatWindowAsItWas) {
+  const std::string path = WriteBytesFile(MakeTempDir(), "TEST.CPU", ProgramImage({0x2F, 0x80}));
+  std::string erase;
+  for (int i = 0; i < 300; ++i) erase += " BKSP";
+  std::vector<uint8_t> before;
+  std::vector<std::string> errorLines;
+  bool restored = false;
+  const bool ended = RunWithPhases(
+      path,
+      {Keys("ENTER ESC F3 F3 F7 \"x:00\" ENTER"),  // error 17 waits for ESC
+       [&] {
+         before = FrameCopy();
+         errorLines = windowSlots[ErrorSlot].lines;
+       },
+       CloseWindowRequest(), Keys("\"j\""), Keys("\"j\""),
+       Keys(erase + " ENTER"),  // an empty name: error 8 while error 17 is still shown
+       Keys("ESC"),
+       [&] {
+         restored = FrameCopy() == before && windowSlots[ErrorSlot].open &&
+                    windowSlots[ErrorSlot].lines == errorLines;
+       },
+       Keys("ESC"), CloseWindowRequest(), Keys("\"j\""), Keys("\"n\"")});
+  EXPECT_TRUE(restored) << "the screen and the open error window come back as they were";
+  EXPECT_TRUE(ended);
 }
 
 }  // namespace

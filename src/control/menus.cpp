@@ -62,27 +62,21 @@ bool ExitDialogue() {
   return SaveProgram();
 }
 
-// The header area that holds the two menu lines, in device pixels.
-struct HeaderArea {
-  int x1, y1, x2, y2;
-};
-static HeaderArea MenuLineArea() {
-  return {static_cast<int>(ScaleX(150)) + 2, static_cast<int>(ScaleY(0)),
-          static_cast<int>(ScaleX(639)), static_cast<int>(ScaleY(55)) - 2};
-}
-
 // Runs when the window is closed: ends at once when nothing unsaved is in
-// memory, else asks the exit questions in the menu lines first.
+// memory, else asks the exit questions first. When the program goes on, the
+// screen, the pop-up windows and the menu lines are put back as they were, even
+// if a failed save showed its error over a window that was already open.
 static void HandleWindowClose() {
   if (!ProgramInMemory() || !ProgramChangedSinceFileOp()) throw ProgramQuit{};
-  const HeaderArea area = MenuLineArea();
-  std::vector<uint8_t> saved(ImageSize(area.x1, area.y1, area.x2, area.y2));
-  GetImage(area.x1, area.y1, area.x2, area.y2, saved.data());
-  const std::string line0 = menuLineTexts[0], line1 = menuLineTexts[1];
+  const int right = GetMaxX(), bottom = GetMaxY();
+  std::vector<uint8_t> screen(ImageSize(0, 0, right, bottom));
+  GetImage(0, 0, right, bottom, screen.data());
+  const auto slots = windowSlots;
+  const auto lines = menuLineTexts;
   if (ExitDialogue()) throw ProgramQuit{};
-  PutImage(area.x1, area.y1, saved.data(), CopyPut);
-  menuLineTexts[0] = line0;
-  menuLineTexts[1] = line1;
+  PutImage(0, 0, screen.data(), CopyPut);
+  windowSlots = slots;
+  menuLineTexts = lines;
 }
 
 void MainMenu() {
