@@ -33,7 +33,19 @@ class HelpTest : public ::testing::Test {
   std::vector<uint8_t> before;
 };
 
+// Whether a window line shows whole in a topic window: it may lose its padding
+// blanks and be narrowed by a twentieth at most, but never loses a character.
+bool ShowsWhole(const HelpTopic& topic, const TextLine& line) {
+  const int width = topic.x2 - topic.x1 - 4;
+  const CharSize size = TextSizeFor(line.size);
+  SetUserCharSize(size.multX, size.divX, size.multY, size.divY);
+  std::string text = line.text;
+  while (!text.empty() && text.back() == ' ' && TextWidth(text) > width) text.pop_back();
+  return TextWidth(text) * 20 <= width * 21;
+}
+
 TEST(HelpTables, KeyCountsTopicsAndWindowSizes) {
+  StartScreen();
   struct Case {
     HelpMenu menu;
     const char* title;
@@ -57,6 +69,7 @@ TEST(HelpTables, KeyCountsTopicsAndWindowSizes) {
       for (const TextLine& line : topic.lines) {
         if (line.size == 6) EXPECT_EQ(CharCount(line.text), 42u) << topic.title << ": " << line.text;
         else EXPECT_EQ(line.size, 8) << line.text;
+        EXPECT_TRUE(ShowsWhole(topic, line)) << topic.title << ": " << line.text;
       }
       std::string last = topic.lines.back().text;
       EXPECT_EQ(last.substr(last.size() - 7), "<Taste>") << topic.title;

@@ -1,6 +1,8 @@
 // The introduction's page loop and the credits window.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "help/images.h"
 #include "help/intro.h"
 #include "help/intro_pages.h"
@@ -33,15 +35,17 @@ TEST(IntroTitle, PageNumberWithOneBlankMoreOnPage2) {
 TEST_F(IntroTest, PagesForwardToSixteenAndBackShowEveryTitle) {
   // Page 5 takes two more keys for its reveal each time it is drawn.
   std::vector<std::vector<uint8_t>> steps;
-  std::vector<int> expectedPage;
+  std::vector<int> expectedPage, stage;  // stage: 0 and 1 the reveal waits, 2 the page loop's
   auto visit = [&](int page, const std::vector<uint8_t>& next) {
     if (page == 5) {
       steps.push_back(esc);  // the reveal swallows any key, ESC included
       steps.push_back(pgUp);
       expectedPage.insert(expectedPage.end(), {5, 5});
+      stage.insert(stage.end(), {0, 1});
     }
     steps.push_back(next);
     expectedPage.push_back(page);
+    stage.push_back(2);
   };
   for (int p = 1; p < 16; ++p) visit(p, pgDn);
   for (int p = 16; p > 1; --p) visit(p, pgUp);
@@ -58,10 +62,28 @@ TEST_F(IntroTest, PagesForwardToSixteenAndBackShowEveryTitle) {
   EXPECT_EQ(keys.waits[reveal + 1].line1, std::string(45, ' ') + "<Taste>");
   EXPECT_EQ(keys.waits[reveal + 2].line1, standardPageMenuLine);
   EXPECT_EQ(keys.waits[0].line1, "<Bild ab> Weiter   <ESC> Beenden ");
-  // Coming back shows page 5 exactly as the first time.
-  const ScreenAtWait& again = keys.waits[keys.waits.size() - 5];
-  EXPECT_EQ(again.line1, standardPageMenuLine);
-  EXPECT_TRUE(again.frame == keys.waits[reveal + 2].frame);
+  // Coming back shows every page, and every step of page 5, exactly as the first time.
+  std::map<std::pair<int, int>, std::size_t> first;
+  for (std::size_t i = 0; i < expectedPage.size(); ++i) {
+    auto [it, isNew] = first.emplace(std::pair{expectedPage[i], stage[i]}, i);
+    if (!isNew) {
+      EXPECT_TRUE(keys.waits[i].frame == keys.waits[it->second].frame) << "wait " << i;
+    }
+  }
+}
+
+TEST_F(IntroTest, EveryTextLineShowsWholeInItsBand) {
+  // The band spans x 152 to 639 around x 400; a line may lose its padding
+  // blanks and be narrowed by a twentieth at most, but never loses a character.
+  const int width = 2 * std::min(400 - 152, 639 - 400);
+  for (int page = 1; page <= IntroPageCount; ++page)
+    for (const PageLine& line : IntroPageContent(page).lines) {
+      const CharSize size = TextSizeFor(line.size);
+      SetUserCharSize(size.multX, size.divX, size.multY, size.divY);
+      std::string text = line.text;
+      while (!text.empty() && text.back() == ' ' && TextWidth(text) > width) text.pop_back();
+      EXPECT_LE(TextWidth(text) * 20, width * 21) << "page " << page << ": " << line.text;
+    }
 }
 
 TEST_F(IntroTest, KeysThatTurnNoPageDoNotRedraw) {
