@@ -223,6 +223,25 @@ TEST_F(ScreenTest, WideTextsShowTheirEnd) {
   EXPECT_GT(CountColor(0, 0, 148, 53, Black), 0);
 }
 
+// A text a little too wide for menu line 1 is narrowed and keeps its first
+// letter (the descender of "y"); a much wider one loses its start.
+TEST_F(ScreenTest, SlightlyTooWideTextIsNarrowedAndMuchTooWideIsCut) {
+  struct Case {
+    int percent;  // width of the text against the band's 478 pixels
+    bool firstLetterShown;
+  } cases[] = {{110, true}, {124, true}, {150, false}};
+  for (const Case& c : cases) {
+    ClearWorkArea();
+    SetTextSize(8);
+    std::string text = "y";
+    while (TextWidth(text + "M") * 100 <= 478 * c.percent) text += "M";
+    WriteMenuLine(1, 8, text);
+    EXPECT_EQ(CountColor(152, 43, 639, 47, Black) > 0, c.firstLetterShown) << c.percent;
+    EXPECT_EQ(CountColor(152, 26, 160, 47, Black), 0) << c.percent;  // inside the band
+    EXPECT_GT(CountColor(600, 26, 639, 42, Black), 0) << c.percent;  // the end shows
+  }
+}
+
 TEST_F(ScreenTest, ZoomWindowBandsAreYellowAndEndWithTheWindow) {
   ClearWorkArea();
   OpenZoomWindow(150, 80, ZoomSlot);
