@@ -209,6 +209,18 @@ TEST_F(ScreenTest, WideTextsShowTheirEnd) {
   EXPECT_LE(TextWidth(shown), 2 * 239);
   EXPECT_EQ(FitTextEnd("TEST.CPU", 2 * 239), "TEST.CPU");
   EXPECT_EQ(FitTextEnd("GRÖSSE", 0), "");
+  // A heading padded on both sides loses padding from both ends and stays centred.
+  {
+    const std::string centred = std::string(40, ' ') + "Das Register A" + std::string(40, ' ');
+    const int width = TextWidth("Das Register A") + 40;
+    ClearWorkArea();
+    OutTextFitted(400, 100, width, centred, TextSizeFor(8));
+    int minX = 640, maxX = -1;
+    for (int y = 80; y <= 104; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (GetPixel(x, y) == Black) minX = std::min(minX, x), maxX = std::max(maxX, x);
+    EXPECT_NEAR((minX + maxX) / 2, 400, 4);
+  }
   // A heading padded with blanks loses its padding, not its letters.
   const std::string heading = "Programmbenutzung:" + std::string(60, ' ');
   EXPECT_EQ(FitTextEnd(heading, 2 * 239).substr(0, 18), "Programmbenutzung:");

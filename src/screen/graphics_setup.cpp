@@ -151,12 +151,33 @@ static void SetBandFill() {
     SetFillStyle(EmptyFill, 0);
 }
 
+// Drops padding blanks until the text fits: trailing ones first, down to
+// the number of leading ones, then one from each end in turn, so a heading
+// padded on both sides stays centred and an indented one keeps its indent
+// as long as it can.
+static std::string DropPadding(const std::string& text, int width) {
+  std::string shown = text;
+  while (TextWidth(shown) > width) {
+    const std::size_t lead = shown.find_first_not_of(' ');
+    if (lead == std::string::npos) return "";
+    const std::size_t trail = shown.size() - 1 - shown.find_last_not_of(' ');
+    if (trail > lead) {
+      shown.pop_back();
+    } else if (lead > 0) {
+      shown.erase(0, 1);
+      if (trail > 0) shown.pop_back();
+    } else {
+      break;
+    }
+  }
+  return shown;
+}
+
 void OutTextFitted(int32_t centre, int32_t baseline, int32_t width, const std::string& text,
                    const CharSize& size) {
   SetUserCharSize(size.multX, size.divX, size.multY, size.divY);
   width = std::max<int32_t>(0, width);
-  std::string shown = text;
-  while (!shown.empty() && shown.back() == ' ' && TextWidth(shown) > width) shown.pop_back();
+  const std::string shown = DropPadding(text, width);
   const int full = TextWidth(shown);
   if (full > width && width > 0 && full * 4 <= width * 5) {
     // Our font runs a little wider than the texts were laid out for: narrow
