@@ -200,3 +200,16 @@ TEST_F(FieldsTest, RefreshPutsRegisterValuesBackAfterARedraw) {
 }
 
 }  // namespace
+
+// The bit text keeps its low nibble left of the divider to the hex column,
+// in the register rows and in the ALU rows, for the widest digits.
+TEST_F(FieldsTest, BitTextStaysInItsNibbleCells) {
+  DrawRegisterBlock(1, 235, 120);
+  DrawAluBlock(1, 45, 102);
+  for (uint8_t value : {0x00, 0xFF, 0x88}) {
+    ShowRegister(SlotB, value);  // row 203..218, divider at 338
+    ShowAluField(1, value);      // OP row 142..161, divider at 148
+    for (int y = 204; y <= 217; ++y) EXPECT_NE(GetPixel(337, y), 5) << int(value) << " y " << y;
+    for (int y = 143; y <= 160; ++y) EXPECT_NE(GetPixel(147, y), 5) << int(value) << " y " << y;
+  }
+}

@@ -33,6 +33,14 @@ static void VirtualText(int x, int y, const std::string& text) {
   OutTextXY(ScaleX(x), ScaleY(y), text);
 }
 
+// The bit text of a value at size 7, centred at virtual x, narrowed where our
+// font would run its low nibble over the divider at cellRight (the nibble
+// cells end there and the hex column begins).
+static void BitText(int x, int y, int cellRight, const std::string& bits) {
+  const int32_t centre = ScaleX(x);
+  OutTextFitted(centre, ScaleY(y), 2 * (ScaleX(cellRight) - 2 - centre), bits, TextSizeFor(7));
+}
+
 // The character with code `code` as UTF-8 (codes from 80h read as Latin-1).
 static std::string CharacterText(uint8_t code) {
   if (code < 0x80) return std::string(1, static_cast<char>(code));
@@ -73,14 +81,14 @@ void ShowAluField(uint8_t field, uint8_t value) {
   if (field == 0) {
     if (GetPixel(ScaleX(ax) + 10, ScaleY(ay) + 20) != Grey) SetFillStyle(SolidFill, 11);
     InnerBar(ax + 27, ay + 15, ax + 127, ay + 30);
-    VirtualText(ax + 66, ay + 27, ByteToBinText(value));
+    BitText(ax + 66, ay + 27, ax + 103, ByteToBinText(value));
     VirtualText(ax + 115, ay + 27, ByteToHexText(value));
   } else if (field == 1) {
     if (GetPixel(ScaleX(ax) + 1, ScaleY(ay) + 1) != Grey) SetFillStyle(EmptyFill, 0);
     InnerBar(ax + 27, ay + 40, ax + 65, ay + 59);
     InnerBar(ax + 65, ay + 40, ax + 103, ay + 59);
     InnerBar(ax + 103, ay + 40, ax + 127, ay + 59);
-    VirtualText(ax + 66, ay + 54, ByteToBinText(value));
+    BitText(ax + 66, ay + 54, ax + 103, ByteToBinText(value));
     VirtualText(ax + 115, ay + 54, ByteToHexText(value));
   } else if (field == 2) {
     if (GetPixel(ScaleX(ax) + 1, ScaleY(ay) + 1) != Grey) SetFillStyle(SolidFill, 12);
@@ -110,7 +118,10 @@ void ShowRegister(uint8_t slot, uint8_t value) {
   if (slot == SlotF) Bar(ScaleX(rx + 64), y1 - 1, ScaleX(rx + 66), ScaleY(top + 14) + 1);
 
   SetTextSize(7);
-  VirtualText(rx + 67, top + 12, slot == SlotF ? FlagWords(value) : ByteToBinText(value));
+  if (slot == SlotF)
+    VirtualText(rx + 67, top + 12, FlagWords(value));
+  else
+    BitText(rx + 67, top + 12, rx + 103, ByteToBinText(value));
   VirtualText(rx + 113, top + 12, ByteToHexText(value));
 }
 
