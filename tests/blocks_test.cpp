@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -18,14 +19,7 @@ int Pixel(int x, int y) { return FramePixels()[y * FrameWidth() + x]; }
 
 struct BlocksTest : ::testing::Test {
   void SetUp() override {
-    ResetGraphics();
-    ResetConsole();
-    ResetGraphicsSetup();
-    ResetWindows();
-    SelectAdapter(Adapter::Vga);
-    RegisterDrivers();
-    int16_t driver = 0, mode = 0;
-    StartGraphics(driver, mode, "");
+    StartTestScreen();
     ClearDevice();
   }
   void TearDown() override {

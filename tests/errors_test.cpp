@@ -9,6 +9,7 @@
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 #include "ui/errors.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -78,13 +79,7 @@ struct KeyFeeder : ConsoleBackend {
 
 struct ShowErrorTest : ::testing::Test {
   void SetUp() override {
-    ResetGraphics();
-    ResetConsole();
-    ResetGraphicsSetup();
-    ResetWindows();
-    SelectAdapter(Adapter::Vga);
-    int16_t driver = 0, mode = 0;
-    StartGraphics(driver, mode, "");
+    StartTestScreen();
     ClearWorkArea();
     DrawScreenFrame();
     WriteMenuLine(0, 8, "LADEN:  Geben Sie den Dateinamen ein!");

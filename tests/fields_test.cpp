@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -30,15 +31,7 @@ bool AnyPixel(int x1, int y1, int x2, int y2, int color) {
 
 struct FieldsTest : ::testing::Test {
   void SetUp() override {
-    ResetGraphics();
-    ResetConsole();
-    ResetGraphicsSetup();
-    ResetWindows();
-    ResetMachine();
-    SelectAdapter(Adapter::Vga);
-    RegisterDrivers();
-    int16_t driver = 0, mode = 0;
-    StartGraphics(driver, mode, "");
+    StartTestScreen();
     ClearDevice();
   }
   void TearDown() override {

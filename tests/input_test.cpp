@@ -9,6 +9,7 @@
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 #include "ui/input.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ const Keys Esc{Key::Esc}, Enter{Key::Enter}, Bksp{Key::Backspace};
 
 struct InputTest : ::testing::Test {
   void SetUp() override {
-    ResetGraphics();
-    ResetConsole();
-    ResetGraphicsSetup();
-    ResetWindows();
-    SelectAdapter(Adapter::Vga);
-    int16_t driver = 0, mode = 0;
-    StartGraphics(driver, mode, "");
+    StartTestScreen();
     ClearWorkArea();
   }
   void TearDown() override {

@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -81,16 +82,7 @@ struct MarkerTest : ::testing::Test {
     ResetWindows();
     ResetGraphicsSetup();
   }
-  static void Start(Adapter adapter) {
-    ResetGraphics();
-    ResetConsole();
-    ResetGraphicsSetup();
-    ResetWindows();
-    SelectAdapter(adapter);
-    RegisterDrivers();
-    int16_t driver = 0, mode = 0;
-    StartGraphics(driver, mode, "");
-  }
+  static void Start(Adapter adapter) { StartTestScreen(adapter); }
   // Plain grey screen with the standard block origins: every marker pixel shows.
   static void PlainScreenWithStandardOrigins() {
     SetFillStyle(SolidFill, Grey);

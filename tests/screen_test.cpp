@@ -8,21 +8,14 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "support/test_screen.h"
 
 namespace {
 
 constexpr int White = 0, Black = 5, Grey = 7, Yellow = 14;
 
 // Starts the screen the way the program does, on the given adapter.
-void StartScreen(Adapter adapter) {
-  ResetGraphics();
-  ResetConsole();
-  ResetGraphicsSetup();
-  ResetWindows();
-  SelectAdapter(adapter);
-  int16_t driver = 0, mode = 0;
-  StartGraphics(driver, mode, "");
-}
+void StartScreen(Adapter adapter) { StartTestScreen(adapter); }
 
 struct ScreenTest : ::testing::Test {
   void SetUp() override { StartScreen(Adapter::Vga); }

@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ std::vector<uint8_t> Frame() {
 
 struct WindowsTest : ::testing::Test {
   void SetUp() override {
-    ResetGraphics();
-    ResetConsole();
-    ResetGraphicsSetup();
-    ResetWindows();
-    SelectAdapter(Adapter::Vga);
-    int16_t driver = 0, mode = 0;
-    StartGraphics(driver, mode, "");
+    StartTestScreen();
     DrawBusyScreen();
   }
   void TearDown() override {

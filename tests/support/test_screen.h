@@ -1,0 +1,6 @@
+// Starts the screen for a test the way the program does: every module back
+// to its start state, the drivers and images registered, graphics started.
+#pragma once
+#include "platform/graphics.h"
+
+void StartTestScreen(Adapter adapter = Adapter::Vga);
