@@ -13,6 +13,12 @@
 
 namespace {
 
+// UTF-8 of a code point below U+0800 (all the font has).
+std::string Utf8Of(char32_t cp) {
+  if (cp < 0x80) return std::string(1, static_cast<char>(cp));
+  return {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+}
+
 class Text : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -220,6 +226,38 @@ TEST_F(Text, StrokesAreOnePixelWhateverTheLineThickness) {
   std::set<std::pair<int, int>> thin = InkOf("MOV A,0C", 100, 200);
   SetLineStyle(SolidLine, 0, ThickWidth);
   EXPECT_EQ(InkOf("MOV A,0C", 100, 200), thin);
+}
+
+// Text sizes 5 and 6 on 640 x 480: natural size and 6/5 of it.
+TEST_F(Text, SmallSizesKeepTheShapesOfTheGlyphs) {
+  for (int size : {5, 6}) {
+    SCOPED_TRACE(testing::Message() << "size " << size);
+    SetUserCharSize(size, 5, size, 5);
+    // Letters and digits drawn symmetrically come out symmetric.
+    for (char c : std::string("08AHMOTUVWXY")) {
+      std::set<std::pair<int, int>> ink = InkOf(std::string(1, c), 100, 200);
+      Box b = InkBox();
+      ASSERT_FALSE(b.Empty()) << c;
+      for (auto [x, y] : ink) EXPECT_TRUE(ink.count({b.x1 + b.x2 - x, y})) << c << " at " << x;
+    }
+    // The comma reaches below the baseline, the point does not.
+    InkOf(",", 100, 200);
+    EXPECT_GT(InkBox().y2, 200);
+    InkOf(".", 100, 200);
+    EXPECT_EQ(InkBox().y2, 200);
+    EXPECT_NE(InkOf("8", 100, 200), InkOf("B", 100, 200));
+    EXPECT_NE(InkOf("0", 100, 200), InkOf("8", 100, 200));
+    // No glyph reaches past the start of the next one.
+    for (std::size_t i = 0; i < kFontGlyphCount; ++i) {
+      const FontGlyph& g = kFontGlyphs[i];
+      if (g.codepoint == ' ') continue;
+      InkOf(Utf8Of(g.codepoint), 100, 200);
+      Box b = InkBox();
+      ASSERT_FALSE(b.Empty()) << std::hex << g.codepoint;
+      EXPECT_GE(b.x1, 100) << std::hex << g.codepoint;
+      EXPECT_LE(b.x2, 100 + (g.right - g.left) * 3 * size / 100) << std::hex << g.codepoint;
+    }
+  }
 }
 
 TEST_F(Text, TextOffTheScreenIsClipped) {

@@ -107,6 +107,14 @@ void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scal
     // Each glyph starts on a whole pixel, so a character looks the same
     // wherever it stands in the text.
     const int64_t origin = x + FontUnitsToPixelsX(pen, scale);
+    pen += g->right - g->left;
+    if (const std::vector<FittedRun>* runs = FindFittedGlyph(cp, scale)) {
+      for (const FittedRun& r : *runs) {
+        int x1 = ClampCoord(origin + r.x), row = ClampCoord(int64_t{y} + r.y);
+        out.push_back({x1, row, ClampCoord(origin + r.x + r.length - 1), row});
+      }
+      continue;
+    }
     bool down = false;
     int lastX = 0, lastY = 0;
     bool single = false;  // a stroke of one vertex so far
@@ -130,6 +138,5 @@ void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scal
       lastY = py;
     }
     if (down && single) out.push_back({lastX, lastY, lastX, lastY});
-    pen += g->right - g->left;
   }
 }

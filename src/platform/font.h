@@ -1,6 +1,7 @@
 // The stroked font inside the platform layer: the glyph table generated from
 // the Hershey "futural" font by tools/fontgen, UTF-8 decoding, and the layout
-// of a text into 1-pixel stroke segments at a user char size.
+// of a text into 1-pixel stroke segments at a user char size (hand-fitted
+// pixel rows at the two smallest sizes).
 // Coordinates in the table are half Hershey units; y grows downwards and the
 // baseline (bottom of the capitals) is Hershey y = 9. Natural size: 0.3 px per unit.
 #pragma once
@@ -42,10 +43,19 @@ struct StrokeSegment {
   int x1, y1, x2, y2;
 };
 
+// A row of `length` pixels of a hand-fitted glyph, from (x, y) rightwards;
+// x from the glyph origin, y from the baseline (negative upwards).
+struct FittedRun {
+  int x, y, length;
+};
+
 // Code points of a UTF-8 text; malformed bytes are skipped.
 std::u32string DecodeUtf8(const std::string& text);
 // Glyph of a code point, or nullptr when the font has none.
 const FontGlyph* FindGlyph(char32_t codepoint);
+// Hand-fitted pixel form of a glyph at this char size (natural size and 6/5
+// have them), or nullptr: then the glyph is drawn from its strokes.
+const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScale& scale);
 // Total advance of the text in half Hershey units.
 int64_t TextAdvanceUnits(const std::string& utf8Text);
 // Half Hershey units to pixels horizontally / vertically at the scale, rounded.
