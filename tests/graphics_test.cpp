@@ -57,6 +57,8 @@ TEST(GraphicsModes, InitGraphDetectsAndSetsModes) {
       {Adapter::Ega, 3, 0, 3, 0, 640, 200, 1},  {Adapter::Vga, 3, 1, 3, 1, 640, 350, 1},
       {Adapter::Ega, 9, 2, -2, 2, 0, 0, 1},     {Adapter::Vga, 9, 3, -10, 3, 0, 0, 2},
       {Adapter::Vga, 6, 0, -2, 0, 0, 0, 2},
+      {Adapter::Ibm8514, 0, 0, 6, 1, 1024, 768, 1}, {Adapter::Ibm8514, 6, 0, 6, 0, 640, 480, 1},
+      {Adapter::Ibm8514, 9, 2, 9, 2, 640, 480, 2},  {Adapter::Ibm8514, 6, 2, -10, 2, 0, 0, 1},
   };
   for (const ModeCase& c : cases) {
     ResetGraphics();
@@ -224,8 +226,6 @@ TEST_F(Frame, RectangleOutlinesWithTheLineThickness) {
     for (int x = 8; x <= 22; ++x) {
       bool band = (x >= 9 && x <= 21 && y >= 9 && y <= 31) &&
                   !(x >= 12 && x <= 18 && y >= 12 && y <= 28);
-      bool outerCorner = (x == 9 || x == 21) && (y == 9 || y == 31);
-      if (outerCorner) continue;  // each side is a thick line of its own
       ASSERT_EQ(GetPixel(x, y), band ? 5 : 0) << x << "," << y;
     }
 }

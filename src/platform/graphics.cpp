@@ -17,9 +17,11 @@ struct ModeSize {
   int width, height;
 };
 
-// Modes per driver: VGA (9) 640x200, 640x350, 640x480; EGA (3) 640x200, 640x350.
-constexpr int kVgaDriver = 9, kEgaDriver = 3;
-constexpr ModeSize kModes[] = {{640, 200}, {640, 350}, {640, 480}};
+// Modes per driver: VGA (9) 640x200, 640x350, 640x480; EGA (3) 640x200, 640x350;
+// IBM 8514 (6) 640x480, 1024x768.
+constexpr int kVgaDriver = 9, kEgaDriver = 3, kIbm8514Driver = 6;
+constexpr ModeSize kVgaModes[] = {{640, 200}, {640, 350}, {640, 480}};
+constexpr ModeSize kIbm8514Modes[] = {{640, 480}, {1024, 768}};
 
 // BGI error values left in the driver variable when InitGraph fails.
 constexpr int kNotDetected = -2, kInvalidMode = -10;
@@ -62,6 +64,26 @@ static void Touch() { frameVersion.fetch_add(1, std::memory_order_relaxed); }
 
 static int MaxModeOf(int driver) { return driver == kVgaDriver ? 2 : 1; }
 
+static ModeSize ModeSizeOf(int driver, int mode) {
+  return driver == kIbm8514Driver ? kIbm8514Modes[mode] : kVgaModes[mode];
+}
+
+static int DetectedDriver() {
+  switch (screen.adapter) {
+    case Adapter::Ega: return kEgaDriver;
+    case Adapter::Ibm8514: return kIbm8514Driver;
+    default: return kVgaDriver;
+  }
+}
+
+// The drivers the adapter can run: each adapter runs its own and the older ones.
+static bool DriverPresent(int driver) {
+  int detected = DetectedDriver();
+  if (driver == kEgaDriver) return true;
+  if (driver == kVgaDriver) return detected != kEgaDriver;
+  return driver == kIbm8514Driver && detected == kIbm8514Driver;
+}
+
 static void Plot(int64_t x, int64_t y, uint8_t c) {
   if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return;
   screen.pixels[static_cast<std::size_t>(y) * screen.width + static_cast<std::size_t>(x)] = c;
@@ -70,8 +92,8 @@ static void Plot(int64_t x, int64_t y, uint8_t c) {
 // Sets the frame to a mode's size, all colour 0, and the drawing state to the defaults.
 static void EnterMode(int mode) {
   screen.mode = mode;
-  screen.width = kModes[mode].width;
-  screen.height = kModes[mode].height;
+  screen.width = ModeSizeOf(screen.driver, mode).width;
+  screen.height = ModeSizeOf(screen.driver, mode).height;
   screen.pixels.assign(static_cast<std::size_t>(screen.width) * screen.height, 0);
   screen.state = DrawState();
   Touch();
@@ -191,11 +213,10 @@ static void FillPolygonInterior(int n, const int* pts, uint8_t c) {
 void SelectAdapter(Adapter adapter) { screen.adapter = adapter; }
 
 void InitGraph(int& driver, int& mode, const std::string& /*path: drivers are built in*/) {
-  int detected = screen.adapter == Adapter::Vga ? kVgaDriver : kEgaDriver;
   if (driver == 0) {
-    driver = detected;
-    mode = MaxModeOf(detected);
-  } else if (!(driver == kEgaDriver || (driver == kVgaDriver && detected == kVgaDriver))) {
+    driver = DetectedDriver();
+    mode = MaxModeOf(driver);
+  } else if (!DriverPresent(driver)) {
     driver = kNotDetected;  // that adapter is not present
     return;
   } else if (mode < 0 || mode > MaxModeOf(driver)) {
@@ -208,8 +229,7 @@ void InitGraph(int& driver, int& mode, const std::string& /*path: drivers are bu
 }
 
 int GetMaxMode() {
-  if (screen.active) return MaxModeOf(screen.driver);
-  return MaxModeOf(screen.adapter == Adapter::Vga ? kVgaDriver : kEgaDriver);
+  return MaxModeOf(screen.active ? screen.driver : DetectedDriver());
 }
 
 void SetGraphMode(int mode) {
@@ -282,6 +302,13 @@ void Rectangle(int x1, int y1, int x2, int y2) {
   DrawLine(x2, y1, x2, y2);
   DrawLine(x2, y2, x1, y2);
   DrawLine(x1, y2, x1, y1);
+  if (screen.state.thickness == ThickWidth) {
+    // Each side widens across itself only: fill the outer corners square.
+    int64_t left = std::min(x1, x2) - int64_t{1}, right = std::max(x1, x2) + int64_t{1};
+    int64_t top = std::min(y1, y2) - int64_t{1}, bottom = std::max(y1, y2) + int64_t{1};
+    for (int64_t x : {left, right})
+      for (int64_t y : {top, bottom}) Plot(x, y, screen.state.color);
+  }
   Touch();
 }
 

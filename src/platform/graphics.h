@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string>
 
-// Adapter the platform pretends to have; chosen before InitGraph.
-enum class Adapter { Vga, Ega };
+// Adapter the platform pretends to have; chosen before InitGraph. An IBM 8514
+// system also has VGA, so it takes the VGA and EGA drivers too.
+enum class Adapter { Vga, Ega, Ibm8514 };
 void SelectAdapter(Adapter adapter);
 
 // Fill patterns, text justification and write modes in BGI numbering.
@@ -19,11 +20,13 @@ constexpr int CopyPut = 0;
 constexpr int SolidLine = 0;
 constexpr int NormWidth = 1, ThickWidth = 3;
 
-// Starts graphics: driver 0 detects (VGA 9 or EGA 3), mode set to the default.
+// Starts graphics: driver 0 detects (VGA 9, EGA 3 or IBM 8514 6) and takes its
+// highest mode; a driver the adapter lacks leaves -2, a bad mode -10 in `driver`.
 void InitGraph(int& driver, int& mode, const std::string& path);
-// Highest mode number of the detected driver (VGA 2, EGA 1).
+// Highest mode number of the detected driver (VGA 2, EGA 1, IBM 8514 1).
 int GetMaxMode();
-// Switches mode (VGA 0: 640x200, 1: 640x350, 2: 640x480; EGA 0: 640x200, 1: 640x350) and clears.
+// Switches mode (VGA 0: 640x200, 1: 640x350, 2: 640x480; EGA 0: 640x200, 1: 640x350;
+// IBM 8514 0: 640x480, 1: 1024x768), clears and resets the drawing state.
 void SetGraphMode(int mode);
 // Mode in use.
 int GetGraphMode();
