@@ -285,6 +285,7 @@ TEST(FrontDoors, VersionAndHelp) {
                            "--keys-file", "--screenshot", "--state", "--asm", "-o", "--list",
                            "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1"})
     EXPECT_NE(h.out.find(part), std::string::npos) << part;
+  EXPECT_EQ(h.out.find(":FILE"), std::string::npos);  // option value names as given
 }
 
 TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
@@ -302,6 +303,8 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
       {"--list", "/nonexistent/PROG.CPU"},
       {"--run", "/nonexistent/PROG.CPU"},
       {"--steps", "3"},
+      {"--run", source, "--steps", "x"},
+      {"--run", source, "--steps", "-1"},
       {"--asm", source},
       {"-o", "x.cpu"},
       {"--asm", source, "-o", "x.cpu", "--list", source},
@@ -314,6 +317,7 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
     EXPECT_EQ(o.code, 2) << shown;
     EXPECT_EQ(o.err.rfind("cpusim: ", 0), 0u) << shown << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << shown << o.err;
+    EXPECT_LT(o.err.size(), 120u) << shown << o.err;  // a line one can read
     EXPECT_EQ(o.out, "") << shown;
   }
   std::remove(source.c_str());

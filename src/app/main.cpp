@@ -105,24 +105,30 @@ int main(int argc, char** argv) {
   CLI::Option* keysFileOption =
       app.add_option("--keys-file", keysFile, "Headless: a file holding the key script")
           ->type_name("FILE")
-          ->check(CLI::ExistingFile);
+          ->check(CLI::ExistingFile.description(""));
   keysOption->excludes(keysFileOption);
   app.add_option("--screenshot", screenshot, "Headless: writes the last picture as PNG")
       ->type_name("OUT.png");
   app.add_option("--state", state, "Headless: writes the state record as JSON")->type_name("OUT.json");
   app.add_option("--asm", asmSource, "Assembles SOURCE into the program file given with -o")
       ->type_name("SOURCE")
-      ->check(CLI::ExistingFile);
+      ->check(CLI::ExistingFile.description(""));
   app.add_option("-o", output, "The program file --asm writes")->type_name("PROGRAM.CPU");
   app.add_option("--list", listProgram, "Prints a program file")
       ->type_name("PROGRAM.CPU")
-      ->check(CLI::ExistingFile);
+      ->check(CLI::ExistingFile.description(""));
   app.add_option("--run", runProgram, "Executes a program file from IP 01")
       ->type_name("PROGRAM.CPU")
-      ->check(CLI::ExistingFile);
+      ->check(CLI::ExistingFile.description(""));
   app.add_option("--steps", steps, "--run: stops after N instructions")
       ->type_name("N")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            bool digits = !text.empty() && text.size() <= 18 &&
+                          text.find_first_not_of("0123456789") == std::string::npos;
+            return digits ? std::string() : "needs a whole number of 0 or more, not " + text;
+          },
+          ""));
   app.add_flag("--micro", micro, "--run: prints the micro steps of each instruction");
   app.add_flag("--quiet", quiet, "--run: leaves out the per-instruction lines");
   app.add_option("--set", setRegisters, "--run: start values of registers, e.g. A=12,B=80")
