@@ -75,7 +75,9 @@ struct WindowKeyCase {
 TEST(WindowKeys, MapToTheDosBytes) {
   const WindowKeyCase cases[] = {
       {SDLK_F1, KMOD_NONE, {0, 0x3B}},     {SDLK_F10, KMOD_NONE, {0, 0x44}},
-      {SDLK_F1, KMOD_LCTRL, {0, 0x5E}},    {SDLK_HOME, KMOD_NONE, {0, 0x47}},
+      {SDLK_F1, KMOD_LCTRL, {0, 0x5E}},    {SDLK_F3, KMOD_RCTRL, {0, 0x60}},
+      {SDLK_F2, KMOD_LSHIFT, {0, 0x55}},   {SDLK_F3, KMOD_LALT, {0, 0x6A}},
+      {SDLK_F2, KMOD_NUM, {0, 0x3C}},      {SDLK_HOME, KMOD_NONE, {0, 0x47}},
       {SDLK_UP, KMOD_NONE, {0, 0x48}},     {SDLK_PAGEUP, KMOD_NONE, {0, 0x49}},
       {SDLK_LEFT, KMOD_NONE, {0, 0x4B}},   {SDLK_RIGHT, KMOD_NONE, {0, 0x4D}},
       {SDLK_END, KMOD_NONE, {0, 0x4F}},    {SDLK_DOWN, KMOD_NONE, {0, 0x50}},

@@ -163,8 +163,14 @@ void SdlScreen::Close() {
 std::vector<uint8_t> DosBytesForKey(SDL_Keycode key, uint16_t mod) {
   bool numLock = mod & KMOD_NUM;
   auto ext = [](uint8_t code) { return std::vector<uint8_t>{0x00, code}; };
-  if (key == SDLK_F1 && (mod & KMOD_CTRL)) return ext(Key::CtrlF1);
-  if (key >= SDLK_F1 && key <= SDLK_F10) return ext(static_cast<uint8_t>(Key::F1 + (key - SDLK_F1)));
+  if (key >= SDLK_F1 && key <= SDLK_F10) {
+    // As the PC keyboard gives them: Alt, Ctrl and Shift each have their own ten codes.
+    uint8_t first = (mod & KMOD_ALT)     ? 0x68
+                    : (mod & KMOD_CTRL)  ? Key::CtrlF1
+                    : (mod & KMOD_SHIFT) ? 0x54
+                                         : Key::F1;
+    return ext(static_cast<uint8_t>(first + (key - SDLK_F1)));
+  }
   switch (key) {
     case SDLK_HOME: return ext(Key::Home);
     case SDLK_UP: return ext(Key::Up);
