@@ -1,5 +1,6 @@
 // Cost per call of the two whole-frame operations a back end runs for each
-// presented picture: clearing a 640 x 480 frame and converting it to RGB.
+// presented picture (clearing a 640 x 480 frame, converting it to RGB), and
+// of writing one listing line of text at a pixel-fitted and a stroked size.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -44,5 +45,17 @@ void BM_FrameToRgb(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * FrameWidth() * FrameHeight());
 }
 BENCHMARK(BM_FrameToRgb);
+
+void BM_OutTextListingLine(benchmark::State& state) {
+  StartVga();
+  SetColor(5);
+  const int size = static_cast<int>(state.range(0));
+  SetUserCharSize(size, 5, size, 5);
+  for (auto _ : state) {
+    OutTextXY(10, 100, "80: 01 02 03 04 AB CD EF 10   MOV [B],A");
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_OutTextListingLine)->Arg(5)->Arg(12);
 
 }  // namespace
