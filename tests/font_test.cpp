@@ -247,6 +247,22 @@ TEST_F(Text, SmallSizesKeepTheShapesOfTheGlyphs) {
     EXPECT_EQ(InkBox().y2, 200);
     EXPECT_NE(InkOf("8", 100, 200), InkOf("B", 100, 200));
     EXPECT_NE(InkOf("0", 100, 200), InkOf("8", 100, 200));
+    // A point or comma after a letter or digit stays apart from it, wherever
+    // the pair stands (the prefixes move it across the pixel grid); j and q
+    // never stand before one.
+    for (char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghiklmnoprstuvwxyz")) {
+      for (const char* mark : {".", ","}) {
+        for (int n = 0; n < 8; ++n) {
+          std::string prefix(static_cast<std::size_t>(n), 'i');
+          std::set<std::pair<int, int>> letter = InkOf(prefix + c, 100, 200);
+          for (auto [x, y] : InkOf(prefix + c + mark, 100, 200)) {
+            if (letter.count({x, y})) continue;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+              EXPECT_FALSE(letter.count({x + dx, y + dy})) << c << mark << " after " << n;
+          }
+        }
+      }
+    }
     // No glyph reaches past the start of the next one.
     for (std::size_t i = 0; i < kFontGlyphCount; ++i) {
       const FontGlyph& g = kFontGlyphs[i];
