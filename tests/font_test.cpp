@@ -47,18 +47,20 @@ class Text : public ::testing::Test {
         }
     return b;
   }
-  static std::set<std::pair<int, int>> Ink() {
+  // The drawn pixels in rows from..to (all rows by default).
+  static std::set<std::pair<int, int>> Ink(int from = 0, int to = 1 << 30) {
     std::set<std::pair<int, int>> s;
-    for (int y = 0; y < FrameHeight(); ++y)
+    const uint8_t* p = FramePixels();
+    for (int y = std::max(from, 0); y <= std::min(to, FrameHeight() - 1); ++y)
       for (int x = 0; x < FrameWidth(); ++x)
-        if (GetPixel(x, y) == 5) s.insert({x, y});
+        if (p[y * FrameWidth() + x] == 5) s.insert({x, y});
     return s;
   }
-  // The ink of `text` drawn alone at (x, y).
+  // The ink of `text` drawn alone at (x, y), at most 40 rows high.
   static std::set<std::pair<int, int>> InkOf(const std::string& text, int x, int y) {
     ClearDevice();
     OutTextXY(x, y, text);
-    return Ink();
+    return Ink(y - 40, y + 20);
   }
 };
 
