@@ -36,6 +36,7 @@ class DosFilesTest : public ::testing::Test {
   }
   void TearDown() override {
     SetWriteFaultForTesting(0);
+    SetReadOnlyMediumForTesting(false);
     ASSERT_EQ(chdir(oldCwd_.c_str()), 0);
     std::string cmd = "rm -rf '" + dir_ + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -247,6 +248,21 @@ TEST_F(DosFilesTest, FailedWriteLeavesTheOldFileAndReportsTheCode) {
     EXPECT_EQ(Read("prog.cpu"), "old contents");
     EXPECT_EQ(Entries(), std::vector<std::string>{"prog.cpu"}) << "no temporary file is left";
   }
+}
+
+TEST_F(DosFilesTest, WriteProtectedMediumReadsButRefusesWrites) {
+  Write("prog.cpu", "old");
+  SetReadOnlyMediumForTesting(true);
+  DosFile f;
+  ASSERT_EQ(OpenExisting(f, dir_ + "/PROG.CPU"), DosCode::Ok);
+  uint8_t bytes[8] = {};
+  std::size_t got = 0;
+  EXPECT_EQ(ReadBytes(f, bytes, sizeof bytes, got), DosCode::Ok);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), got), "old");
+  EXPECT_EQ(CloseFile(f), DosCode::Ok);
+  EXPECT_EQ(Save(dir_ + "/PROG.CPU", "new"), DosCode::WriteProtected);
+  EXPECT_EQ(Read("prog.cpu"), "old");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"prog.cpu"});
 }
 
 TEST_F(DosFilesTest, LongNamesAndPathsAreNeverCut) {

@@ -35,6 +35,7 @@ void ResetAllModules() {
   ResetConsole();
   SelectAdapter(Adapter::Vga);
   SetWriteFaultForTesting(0);
+  SetReadOnlyMediumForTesting(false);
   ForgetKeptFrame();
   SetProgramRunEnded(false);
 }

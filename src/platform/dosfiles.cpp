@@ -16,6 +16,16 @@
 
 static std::vector<std::string> paramStrings;
 static int writeFault = 0;
+static bool readOnlyMedium = false;
+
+// open() for a mode that writes; on the test's read-only medium it fails as a real one does.
+static int OpenForWriting(const char* path, int flags, mode_t mode = 0) {
+  if (readOnlyMedium) {
+    errno = EROFS;
+    return -1;
+  }
+  return open(path, flags, mode);
+}
 
 // DOS codes used only inside this file.
 static constexpr int TooManyOpenFiles = 4, InvalidHandle = 6, NotEnoughMemory = 8,
@@ -306,7 +316,10 @@ int OpenExisting(DosFile& file, const std::string& path) {
   if (S_ISDIR(st.st_mode)) return DosCode::AccessDenied;
   // DOS read-only attribute: no write permission bit at all (also for root).
   if ((st.st_mode & 0222) == 0) return DosCode::AccessDenied;
-  int fd = open(onDisk.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = OpenForWriting(onDisk.c_str(), O_RDWR | O_CLOEXEC);
+  // A write-protected medium still opens and reads, as a write-protected disk
+  // does on DOS; only writing to it fails.
+  if (fd < 0 && errno == EROFS) fd = open(onDisk.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
     if (err == EACCES || err == EROFS || err == EPERM) return DosCode::AccessDenied;
@@ -326,7 +339,7 @@ static int OpenTemporary(const std::string& target, std::string& tempPath) {
   for (int attempt = 0; attempt < 100; attempt++) {
     tempPath = (dir == "/" ? "/" : dir + "/") + "." + base + ".tmp-" + std::to_string(getpid()) +
                "-" + std::to_string(counter++) + "-" + std::to_string(entropy() % 100000);
-    int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = OpenForWriting(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -436,3 +449,5 @@ int CloseFile(DosFile& file) {
 }
 
 void SetWriteFaultForTesting(int err) { writeFault = err; }
+
+void SetReadOnlyMediumForTesting(bool readOnly) { readOnlyMedium = readOnly; }

@@ -51,7 +51,8 @@ struct DosFile {
   std::string tempPath;  // the temporary file while creating
   int error = 0;         // first failure while writing
 };
-// Opens an existing file for reading and writing (read-only files: 5).
+// Opens an existing file for reading and writing (read-only files: 5; on a
+// write-protected medium it opens for reading, and writing then fails).
 int OpenExisting(DosFile& file, const std::string& path);
 // Creates or truncates a file for writing (atomic replace on CloseFile).
 int CreateFile(DosFile& file, const std::string& path);
@@ -68,3 +69,5 @@ int CloseFile(DosFile& file);
 
 // Test hook: the next writes fail with this errno (0 turns it off).
 void SetWriteFaultForTesting(int err);
+// Test hook: every file behaves as on a write-protected medium.
+void SetReadOnlyMediumForTesting(bool readOnly);
