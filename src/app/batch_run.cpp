@@ -22,18 +22,6 @@ struct RegisterPreset {
   std::array<uint8_t, 5> value{};
 };
 
-// Register slot of a --set letter (A, B, C, D, F), -1 for any other.
-int PresetSlot(char letter) {
-  switch (std::toupper(static_cast<unsigned char>(letter))) {
-    case 'A': return SlotA;
-    case 'B': return SlotB;
-    case 'C': return SlotC;
-    case 'D': return SlotD;
-    case 'F': return SlotF;
-    default: return -1;
-  }
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -49,7 +37,7 @@ bool ParsePresets(const std::string& text, RegisterPreset& preset, std::string& 
     const std::size_t comma = text.find(',', start);
     const std::string entry =
         text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    const int slot = entry.size() == 4 && entry[1] == '=' ? PresetSlot(entry[0]) : -1;
+    const int slot = entry.size() == 4 && entry[1] == '=' ? SettableRegisterSlot(static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])))) : -1;
     const int high = slot >= 0 ? HexDigit(entry[2]) : -1;
     const int low = slot >= 0 ? HexDigit(entry[3]) : -1;
     if (high < 0 || low < 0) {

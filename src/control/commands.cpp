@@ -30,18 +30,6 @@ void EnterSingleCommand() {
   }
 }
 
-// Register slot named by the letter of a REGISTER ÄNDERN entry; -1 for none.
-static int RegisterSlotOf(char letter) {
-  switch (letter) {
-    case 'A': return SlotA;
-    case 'B': return SlotB;
-    case 'C': return SlotC;
-    case 'D': return SlotD;
-    case 'F': return SlotF;
-    default: return -1;
-  }
-}
-
 void ChangeRegister() {
   SnapshotRegisters();
   WriteMenuLine(0, 8, "REGISTER ÄNDERN: Eingabeform: <Register:Inhalt>");
@@ -50,7 +38,7 @@ void ChangeRegister() {
     ShowError(8, text);
     return;
   }
-  const int slot = RegisterSlotOf(text[0]);
+  const int slot = SettableRegisterSlot(text[0]);
   if (slot < 0) {
     ShowError(17, text);
     return;

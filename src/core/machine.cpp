@@ -13,3 +13,14 @@ const char* SlotName(int slot) {
 void SnapshotRegisters() { machine.previous = machine.current; }
 
 void ResetMachine() { machine = MachineState{}; }
+
+int SettableRegisterSlot(char letter) {
+  switch (letter) {
+    case 'A': return SlotA;
+    case 'B': return SlotB;
+    case 'C': return SlotC;
+    case 'D': return SlotD;
+    case 'F': return SlotF;
+    default: return -1;
+  }
+}

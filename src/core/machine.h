@@ -51,6 +51,8 @@ extern MachineState machine;
 
 // Name of a slot: "A" .. "A2", "Speicher" for 7..9.
 const char* SlotName(int slot);
+// Slot of a register the user may set by its letter: A, B, C, D or F; -1 for any other.
+int SettableRegisterSlot(char letter);
 // previous := current (all 10 slots).
 void SnapshotRegisters();
 // Program end: memory byte 00h.
