@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   app.add_option("--run", runProgram, "Executes a program file from IP 01")
       ->type_name("PROGRAM.CPU")
       ->check(CLI::ExistingFile.description(""));
-  app.add_option("--steps", steps, "--run: stops after N instructions")
+  app.add_option("--steps", steps, "--run: stops after N instructions (without it a program that loops runs until stopped)")
       ->type_name("N")
       ->check(CLI::Validator(
           [](std::string& text) {
