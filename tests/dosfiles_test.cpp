@@ -310,3 +310,23 @@ TEST(ParamStrTest, MissingArgumentsAreEmpty) {
 }
 
 }  // namespace
+
+// The exact-path writer used for --asm, screenshots and state files: it
+// replaces the contents, keeps the mode, matches no case, and on failure
+// leaves nothing behind.
+TEST_F(DosFilesTest, ReplaceFileContentsKeepsModeAndLeavesNothingOnFailure) {
+  Write("out.bin", "old");
+  ASSERT_EQ(chmod(Path("out.bin").c_str(), 0640), 0);
+  const uint8_t bytes[] = {1, 2, 3};
+  EXPECT_EQ(ReplaceFileContents(Path("out.bin"), bytes, sizeof bytes), 0);
+  EXPECT_EQ(Read("out.bin"), std::string("\x01\x02\x03", 3));
+  struct stat st;
+  ASSERT_EQ(stat(Path("out.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  EXPECT_EQ(ReplaceFileContents(Path("OUT.BIN"), bytes, 1), 0);  // a new file, not out.bin
+  EXPECT_EQ(Read("out.bin").size(), 3u);
+
+  EXPECT_EQ(ReplaceFileContents(Path("missing/out.bin"), bytes, 1), ENOENT);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"OUT.BIN", "out.bin"}));
+}

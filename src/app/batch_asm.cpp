@@ -1,8 +1,5 @@
 // --asm: assembles a source text into a program file; program file reading
 // shared by the batch tools.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -15,6 +12,7 @@
 
 #include "app/batch.h"
 #include "core/mnemonic.h"
+#include "platform/dosfiles.h"
 #include "ui/errors.h"
 
 namespace {
@@ -120,51 +118,13 @@ uint8_t AssembleInstruction(const std::string& line, std::vector<uint8_t>& image
   return 0;
 }
 
-// Writes the image to a temporary file beside the target and renames it over
-// the target, so a failed write leaves any old file as it was.
+// Writes the image through a temporary file renamed over the target, so a
+// failed write leaves any old file as it was.
 bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& image,
                      std::string& error) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string leaf(1, '.');
-  leaf.append(target.filename().string()).append(".XXXXXX");
-  std::string temp = (dir / leaf).string();
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  temp = name.data();
-  // A replaced file keeps its permissions; a new one gets the usual ones.
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
-    (void)fchmod(fd, st.st_mode & 07777);
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    (void)fchmod(fd, 0666 & ~mask);
-  }
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < image.size()) {
-    const ssize_t n = write(fd, image.data() + done, image.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  int saved = errno;
-  if (ok && fsync(fd) != 0) ok = false, saved = errno;
-  if (close(fd) != 0 && ok) ok = false, saved = errno;
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false, saved = errno;
-  if (!ok) {
-    unlink(temp.c_str());
-    error = path + ": " + std::strerror(saved);
-  }
-  return ok;
+  const int err = ReplaceFileContents(path, image.data(), image.size());
+  if (err != 0) error = path + ": " + std::strerror(err);
+  return err == 0;
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The picture for headless runs and tests: a kept copy of the last frame,
 // PNG output through the palette, and whole-file replacement of outputs.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "app/session.h"
+#include "platform/dosfiles.h"
 #include "platform/graphics.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -69,22 +68,8 @@ int CurrentPixel(int x, int y) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& content) {
-  std::string temp = path + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < content.size()) {
-    ssize_t w = write(fd, content.data() + done, content.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) ok = false;
-    else done += static_cast<std::size_t>(w);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  return ReplaceFileContents(path, reinterpret_cast<const uint8_t*>(content.data()),
+                             content.size()) == 0;
 }
 
 static void AppendToString(void* context, void* data, int size) {

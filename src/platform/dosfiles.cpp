@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -451,3 +452,37 @@ int CloseFile(DosFile& file) {
 void SetWriteFaultForTesting(int err) { writeFault = err; }
 
 void SetReadOnlyMediumForTesting(bool readOnly) { readOnlyMedium = readOnly; }
+
+int ReplaceFileContents(const std::string& path, const uint8_t* data, std::size_t n) {
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temp = (slash == std::string::npos ? std::string("./") : dir) + "." + leaf + ".XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return errno;
+  temp = name.data();
+  // A replaced file keeps its permissions; a new one gets the usual ones.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    (void)fchmod(fd, st.st_mode & 07777);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    (void)fchmod(fd, 0666 & ~mask);
+  }
+  int err = 0;
+  std::size_t done = 0;
+  while (err == 0 && done < n) {
+    const ssize_t w = write(fd, data + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) err = w < 0 ? errno : EIO;
+    else done += static_cast<std::size_t>(w);
+  }
+  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) unlink(temp.c_str());
+  return err;
+}

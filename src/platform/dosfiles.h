@@ -67,6 +67,11 @@ bool AtEndOfFile(DosFile& file);
 // Closes; for a created file flushes and replaces the target. Returns a DOS code.
 int CloseFile(DosFile& file);
 
+// Writes n bytes to exactly `path` (no case matching) through a temporary
+// file beside it, flushed and renamed over the target; a replaced file keeps
+// its permissions. Returns 0 or the errno of the failure (nothing changed then).
+int ReplaceFileContents(const std::string& path, const uint8_t* data, std::size_t n);
+
 // Test hook: the next writes fail with this errno (0 turns it off).
 void SetWriteFaultForTesting(int err);
 // Test hook: every file behaves as on a write-protected medium.
