@@ -5,7 +5,9 @@
 // step (or one conversion) as a percentage of the pause.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "diagram/blocks.h"
@@ -100,5 +102,31 @@ void BM_SlideStepWithPresent(benchmark::State& state) {
   SetCounters(state, cpu, StepsPerSlide);
 }
 BENCHMARK(BM_SlideStepWithPresent);
+
+// Presents like the window and sleeps like a --realtime headless run.
+struct RealtimeConsole : ConvertingConsole {
+  void Pause(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+};
+
+// Wall time of a whole route (IP to the address bus, then the fetch to the
+// instruction register) against its steps x 25 ms. Target: within 2 %; the
+// "overhead_percent" counter shows how far it is above.
+void BM_RealtimeRoute(benchmark::State& state) {
+  StartStandardScreen();
+  RealtimeConsole console;
+  console.rgb.resize(static_cast<size_t>(FrameWidth()) * FrameHeight());
+  SetConsoleBackend(&console);
+  const long before = GetDelayStats().totalMs;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    AnimateToAddressBus(5, 0, 0x01);
+    AnimateFetchToInstructionRegister(0x43);
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double paused = static_cast<double>(GetDelayStats().totalMs - before) / 1000.0;
+  SetConsoleBackend(nullptr);
+  state.counters["overhead_percent"] = (wall / paused - 1.0) * 100.0;
+}
+BENCHMARK(BM_RealtimeRoute)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
