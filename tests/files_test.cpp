@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "app/frames.h"
+#include "app/keyscript.h"
+#include "app/png.h"
 #include "app/session.h"
+#include "app/state_json.h"
 #include "platform/dosfiles.h"
 #include "support/edit_support.h"
 

@@ -1,7 +1,11 @@
 // Key scripts to DOS key bytes, and the errors for bad scripts.
 #include <gtest/gtest.h>
 
+#include "app/frames.h"
+#include "app/keyscript.h"
+#include "app/png.h"
 #include "app/session.h"
+#include "app/state_json.h"
 #include "app/window.h"
 
 namespace {

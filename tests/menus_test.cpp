@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/frames.h"
+#include "app/keyscript.h"
+#include "app/png.h"
 #include "app/session.h"
+#include "app/state_json.h"
 #include "control/menus.h"
 #include "platform/console.h"
 #include "platform/dosfiles.h"

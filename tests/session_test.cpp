@@ -1,7 +1,12 @@
 // Headless sessions (the hand-off between test and program thread), the
 // whole program through them, the window back end on SDL's dummy driver,
 // and the front doors of the cpusim binary.
+#include "app/frames.h"
+#include "app/keyscript.h"
+#include "app/png.h"
+#include "app/run_window.h"
 #include "app/session.h"
+#include "app/state_json.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

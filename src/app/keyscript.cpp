@@ -4,7 +4,7 @@
 #include <utility>
 #include <string_view>
 
-#include "app/session.h"
+#include "app/keyscript.h"
 #include "platform/console.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/batch.h"
+#include "app/run_window.h"
 #include "app/session.h"
 #include "platform/dosfiles.h"
 

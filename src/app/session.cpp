@@ -3,6 +3,12 @@
 // variable, so that exactly one of the two threads runs at any time.
 #include "app/session.h"
 
+#include "app/frames.h"
+#include "app/keyscript.h"
+#include "app/output_file.h"
+#include "app/png.h"
+#include "app/state_json.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <exception>

@@ -1,5 +1,5 @@
 // The state record of the whole program, built from the module globals.
-#include "app/session.h"
+#include "app/state_json.h"
 #include "control/menus.h"
 #include "core/machine.h"
 #include "edit/editor.h"

@@ -10,7 +10,10 @@
 #include <exception>
 #include <iostream>
 
+#include "app/keyscript.h"
+#include "app/run_window.h"
 #include "app/session.h"
+#include "app/state_json.h"
 #include "control/menus.h"
 #include "platform/console.h"
 #include "platform/dosfiles.h"

@@ -5,7 +5,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/frames.h"
+#include "app/keyscript.h"
+#include "app/png.h"
 #include "app/session.h"
+#include "app/state_json.h"
 #include "core/machine.h"
 #include "edit/files.h"
 #include "edit/listing.h"

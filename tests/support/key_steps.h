@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/frames.h"
+#include "app/keyscript.h"
+#include "app/png.h"
 #include "app/session.h"
+#include "app/state_json.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"

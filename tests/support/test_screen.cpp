@@ -2,7 +2,11 @@
 
 #include <cstdint>
 
+#include "app/frames.h"
+#include "app/keyscript.h"
+#include "app/png.h"
 #include "app/session.h"
+#include "app/state_json.h"
 #include "screen/graphics_setup.h"
 
 void StartTestScreen(Adapter adapter) {

@@ -1,0 +1,9 @@
+// What a run of the whole program is started with (window and headless).
+#pragma once
+#include <string>
+
+struct RunOptions {
+  bool ega = false;       // 640 x 350 (driver 3, mode 1) instead of VGA 640 x 480
+  bool realtime = false;  // Delay sleeps instead of counting
+  std::string program;    // optional command-line program file
+};
