@@ -167,6 +167,7 @@ TEST(SdlLibrary, TheInstalledLibraryGivesEveryFunction) {
   ASSERT_TRUE(OpenSdlLibrary(SdlLibraryName, table, error)) << error;
 #define CPUSIM_EXPECT_LOADED(Name) EXPECT_NE(table.Name, nullptr) << "SDL_" #Name;
   CPUSIM_SDL_FUNCTIONS(CPUSIM_EXPECT_LOADED)
+  CPUSIM_EXPECT_LOADED(GetWindowWMInfo)
 #undef CPUSIM_EXPECT_LOADED
 }
 
