@@ -2,17 +2,16 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/batch.h"
+#include "app/input_file.h"
 #include "app/run_window.h"
 #include "app/session.h"
 #include "platform/dosfiles.h"
 
 static constexpr const char* Version = "1.0.0";
-static constexpr long MaxKeyFileBytes = 16L << 20;
+static constexpr std::size_t MaxKeyFileBytes = std::size_t{16} << 20;
 
 static const char* FrontDoors =
     "cpusim - teaching simulator of a tiny 8-bit von Neumann computer\n"
@@ -41,9 +40,10 @@ static int Fail(const std::string& message) {
   return 2;
 }
 
-static bool IsRegularFile(const std::string& path) {
+// Anything but a directory: a FIFO or device is started with, and LADEN refuses it in its window.
+static bool IsFileOrSpecial(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 // The file the program's LADEN will open for PROGRAM: its name with ".CPU", found case-insensitively.
@@ -51,7 +51,7 @@ static bool ProgramFileExists(const std::string& program) {
   std::string dir, name, ext;
   FSplit(program, dir, name, ext);
   if (name.empty()) return false;
-  return IsRegularFile(ResolvePath(dir + name + ".CPU"));
+  return IsFileOrSpecial(ResolvePath(dir + name + ".CPU"));
 }
 
 // The directory an output file goes into exists.
@@ -63,27 +63,15 @@ static bool OutputDirectoryExists(const std::string& path) {
 }
 
 static bool ReadKeyFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the key file " + path;
+  std::string why;
+  if (!ReadInputFile(path, MaxKeyFileBytes + 1, text, why)) {
+    error = "cannot read the key file " + path + " (" + why + ")";
     return false;
   }
-  std::ostringstream content;
-  char buffer[4096];
-  long total = 0;
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    total += in.gcount();
-    if (total > MaxKeyFileBytes) {
-      error = "the key file " + path + " is larger than 16 MiB";
-      return false;
-    }
-    content.write(buffer, in.gcount());
-  }
-  if (in.bad()) {
-    error = "cannot read the key file " + path;
+  if (text.size() > MaxKeyFileBytes) {
+    error = "the key file " + path + " is larger than 16 MiB";
     return false;
   }
-  text = content.str();
   return true;
 }
 

@@ -41,6 +41,7 @@ void ResetAllModules() {
   ResetConsole();
   SelectAdapter(Adapter::Vga);
   SetWriteFaultForTesting(0);
+  SetReadFaultForTesting(0);
   SetReadOnlyMediumForTesting(false);
   ForgetKeptFrame();
   SetProgramRunEnded(false);
@@ -248,15 +249,18 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
       std::cerr << "cpusim: the program failed: " << FailureText(failure) << "\n";
       rc = 1;
     }
-    if (!screenshotPath.empty() && !WriteScreenshotPng(screenshotPath)) {
-      std::cerr << "cpusim: cannot write the screenshot " << screenshotPath << "\n";
+    std::string why = "cannot encode the picture";
+    if (!screenshotPath.empty() && !WriteScreenshotPng(screenshotPath, &why)) {
+      std::cerr << "cpusim: cannot write the screenshot " << screenshotPath << ": " << why << "\n";
       rc = 1;
     }
     if (!statePath.empty() &&
-        !WriteFileAtomically(statePath, BuildStateJson().dump(2, ' ', false,
-                                                              nlohmann::json::error_handler_t::replace) +
-                                            "\n")) {
-      std::cerr << "cpusim: cannot write the state file " << statePath << "\n";
+        !WriteFileAtomically(statePath,
+                             BuildStateJson().dump(2, ' ', false,
+                                                   nlohmann::json::error_handler_t::replace) +
+                                 "\n",
+                             &why)) {
+      std::cerr << "cpusim: cannot write the state file " << statePath << ": " << why << "\n";
       rc = 1;
     }
     std::cout << TextScreenOutput() << std::flush;

@@ -53,6 +53,13 @@ void ShowFileError(int code, const std::string& fullPath) {
   }
 }
 
+// DOS takes no "*" or "?" in a file name: such a path is invalid (error 1).
+bool RefuseWildcards(const std::string& fullPath) {
+  if (fullPath.find_first_of("*?") == std::string::npos) return false;
+  ShowError(1, fullPath);
+  return true;
+}
+
 // The overwrite question when a program is in memory; true to go on.
 bool MayReplaceProgram() {
   if (!ProgramInMemory()) return true;
@@ -202,6 +209,7 @@ bool SaveProgram() {
   }
   const std::string fullPath = dir + name + ext;
   WriteMenuLine(0, 8, "SPEICHERN:  " + fullPath);
+  if (RefuseWildcards(fullPath)) return false;
   {
     DosFile existing;
     int code = OpenExisting(existing, fullPath);
@@ -235,6 +243,7 @@ void CreateProgram() {
   FSplit(entry, dir, name, ext);
   if (name.empty()) return;
   ApplyExtensionRule(ext);
+  if (RefuseWildcards(dir + name + ext)) return;
   machine.memory.fill(0);
   ResetListing();
   machine.current[SlotIP] = 1;
