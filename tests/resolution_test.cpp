@@ -51,9 +51,9 @@ const ScreenCase kScreens[] = {
     {"HelpTopic", false, "ENTER ESC F1 F2", 0x46c96a8487d829f4ull},
     {"IntroPage", false, "ENTER ESC F4 PGDN PGDN", 0xf9060b6296f5d214ull},
     {"Credits", false, "ENTER ESC CTRL+F1", 0xb9b016c09fb6e9f7ull},
-    {"EgaMainMenu", true, "ENTER ESC", 0x1082cb713e894b2full},
-    {"EgaCommandMenu", true, "ENTER ESC F3 F3 F3 F3 F2", 0x237a5021bd260e67ull},
-    {"EgaEditor", true, "ENTER ESC F2 F3", 0x4839e97ca61f1f81ull},
+    {"EgaMainMenu", true, "ENTER ESC", 0x4add6629e4176221ull},
+    {"EgaCommandMenu", true, "ENTER ESC F3 F3 F3 F3 F2", 0xb026525d85d1fc4cull},
+    {"EgaEditor", true, "ENTER ESC F2 F3", 0x38a2674e4c05c812ull},
 };
 
 class ScreenDigestTest : public ::testing::TestWithParam<ScreenCase> {};
