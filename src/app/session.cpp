@@ -26,6 +26,7 @@
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
+#include "platform/pause_clock.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 
@@ -97,9 +98,15 @@ class ProgramRun : public ConsoleBackend {
 
   // ---- ConsoleBackend, called on the program thread ----
   void Present() override { KeepFrame(); }
-  void WaitForInput(bool) override { Park(); }
+  void WaitForInput(bool) override {
+    clock_.Restart();
+    Park();
+  }
   void Pause(int ms) override {
-    if (options_.realtime && ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (!options_.realtime) return;
+    const int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
   }
 
  private:
@@ -141,6 +148,7 @@ class ProgramRun : public ConsoleBackend {
   }
 
   RunOptions options_;
+  PauseClock clock_;
   std::function<int()> program_;
   std::thread thread_;
   std::mutex mutex_;
