@@ -25,6 +25,7 @@ static const char* FrontDoors =
     "      screenshot and the state record\n"
     "  cpusim --asm SOURCE -o PROGRAM.CPU    assembles a text file into a program file\n"
     "  cpusim --list PROGRAM.CPU             prints a program file as the Codesegment shows it\n"
+    "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
     "  cpusim --run PROGRAM.CPU [--steps N] [--micro] [--quiet] [--set R=HH,...]\n"
     "      executes a program file as Befehl (F3) would\n"
     "  cpusim --help | --version";
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   bool version = false, headless = false, ega = false, realtime = false;
   bool micro = false, quiet = false;
   std::string program, keys, keysFile, screenshot, state, asmSource, output, listProgram,
-      runProgram, setRegisters;
+      runProgram, setRegisters, disasmProgram;
   long steps = -1;
 
   app.add_flag("--version", version, "Prints the version, then ends");
@@ -104,6 +105,9 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile.description(""));
   app.add_option("-o", output, "The program file --asm writes")->type_name("PROGRAM.CPU");
   app.add_option("--list", listProgram, "Prints a program file")
+      ->type_name("PROGRAM.CPU")
+      ->check(CLI::ExistingFile.description(""));
+  app.add_option("--disasm", disasmProgram, "Prints a program file as a source that --asm turns back into it")
       ->type_name("PROGRAM.CPU")
       ->check(CLI::ExistingFile.description(""));
   app.add_option("--run", runProgram, "Executes a program file from IP 01")
@@ -138,11 +142,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty());
+  int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty()) +
+              (!disasmProgram.empty());
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
                       realtime;
   bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
-  if (tools > 1) return Fail("--asm, --list and --run cannot be combined");
+  if (tools > 1) return Fail("--asm, --list, --disasm and --run cannot be combined");
   if (tools == 1 && (headless || ega || headlessOnly || !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
   if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
@@ -155,6 +160,7 @@ int main(int argc, char** argv) {
     return RunAsmTool(asmSource, output, std::cout, std::cerr);
   }
   if (!listProgram.empty()) return RunListTool(listProgram, std::cout, std::cerr);
+  if (!disasmProgram.empty()) return RunDisasmTool(disasmProgram, std::cout, std::cerr);
   if (!runProgram.empty()) {
     RunToolOptions options;
     options.programPath = runProgram;
