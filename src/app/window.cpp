@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
+#include "text/texts.h"
 
 SdlScreen::~SdlScreen() { Close(); }
 
@@ -293,6 +294,7 @@ class WindowBackend : public ConsoleBackend {
 
 int RunWindow(const RunOptions& options) {
   ResetAllModules();
+  SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
