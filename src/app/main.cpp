@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 #include "app/batch.h"
@@ -9,6 +11,7 @@
 #include "app/run_window.h"
 #include "app/session.h"
 #include "platform/dosfiles.h"
+#include "text/texts.h"
 
 static constexpr const char* Version = "1.0.0";
 static constexpr std::size_t MaxKeyFileBytes = std::size_t{16} << 20;
@@ -28,7 +31,9 @@ static const char* FrontDoors =
     "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
     "  cpusim --run PROGRAM.CPU [--steps N] [--micro] [--quiet] [--set R=HH,...]\n"
     "      executes a program file as Befehl (F3) would\n"
-    "  cpusim --help | --version";
+    "  cpusim --help | --version\n"
+    "Every front door takes --lang de|en (German by default; the window follows\n"
+    "the locale, LC_ALL, LC_MESSAGES or LANG, when --lang is not given)";
 
 static const char* ScriptHelp =
     "Key scripts: tokens separated by blanks. Key names F1..F12, ESC, ENTER, BKSP, TAB, UP,\n"
@@ -39,6 +44,22 @@ static const char* ScriptHelp =
 static int Fail(const std::string& message) {
   std::cerr << "cpusim: " << message << "\n";
   return 2;
+}
+
+// The language the locale names (LC_ALL, LC_MESSAGES, then LANG), "" for none known.
+static std::string LocaleLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return LanguageOfLocale(value);
+  }
+  return "";
+}
+
+// "de|en": the codes of every language.
+static std::string LanguageCodes() {
+  std::string codes;
+  for (const Language& language : Languages()) codes += (codes.empty() ? "" : "|") + std::string(language.code);
+  return codes;
 }
 
 // Anything but a directory: a FIFO or device is started with, and LADEN refuses it in its window.
@@ -86,6 +107,7 @@ int main(int argc, char** argv) {
   std::string program, keys, keysFile, screenshot, state, asmSource, output, listProgram,
       runProgram, setRegisters, disasmProgram;
   long steps = -1;
+  std::string language;
 
   app.add_flag("--version", version, "Prints the version, then ends");
   app.add_flag("--headless", headless, "Runs without a window, fed by a key script");
@@ -122,6 +144,15 @@ int main(int argc, char** argv) {
             return digits ? std::string() : "needs a whole number of 0 or more, not " + text;
           },
           ""));
+  app.add_option("--lang", language, "Language of every text shown or printed: " + LanguageCodes())
+      ->type_name("CODE")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            for (const Language& l : Languages())
+              if (text == l.code) return std::string();
+            return "unknown language " + text + ", known: " + LanguageCodes();
+          },
+          ""));
   app.add_flag("--micro", micro, "--run: prints the micro steps of each instruction");
   app.add_flag("--quiet", quiet, "--run: leaves out the per-instruction lines");
   app.add_option("--set", setRegisters, "--run: start values of registers, e.g. A=12,B=80")
@@ -155,6 +186,12 @@ int main(int argc, char** argv) {
   if (headlessOnly && !headless)
     return Fail("--keys, --keys-file, --screenshot, --state and --realtime need --headless");
 
+  // Batch and headless runs speak German unless told otherwise, so scripts stay
+  // stable; the window follows the locale.
+  if (language.empty()) language = (tools == 0 && !headless) ? LocaleLanguage() : "";
+  if (language.empty()) language = "de";
+  SetLanguage(language);
+
   if (!asmSource.empty()) {
     if (output.empty()) return Fail("--asm needs -o PROGRAM.CPU");
     return RunAsmTool(asmSource, output, std::cout, std::cerr);
@@ -175,6 +212,7 @@ int main(int argc, char** argv) {
   options.ega = ega;
   options.realtime = realtime;
   options.program = program;
+  options.language = language;
   if (!program.empty() && !ProgramFileExists(program))
     return Fail("program file not found: " + program);
   if (!headless) return RunWindow(options);

@@ -29,6 +29,7 @@
 #include "platform/pause_clock.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "text/texts.h"
 
 void ResetAllModules() {
   ResetMachine();
@@ -46,11 +47,13 @@ void ResetAllModules() {
   SetReadOnlyMediumForTesting(false);
   ForgetKeptFrame();
   SetProgramRunEnded(false);
+  ResetTexts();
 }
 
 // Prepares the globals of a run: modules reset, adapter, command line.
 static void PrepareRun(const RunOptions& options) {
   ResetAllModules();
+  SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);

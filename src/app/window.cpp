@@ -19,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/pause_clock.h"
+#include "text/texts.h"
 
 SdlScreen::~SdlScreen() { Close(); }
 
@@ -378,6 +379,7 @@ class WindowBackend : public ConsoleBackend {
 
 int RunWindow(const RunOptions& options) {
   ResetAllModules();
+  SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
