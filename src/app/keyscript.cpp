@@ -38,6 +38,30 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// SHIFT+F1..F10, CTRL+F1..F10 and ALT+F1..F10: the PC keyboard's codes
+// 54h..5Dh, 5Eh..67h and 68h..71h.
+bool ModifiedFunctionKey(std::string_view token, uint8_t& code) {
+  struct Modifier {
+    std::string_view prefix;
+    uint8_t first;
+  };
+  constexpr Modifier modifiers[] = {{"SHIFT+F", 0x54}, {"CTRL+F", 0x5E}, {"ALT+F", 0x68}};
+  for (const Modifier& m : modifiers) {
+    if (token.size() <= m.prefix.size() || !SameName(token.substr(0, m.prefix.size()), m.prefix))
+      continue;
+    const std::string_view digits = token.substr(m.prefix.size());
+    int n = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9' || n > 10) return false;
+      n = n * 10 + (c - '0');
+    }
+    if (digits[0] == '0' || n < 1 || n > 10) return false;
+    code = static_cast<uint8_t>(m.first + n - 1);
+    return true;
+  }
+  return false;
+}
+
 // Decodes one UTF-8 sequence at text[i]; false for a malformed one.
 bool DecodeUtf8(const std::string& text, std::size_t& i, uint32_t& cp) {
   unsigned char c = static_cast<unsigned char>(text[i]);
@@ -135,6 +159,12 @@ bool ParseKeyScript(const std::string& script, std::vector<uint8_t>& bytes, std:
     const NamedKey* key = nullptr;
     for (const NamedKey& k : namedKeys)
       if (SameName(token, k.name)) key = &k;
+    uint8_t modified = 0;
+    if (!key && ModifiedFunctionKey(token, modified)) {
+      out.push_back(0x00);
+      out.push_back(modified);
+      continue;
+    }
     if (!key) {
       error = "unknown key name \"" + std::string(token) + "\" (texts go in double quotes)";
       return false;

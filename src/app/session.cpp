@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "control/menus.h"
+#include "control/pace.h"
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
@@ -50,6 +51,7 @@ void ResetAllModules() {
 static void PrepareRun(const RunOptions& options) {
   ResetAllModules();
   if (options.ega) SelectAdapter(Adapter::Ega);
+  SetTempo(options.tempoMs);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
   SetParamStrings(args);

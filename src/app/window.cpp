@@ -15,6 +15,7 @@
 #include "app/session.h"
 #include "app/state_json.h"
 #include "control/menus.h"
+#include "control/pace.h"
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
@@ -141,6 +142,7 @@ void SdlScreen::ShowFrame() {
 }
 
 void SdlScreen::PresentIfChanged() {
+  if (const char* title = TakeNewWindowTitle(); title && window_) SDL_SetWindowTitle(window_, title);
   if (dirty_ || FrameVersion() != shownVersion_) ShowFrame();
 }
 
@@ -294,6 +296,7 @@ class WindowBackend : public ConsoleBackend {
 int RunWindow(const RunOptions& options) {
   ResetAllModules();
   if (options.ega) SelectAdapter(Adapter::Ega);
+  SetTempo(options.tempoMs);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
   SetParamStrings(args);
