@@ -315,6 +315,10 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
       {"-o", "x.cpu"},
       {"--asm", source, "-o", "x.cpu", "--list", source},
       {"--list", source, "--headless"},
+      {"--headless", "--tempo", "7"},
+      {"--headless", "--tempo", "-5"},
+      {"--tempo", "x"},
+      {"--run", source, "--tempo", "25"},
   };
   for (const auto& args : cases) {
     Outcome o = RunCpusimBinary(args);
