@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "control/menus.h"
+#include "control/pace.h"
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
@@ -29,6 +30,7 @@
 #include "platform/pause_clock.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "text/texts.h"
 
 void ResetAllModules() {
   ResetMachine();
@@ -42,15 +44,19 @@ void ResetAllModules() {
   ResetConsole();
   SelectAdapter(Adapter::Vga);
   SetWriteFaultForTesting(0);
+  SetReadFaultForTesting(0);
   SetReadOnlyMediumForTesting(false);
   ForgetKeptFrame();
   SetProgramRunEnded(false);
+  ResetTexts();
 }
 
 // Prepares the globals of a run: modules reset, adapter, command line.
 static void PrepareRun(const RunOptions& options) {
   ResetAllModules();
+  SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
+  SetTempo(options.tempoMs);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
   SetParamStrings(args);
@@ -256,15 +262,18 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
       std::cerr << "cpusim: the program failed: " << FailureText(failure) << "\n";
       rc = 1;
     }
-    if (!screenshotPath.empty() && !WriteScreenshotPng(screenshotPath)) {
-      std::cerr << "cpusim: cannot write the screenshot " << screenshotPath << "\n";
+    std::string why = "cannot encode the picture";
+    if (!screenshotPath.empty() && !WriteScreenshotPng(screenshotPath, &why)) {
+      std::cerr << "cpusim: cannot write the screenshot " << screenshotPath << ": " << why << "\n";
       rc = 1;
     }
     if (!statePath.empty() &&
-        !WriteFileAtomically(statePath, BuildStateJson().dump(2, ' ', false,
-                                                              nlohmann::json::error_handler_t::replace) +
-                                            "\n")) {
-      std::cerr << "cpusim: cannot write the state file " << statePath << "\n";
+        !WriteFileAtomically(statePath,
+                             BuildStateJson().dump(2, ' ', false,
+                                                   nlohmann::json::error_handler_t::replace) +
+                                 "\n",
+                             &why)) {
+      std::cerr << "cpusim: cannot write the state file " << statePath << ": " << why << "\n";
       rc = 1;
     }
     std::cout << TextScreenOutput() << std::flush;

@@ -10,16 +10,18 @@
 #include <exception>
 #include <iostream>
 
-#include "app/keyscript.h"
 #include "app/run_window.h"
 #include "app/session.h"
 #include "app/state_json.h"
 #include "app/x11_screen.h"
 #include "control/menus.h"
+#include "control/pace.h"
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
+#include "platform/keymap.h"
 #include "platform/pause_clock.h"
+#include "text/texts.h"
 
 SdlScreen::~SdlScreen() { Close(); }
 
@@ -193,6 +195,7 @@ void SdlScreen::ShowFrame() {
 }
 
 void SdlScreen::PresentIfChanged() {
+  if (const char* title = TakeNewWindowTitle(); title && window_) Sdl().SetWindowTitle(window_, title);
   if (dirty_ || exposed_ || FrameVersion() != shownVersion_) ShowFrame();
 }
 
@@ -240,52 +243,55 @@ void SdlScreen::Close() {
   ownsSdl_ = false;
 }
 
-std::vector<uint8_t> DosBytesForKey(SDL_Keycode key, uint16_t mod) {
-  bool numLock = mod & KMOD_NUM;
-  auto ext = [](uint8_t code) { return std::vector<uint8_t>{0x00, code}; };
-  if (key >= SDLK_F1 && key <= SDLK_F10) {
-    // As the PC keyboard gives them: Alt, Ctrl and Shift each have their own ten codes.
-    uint8_t first = (mod & KMOD_ALT)     ? 0x68
-                    : (mod & KMOD_CTRL)  ? Key::CtrlF1
-                    : (mod & KMOD_SHIFT) ? 0x54
-                                         : Key::F1;
-    return ext(static_cast<uint8_t>(first + (key - SDLK_F1)));
-  }
+// The neutral key of an SDL key; the keypad without Num Lock works as the cursor block.
+static KeyId NeutralKey(SDL_Keycode key, bool numLock) {
   switch (key) {
-    case SDLK_HOME: return ext(Key::Home);
-    case SDLK_UP: return ext(Key::Up);
-    case SDLK_PAGEUP: return ext(Key::PgUp);
-    case SDLK_LEFT: return ext(Key::Left);
-    case SDLK_RIGHT: return ext(Key::Right);
-    case SDLK_END: return ext(Key::End);
-    case SDLK_DOWN: return ext(Key::Down);
-    case SDLK_PAGEDOWN: return ext(Key::PgDn);
-    case SDLK_INSERT: return ext(Key::Ins);
-    case SDLK_DELETE: return ext(Key::Del);
-    case SDLK_ESCAPE: return {Key::Esc};
+    case SDLK_F1: return KeyId::F1;
+    case SDLK_F2: return KeyId::F2;
+    case SDLK_F3: return KeyId::F3;
+    case SDLK_F4: return KeyId::F4;
+    case SDLK_F5: return KeyId::F5;
+    case SDLK_F6: return KeyId::F6;
+    case SDLK_F7: return KeyId::F7;
+    case SDLK_F8: return KeyId::F8;
+    case SDLK_F9: return KeyId::F9;
+    case SDLK_F10: return KeyId::F10;
+    case SDLK_HOME: return KeyId::Home;
+    case SDLK_UP: return KeyId::Up;
+    case SDLK_PAGEUP: return KeyId::PgUp;
+    case SDLK_LEFT: return KeyId::Left;
+    case SDLK_RIGHT: return KeyId::Right;
+    case SDLK_END: return KeyId::End;
+    case SDLK_DOWN: return KeyId::Down;
+    case SDLK_PAGEDOWN: return KeyId::PgDn;
+    case SDLK_INSERT: return KeyId::Ins;
+    case SDLK_DELETE: return KeyId::Del;
+    case SDLK_ESCAPE: return KeyId::Esc;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return {Key::Enter};
-    case SDLK_BACKSPACE: return {Key::Backspace};
-    case SDLK_TAB: return {Key::Tab};
+    case SDLK_KP_ENTER: return KeyId::Enter;
+    case SDLK_BACKSPACE: return KeyId::Backspace;
+    case SDLK_TAB: return KeyId::Tab;
     default: break;
   }
-  // The keypad without Num Lock works as the cursor block.
-  if (!numLock) {
-    switch (key) {
-      case SDLK_KP_7: return ext(Key::Home);
-      case SDLK_KP_8: return ext(Key::Up);
-      case SDLK_KP_9: return ext(Key::PgUp);
-      case SDLK_KP_4: return ext(Key::Left);
-      case SDLK_KP_6: return ext(Key::Right);
-      case SDLK_KP_1: return ext(Key::End);
-      case SDLK_KP_2: return ext(Key::Down);
-      case SDLK_KP_3: return ext(Key::PgDn);
-      case SDLK_KP_0: return ext(Key::Ins);
-      case SDLK_KP_PERIOD: return ext(Key::Del);
-      default: break;
-    }
+  if (numLock) return KeyId::None;
+  switch (key) {
+    case SDLK_KP_7: return KeyId::Home;
+    case SDLK_KP_8: return KeyId::Up;
+    case SDLK_KP_9: return KeyId::PgUp;
+    case SDLK_KP_4: return KeyId::Left;
+    case SDLK_KP_6: return KeyId::Right;
+    case SDLK_KP_1: return KeyId::End;
+    case SDLK_KP_2: return KeyId::Down;
+    case SDLK_KP_3: return KeyId::PgDn;
+    case SDLK_KP_0: return KeyId::Ins;
+    case SDLK_KP_PERIOD: return KeyId::Del;
+    default: return KeyId::None;
   }
-  return {};
+}
+
+std::vector<uint8_t> DosBytesForKey(SDL_Keycode key, uint16_t mod) {
+  KeyMods mods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+  return DosBytesForKeyId(NeutralKey(key, mod & KMOD_NUM), mods);
 }
 
 namespace {
@@ -343,20 +349,9 @@ class WindowBackend : public ConsoleBackend {
         }
         break;
       case SDL_TEXTINPUT: {
-        // Printable characters arrive as text, so the keyboard layout is respected.
-        std::vector<uint8_t> bytes;
-        std::string ignored;
-        std::string text = event.text.text;
-        for (std::size_t i = 0; i < text.size();) {
-          std::size_t len = 1;
-          unsigned char c = static_cast<unsigned char>(text[i]);
-          if (c >= 0xF0) len = 4;
-          else if (c >= 0xE0) len = 3;
-          else if (c >= 0xC0) len = 2;
-          Utf8ToDosBytes(text.substr(i, len), bytes, ignored);  // characters without a key are dropped
-          i += len;
-        }
-        PushKeyBytes(bytes);
+        // Printable characters arrive as text, so the keyboard layout is respected;
+        // characters without a key are dropped.
+        PushKeyBytes(TypedTextToDosBytes(event.text.text));
         break;
       }
       default:
@@ -372,7 +367,9 @@ class WindowBackend : public ConsoleBackend {
 
 int RunWindow(const RunOptions& options) {
   ResetAllModules();
+  SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
+  SetTempo(options.tempoMs);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
   SetParamStrings(args);
