@@ -405,6 +405,24 @@ TEST(FrontDoors, TheBinaryLeavesSdlToTheWindow) {
   EXPECT_EQ(o.out.find("libSDL2"), std::string::npos) << o.out;
 }
 
+TEST(FrontDoors, WithoutALoadableSdlTheWindowSaysSoInOneLine) {
+  // A broken library found first stands for one that is missing.
+  std::string dir = ::testing::TempDir() + "no_sdl_" + std::to_string(getpid());
+  mkdir(dir.c_str(), 0755);
+  std::ofstream(dir + "/libSDL2-2.0.so.0") << "not a library";
+  Outcome o = RunCpusimBinary({}, {"LD_LIBRARY_PATH=" + dir});
+  EXPECT_NE(o.code, 0);
+  EXPECT_EQ(o.err.rfind("cpusim: the window needs the SDL2 library", 0), 0u) << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  EXPECT_EQ(o.out, "");
+  // The batch tools and headless runs do not need it.
+  Outcome headless = RunCpusimBinary({"--headless", "--keys", "ESC \"j\""}, {"LD_LIBRARY_PATH=" + dir});
+  EXPECT_EQ(headless.code, 0) << headless.err;
+  EXPECT_EQ(headless.out, ExitLinesVga);
+  std::remove((dir + "/libSDL2-2.0.so.0").c_str());
+  rmdir(dir.c_str());
+}
+
 void ExpectNoDisplayLine(const Outcome& o) {
   EXPECT_NE(o.code, 0);
   EXPECT_EQ(o.err.rfind("cpusim: no display available (", 0), 0u) << o.err;
