@@ -92,6 +92,8 @@ struct TempoKeysCase {
   int tempo;
 };
 
+void PrintTo(const TempoKeysCase& c, std::ostream* os) { *os << c.keys; }
+
 class TempoKeysTest : public ::testing::TestWithParam<TempoKeysCase> {};
 
 TEST_P(TempoKeysTest, PlusAndMinusMoveOneRungAndStopAtTheEnds) {
@@ -112,7 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TempoKeysCase{"\"+++\"", 0}, TempoKeysCase{"\"+++++\"", 0},
                       TempoKeysCase{"\"-\"", 50}, TempoKeysCase{"\"--\"", 100},
                       TempoKeysCase{"\"----\"", 100}, TempoKeysCase{"\"+++++-\"", 5},
-                      TempoKeysCase{"\"--+\"", 50}));
+                      TempoKeysCase{"\"--+\"", 50}),
+    [](const ::testing::TestParamInfo<TempoKeysCase>& info) {
+      std::string name;
+      for (const char* c = info.param.keys; *c; ++c)
+        if (*c == '+' || *c == '-') name += *c == '+' ? "Plus" : "Minus";
+      return name;
+    });
 
 TEST(TempoDefault, WithoutTheKeysTheTitleAndPaceStayAsTheyAre) {
   HeadlessSession s;
