@@ -129,7 +129,7 @@ constexpr TextEntry texts[] = {
     {"pace.notice.zero", "Tempo: 0 ms, die Werte springen ohne Bewegung"},
     {"pace.fastest", "  (schnellste Stufe)"},
     {"pace.slowest", "  (langsamste Stufe)"},
-    {"lauf.line", "LAUF:  Anhalten mit beliebiger Taste,  Tempo mit + und -"},
+    {"lauf.line", "LAUF:  Halt mit beliebiger Taste,   Tempo mit + und -"},
     {"lauf.end", "Der Lauf hat das Programmende erreicht."},
     {"history.position", "Verlauf: Stand %1 von %2"},
     {"history.atStart", "Verlauf: kein früherer Stand"},
