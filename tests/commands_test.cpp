@@ -7,6 +7,7 @@
 #include "core/machine.h"
 #include "edit/files.h"
 #include "support/control_support.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RegisterEntryCase{"", -1, 0, 8, ""},
                       RegisterEntryCase{"BX9F", -1, 0, 8, "BX9F"},
                       RegisterEntryCase{"X:9G", -1, 0, 17, "X:9G"},
-                      RegisterEntryCase{"B:9G", -1, 0, 18, "9G"}));
+                      RegisterEntryCase{"B:9G", -1, 0, 18, "9G"}),
+    [](const auto& info) { return CaseName(info.index, info.param.typed); });
 
 TEST_F(CommandsTest, UndoOfARegisterChangeAndUndoAgain) {
   machine.current[SlotA] = 0x05;

@@ -7,6 +7,7 @@
 #include "app/session.h"
 #include "app/state_json.h"
 #include "app/window.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"\"say \\\"hi\\\" \\\\\"", {'s', 'a', 'y', ' ', '"', 'h', 'i', '"', ' ', '\\'}},
         ScriptCase{"\"a\\b\"", {'a', '\\', 'b'}},
         ScriptCase{"\"\xC3\xA4\xC3\x9F\"", {0x84, 0xE1}},
-        ScriptCase{"F2\nF4\r\nENTER", {0, 0x3C, 0, 0x3E, 0x0D}}));
+        ScriptCase{"F2\nF4\r\nENTER", {0, 0x3C, 0, 0x3E, 0x0D}}),
+    [](const auto& info) { return CaseName(info.index, info.param.script); });
 
 struct BadCase {
   const char* script;
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"\"abc\"ENTER", "blank must follow"},
                       BadCase{"\"\xE2\x82\xAC\"", "no key"},
                       BadCase{"\"\xC3\"", "malformed UTF-8"},
-                      BadCase{"\"\xC1\x81\"", "malformed UTF-8"}));
+                      BadCase{"\"\xC1\x81\"", "malformed UTF-8"}),
+    [](const auto& info) { return CaseName(info.index, info.param.script); });
 
 struct WindowKeyCase {
   SDL_Keycode key;
