@@ -28,6 +28,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "ui/input.h"
 
 void ResetAllModules() {
   ResetMachine();
@@ -42,6 +43,7 @@ void ResetAllModules() {
   SelectAdapter(Adapter::Vga);
   SetWriteFaultForTesting(0);
   SetReadFaultForTesting(0);
+  SetCreditsHandler(nullptr);
   SetReadOnlyMediumForTesting(false);
   ForgetKeptFrame();
   SetProgramRunEnded(false);
