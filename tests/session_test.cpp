@@ -5,6 +5,7 @@
 #include "app/keyscript.h"
 #include "app/png.h"
 #include "app/run_window.h"
+#include "app/sdl_library.h"
 #include "app/session.h"
 #include "app/state_json.h"
 
@@ -13,9 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <SDL.h>
-
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -187,24 +187,26 @@ void PushKey(SDL_Keycode key) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = key;
-  SDL_PushEvent(&e);
+  Sdl().PushEvent(&e);
 }
 
 void PushText(const char* text) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;
-  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-  SDL_PushEvent(&e);
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+  Sdl().PushEvent(&e);
 }
 
 class WindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::string error;
+    ASSERT_TRUE(LoadSdlLibrary(error)) << error;
+    ASSERT_EQ(Sdl().InitSubSystem(SDL_INIT_VIDEO), 0) << Sdl().GetError();
+    Sdl().FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  void TearDown() override { Sdl().QuitSubSystem(SDL_INIT_VIDEO); }
 };
 
 TEST_F(WindowRun, KeysAndTextReachTheProgram) {
@@ -218,7 +220,7 @@ TEST_F(WindowRun, KeysAndTextReachTheProgram) {
 TEST_F(WindowRun, ClosingTheWindowWithNothingUnsavedEndsAtOnce) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  Sdl().PushEvent(&quit);
   testing::internal::CaptureStdout();
   EXPECT_EQ(RunWindow({}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), ExitLinesVga);

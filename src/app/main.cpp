@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 #include "app/batch.h"
@@ -9,6 +11,7 @@
 #include "app/run_window.h"
 #include "app/session.h"
 #include "platform/dosfiles.h"
+#include "text/texts.h"
 
 static constexpr const char* Version = "1.0.0";
 static constexpr std::size_t MaxKeyFileBytes = std::size_t{16} << 20;
@@ -25,9 +28,12 @@ static const char* FrontDoors =
     "      screenshot and the state record\n"
     "  cpusim --asm SOURCE -o PROGRAM.CPU    assembles a text file into a program file\n"
     "  cpusim --list PROGRAM.CPU             prints a program file as the Codesegment shows it\n"
+    "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
     "  cpusim --run PROGRAM.CPU [--steps N] [--micro] [--quiet] [--set R=HH,...]\n"
     "      executes a program file as Befehl (F3) would\n"
-    "  cpusim --help | --version";
+    "  cpusim --help | --version\n"
+    "Every front door takes --lang de|en (German by default; the window follows\n"
+    "the locale, LC_ALL, LC_MESSAGES or LANG, when --lang is not given)";
 
 static const char* ScriptHelp =
     "Key scripts: tokens separated by blanks. Key names F1..F12, ESC, ENTER, BKSP, TAB, UP,\n"
@@ -38,6 +44,22 @@ static const char* ScriptHelp =
 static int Fail(const std::string& message) {
   std::cerr << "cpusim: " << message << "\n";
   return 2;
+}
+
+// The language the locale names (LC_ALL, LC_MESSAGES, then LANG), "" for none known.
+static std::string LocaleLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return LanguageOfLocale(value);
+  }
+  return "";
+}
+
+// "de|en": the codes of every language.
+static std::string LanguageCodes() {
+  std::string codes;
+  for (const Language& language : Languages()) codes += (codes.empty() ? "" : "|") + std::string(language.code);
+  return codes;
 }
 
 // Anything but a directory: a FIFO or device is started with, and LADEN refuses it in its window.
@@ -83,8 +105,9 @@ int main(int argc, char** argv) {
   bool version = false, headless = false, ega = false, realtime = false;
   bool micro = false, quiet = false;
   std::string program, keys, keysFile, screenshot, state, asmSource, output, listProgram,
-      runProgram, setRegisters;
+      runProgram, setRegisters, disasmProgram;
   long steps = -1;
+  std::string language;
 
   app.add_flag("--version", version, "Prints the version, then ends");
   app.add_flag("--headless", headless, "Runs without a window, fed by a key script");
@@ -106,6 +129,9 @@ int main(int argc, char** argv) {
   app.add_option("--list", listProgram, "Prints a program file")
       ->type_name("PROGRAM.CPU")
       ->check(CLI::ExistingFile.description(""));
+  app.add_option("--disasm", disasmProgram, "Prints a program file as a source that --asm turns back into it")
+      ->type_name("PROGRAM.CPU")
+      ->check(CLI::ExistingFile.description(""));
   app.add_option("--run", runProgram, "Executes a program file from IP 01")
       ->type_name("PROGRAM.CPU")
       ->check(CLI::ExistingFile.description(""));
@@ -116,6 +142,15 @@ int main(int argc, char** argv) {
             bool digits = !text.empty() && text.size() <= 18 &&
                           text.find_first_not_of("0123456789") == std::string::npos;
             return digits ? std::string() : "needs a whole number of 0 or more, not " + text;
+          },
+          ""));
+  app.add_option("--lang", language, "Language of every text shown or printed: " + LanguageCodes())
+      ->type_name("CODE")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            for (const Language& l : Languages())
+              if (text == l.code) return std::string();
+            return "unknown language " + text + ", known: " + LanguageCodes();
           },
           ""));
   app.add_flag("--micro", micro, "--run: prints the micro steps of each instruction");
@@ -138,11 +173,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty());
+  int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty()) +
+              (!disasmProgram.empty());
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
                       realtime;
   bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
-  if (tools > 1) return Fail("--asm, --list and --run cannot be combined");
+  if (tools > 1) return Fail("--asm, --list, --disasm and --run cannot be combined");
   if (tools == 1 && (headless || ega || headlessOnly || !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
   if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
@@ -150,11 +186,18 @@ int main(int argc, char** argv) {
   if (headlessOnly && !headless)
     return Fail("--keys, --keys-file, --screenshot, --state and --realtime need --headless");
 
+  // Batch and headless runs speak German unless told otherwise, so scripts stay
+  // stable; the window follows the locale.
+  if (language.empty()) language = (tools == 0 && !headless) ? LocaleLanguage() : "";
+  if (language.empty()) language = "de";
+  SetLanguage(language);
+
   if (!asmSource.empty()) {
     if (output.empty()) return Fail("--asm needs -o PROGRAM.CPU");
     return RunAsmTool(asmSource, output, std::cout, std::cerr);
   }
   if (!listProgram.empty()) return RunListTool(listProgram, std::cout, std::cerr);
+  if (!disasmProgram.empty()) return RunDisasmTool(disasmProgram, std::cout, std::cerr);
   if (!runProgram.empty()) {
     RunToolOptions options;
     options.programPath = runProgram;
@@ -169,6 +212,7 @@ int main(int argc, char** argv) {
   options.ega = ega;
   options.realtime = realtime;
   options.program = program;
+  options.language = language;
   if (!program.empty() && !ProgramFileExists(program))
     return Fail("program file not found: " + program);
   if (!headless) return RunWindow(options);

@@ -26,8 +26,10 @@
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
+#include "platform/pause_clock.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "text/texts.h"
 #include "ui/input.h"
 
 void ResetAllModules() {
@@ -47,11 +49,13 @@ void ResetAllModules() {
   SetReadOnlyMediumForTesting(false);
   ForgetKeptFrame();
   SetProgramRunEnded(false);
+  ResetTexts();
 }
 
 // Prepares the globals of a run: modules reset, adapter, command line.
 static void PrepareRun(const RunOptions& options) {
   ResetAllModules();
+  SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
@@ -99,9 +103,15 @@ class ProgramRun : public ConsoleBackend {
 
   // ---- ConsoleBackend, called on the program thread ----
   void Present() override { KeepFrame(); }
-  void WaitForInput(bool) override { Park(); }
+  void WaitForInput(bool) override {
+    clock_.Restart();
+    Park();
+  }
   void Pause(int ms) override {
-    if (options_.realtime && ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (!options_.realtime) return;
+    const int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
   }
 
  private:
@@ -143,6 +153,7 @@ class ProgramRun : public ConsoleBackend {
   }
 
   RunOptions options_;
+  PauseClock clock_;
   std::function<int()> program_;
   std::thread thread_;
   std::mutex mutex_;

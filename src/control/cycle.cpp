@@ -15,6 +15,7 @@
 #include "edit/listing.h"
 #include "edit/memwindows.h"
 #include "screen/graphics_setup.h"
+#include "text/texts.h"
 #include "ui/errors.h"
 #include "ui/input.h"
 
@@ -119,7 +120,7 @@ static void PlayMicroSteps() {
 // and the diagram back in its resting look.
 static void ShowSteps() {
   redrawFlag = 1;
-  WriteMenuLine(0, 8, "Für nächsten Schritt beliebige Taste drücken !");
+  WriteMenuLine(0, 8, Tx("step.prompt"));
   WriteMenuLine(1, 8, "");
   DrawAluBlock(5, 45, 102);
   DrawDataPaths(1);

@@ -22,6 +22,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "text/texts.h"
 #include "ui/input.h"
 
 uint8_t redrawFlag = 0;
@@ -29,35 +30,32 @@ uint8_t leaveFlag = 0;
 
 static bool programExited = false;
 
-static constexpr uint8_t LowerJ = 0x6A;
-
 // Writes the two menu lines of the main menu.
 static void WriteMainMenuLines() {
-  WriteMenuLine(0, 7, "<F1> Hilfe   <F2> Datei   <F3> Bearbeiten   <F4> Erläuterung");
-  WriteMenuLine(1, 8, "*****    Hauptmenue   *****    <ESC> Programmende");
+  WriteMenuLine(0, 7, Tx("menu.main.0"));
+  WriteMenuLine(1, 8, Tx("menu.main.1"));
 }
 
 // Writes the two menu lines of the file menu.
 static void WriteFileMenuLines() {
-  WriteMenuLine(0, 6, "<F1> Hilfe   <F2> Erstellen  <F3> Editor   <F4> Laden   <F5> Speichern");
-  WriteMenuLine(1, 8, "***   Dateiverwaltung   ***    <ESC> Hauptmenue");
+  WriteMenuLine(0, 6, Tx("menu.file.0"));
+  WriteMenuLine(1, 8, Tx("menu.file.1"));
 }
 
 // Writes the two menu lines of the command-processing menu.
 static void WriteCommandMenuLines() {
-  WriteMenuLine(0, 5,
-                "<F1>Hilfe  <F2>Schritt  <F3>Befehl  <F4>Einzelbefehl  <F5> <-IP-> <F6>  <F7>Register");
-  WriteMenuLine(1, 7, "*** Befehlsbearbeitung ***    <F8>zurück  <ESC> Hauptmenue");
+  WriteMenuLine(0, 5, Tx("menu.command.0"));
+  WriteMenuLine(1, 7, Tx("menu.command.1"));
 }
 
 bool ExitDialogue() {
   WriteMenuLine(0, 8, "");
-  WriteMenuLine(1, 8, "Wollen Sie das Programm wirklich beenden?   (J/N)");
+  WriteMenuLine(1, 8, Tx("exit.question"));
   // One byte only: a function key answers with its 00h, which counts as no.
-  if (ReadKey() != LowerJ) return false;
+  if (!IsYesKey(ReadKey())) return false;
   if (!ProgramInMemory()) return true;
-  WriteMenuLine(1, 8, "Soll die Datei " + currentFileName + " gespeichert werden?  (J/N)");
-  if (ReadKey() != LowerJ) return true;
+  WriteMenuLine(1, 8, TxFill("exit.save", currentFileName));
+  if (!IsYesKey(ReadKey())) return true;
   // A save that did not write the file keeps the program running, so nothing is lost.
   return SaveProgram();
 }
@@ -180,7 +178,7 @@ static void OpenSingleCommandWindow() {
                             : sc.opcode;
   const std::string line = CodeLineText(machine.current[SlotIP], word, sc.text);
   OpenWindow(465, 155, 610, 195, SingleCommandSlot);
-  WriteWindowLine(0, 5, SingleCommandSlot, "Einzelbefehl");
+  WriteWindowLine(0, 5, SingleCommandSlot, Tx("single.title"));
   WriteWindowLine(1, 5, SingleCommandSlot, line);
 }
 
@@ -292,9 +290,9 @@ int RunCpusim() {
   }
   SetCloseHandler(nullptr);
   StopGraphics();
-  WriteTextLine("Treiber Nr.: " + std::to_string(driver));
+  WriteTextLine(Tx("exit.driver") + std::to_string(driver));
   WriteTextLine("");
-  WriteTextLine("Modus   Nr.: " + std::to_string(mode));
+  WriteTextLine(Tx("exit.mode") + std::to_string(mode));
   programExited = true;
   return 0;
 }

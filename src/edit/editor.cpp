@@ -16,6 +16,7 @@
 #include "edit/memwindows.h"
 #include "help/help.h"
 #include "screen/graphics_setup.h"
+#include "text/texts.h"
 #include "ui/errors.h"
 #include "ui/input.h"
 
@@ -55,7 +56,7 @@ unsigned InsertionPoint(unsigned end) {
 void ResetEditor() { dataPresetAddress = 0x80; }
 
 void InsertInstruction() {
-  WriteMenuLine(0, 8, "BEFEHLSEINGABE: Geben Sie den gewünschten Befehl ein!");
+  WriteMenuLine(0, 8, Tx("editor.prompt"));
   std::string text = ReadLine(1, 10, "");
   const std::string typed = text;
   ParsedInstruction parsed = ParseInstruction(text);
@@ -65,7 +66,7 @@ void InsertInstruction() {
     ShowError(5, typed);
   } else if (length + end > LastCodeAddress) {
     ShowError(6, "");
-    WriteMenuLine(0, 8, "Speicherplatz im Codesegment zu klein!  <Taste>");
+    WriteMenuLine(0, 8, Tx("editor.full"));
     WriteMenuLine(1, 8, "");
   } else if (end == 0) {
     // Empty program: the instruction goes to 01h whatever IP was.
@@ -130,7 +131,7 @@ void DeleteInstruction() {
 }
 
 void ChangeData() {
-  WriteMenuLine(0, 8, "DATEN ÄNDERN: Eingabeform: <Adresse:Datum>");
+  WriteMenuLine(0, 8, Tx("editor.data"));
   const std::string entry = ReadLine(1, 5, ByteToHexText(dataPresetAddress) + ":");
   HexPair address, value;
   if (entry.size() == 5 && entry[2] == ':') {
@@ -168,9 +169,8 @@ void EditorMenu() {
   bool redraw = true;
   for (;;) {
     if (redraw) {
-      WriteMenuLine(0, 6,
-                    "<F1> Hilfe   <F2> Befehl   <F3> Löschen   <F4> Daten   <F5> <-IP-> <F6>");
-      WriteMenuLine(1, 8, "** Editormenue **   <ESC> Dateiverwaltung");
+      WriteMenuLine(0, 6, Tx("menu.editor.0"));
+      WriteMenuLine(1, 8, Tx("menu.editor.1"));
     }
     switch (ReadMenuKey(10)) {
       case 0: return;
@@ -181,13 +181,13 @@ void EditorMenu() {
       case 5: StepIpBack(); redraw = false; break;
       case 6: StepIpForward(); redraw = false; break;
       case 9:
-        WriteMenuLine(1, 8, "Ausserordentliches Unassemblieren !");
+        WriteMenuLine(1, 8, Tx("editor.relist"));
         RebuildListing();
         RefreshCodeWindow();
         redraw = true;
         break;
       case 10:
-        WriteMenuLine(1, 8, "Ausserordentliches Lesen des Speichers!");
+        WriteMenuLine(1, 8, Tx("editor.raw"));
         ShowRawCode();
         redraw = true;
         break;
