@@ -27,6 +27,7 @@ struct RegisterEntryCase {
   int error;      // error number when refused
   const char* errorText;
 };
+void PrintTo(const RegisterEntryCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
 
 class RegisterEntryTest : public CommandsTest,
                           public ::testing::WithParamInterface<RegisterEntryCase> {};
@@ -125,6 +126,7 @@ struct IpWalkCase {
   bool forward;
   std::vector<uint8_t> walk;  // IP after each press
 };
+void PrintTo(const IpWalkCase& c, std::ostream* os) { *os << c.name; }
 
 class IpWalkTest : public CommandsTest, public ::testing::WithParamInterface<IpWalkCase> {};
 

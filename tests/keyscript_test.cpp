@@ -15,6 +15,7 @@ struct ScriptCase {
   const char* script;
   std::vector<uint8_t> bytes;
 };
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << '"' << c.script << '"'; }
 
 class KeyScriptBytes : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -49,6 +50,7 @@ struct BadCase {
   const char* script;
   const char* messagePart;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << '"' << c.script << '"'; }
 
 class KeyScriptErrors : public ::testing::TestWithParam<BadCase> {};
 

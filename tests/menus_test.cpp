@@ -44,6 +44,7 @@ struct MenuLinesCase {
   const char* line0;
   const char* line1;
 };
+void PrintTo(const MenuLinesCase& c, std::ostream* os) { *os << '"' << c.keys << '"'; }
 
 class MenuLinesTest : public ::testing::TestWithParam<MenuLinesCase> {};
 
