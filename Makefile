@@ -12,7 +12,7 @@ deps:
 	@./scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCPUSIM_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCPUSIM_TESTS=OFF -DCPUSIM_BENCH=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
