@@ -1,5 +1,6 @@
 // The web page's entry: the page passes its settings as arguments
 // (--ega, --virtual-time, then optionally the program file to load at start).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <exception>
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     else if (arg == "--virtual-time") virtualTime = true;
     else args.push_back(arg);
   }
+  // emscripten starts with a umask of 0777; new program files would get no
+  // permissions at all (read-only for the file services) without the usual one.
+  umask(022);
   if (chdir(ProgramDirectory) != 0) {
     // without the directory the program works in "/" (nothing is kept then)
   }

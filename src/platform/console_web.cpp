@@ -4,7 +4,6 @@
 
 #include <emscripten.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,7 +12,7 @@
 #include "edit/files.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
-#include "platform/pace.h"
+#include "platform/pause_clock.h"
 
 // clang-format off
 EM_JS(void, JsShowFrame, (const uint8_t* rgba, int width, int height), {
@@ -77,7 +76,7 @@ class WebBackend : public ConsoleBackend {
   void Present() override {}
 
   void WaitForInput(bool blocking) override {
-    clock_.Break();
+    clock_.Restart();
     ShowFrame();
     PublishProgram();
     TakeEvents();
@@ -97,12 +96,12 @@ class WebBackend : public ConsoleBackend {
 
   void Pause(int ms) override {
     if (virtualTime_) return;
-    double deadline = clock_.Deadline(emscripten_get_now(), ms);
+    int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
     ShowFrame();
     for (;;) {
-      double left = deadline - emscripten_get_now();
+      int64_t left = deadline - SteadyMicros();
       if (left <= 0) break;
-      emscripten_sleep(static_cast<unsigned>(std::ceil(left)));
+      emscripten_sleep(static_cast<unsigned>((left + 999) / 1000));
     }
   }
 
