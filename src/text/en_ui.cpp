@@ -123,6 +123,17 @@ constexpr TextEntry texts[] = {
     {"batch.programEnd", "Programmende"},
     {"batch.stepLimit", "Schrittgrenze"},
     {"batch.error", "Fehler %1:"},
+    // Tempo, Lauf and Verlauf of the command menu
+    {"pace.title", "cpusim - tempo %1 ms"},
+    {"pace.notice", "Tempo: %1 ms per marker step"},
+    {"pace.notice.zero", "Tempo: 0 ms, values jump without moving"},
+    {"pace.fastest", "  (fastest)"},
+    {"pace.slowest", "  (slowest)"},
+    {"lauf.line", "RUN:  any key stops,  + faster,  - slower"},
+    {"lauf.end", "The run has reached the end of the program."},
+    {"history.position", "History: state %1 of %2"},
+    {"history.atStart", "History: no earlier state"},
+    {"history.atEnd", "History: no later state"},
 };
 
 }  // namespace
