@@ -7,6 +7,7 @@
 #include "help/intro.h"
 #include "help/intro_pages.h"
 #include "support/key_steps.h"
+#include "text/texts.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(IntroTest, PagesForwardToSixteenAndBackShowEveryTitle) {
   std::size_t reveal = 4;
   EXPECT_EQ(keys.waits[reveal].line1, std::string(45, ' ') + "<Taste>");
   EXPECT_EQ(keys.waits[reveal + 1].line1, std::string(45, ' ') + "<Taste>");
-  EXPECT_EQ(keys.waits[reveal + 2].line1, standardPageMenuLine);
+  EXPECT_EQ(keys.waits[reveal + 2].line1, StandardPageMenuLine());
   EXPECT_EQ(keys.waits[0].line1, "<Bild ab> Weiter   <ESC> Beenden ");
   // Coming back shows every page, and every step of page 5, exactly as the first time.
   std::map<std::pair<int, int>, std::size_t> first;
@@ -217,8 +218,10 @@ TEST_F(IntroTest, IntroductionInTheZoomWindowStaysInside) {
 }
 
 TEST(CreditLines, FortyEightCharactersWithFifteenLeadingBlanks) {
-  for (const char* line : creditLines) {
-    std::string text(line);
+  for (const Language& language : Languages()) for (int n = 0; n < 6; ++n) {
+    const std::string* line = TxIn(language.code, "credits." + std::to_string(n));
+    ASSERT_NE(line, nullptr) << language.code << " credit line " << n;
+    const std::string text = *line;
     std::size_t chars = 0;
     for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
     EXPECT_EQ(chars, 48u) << text;
