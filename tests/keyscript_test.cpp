@@ -93,7 +93,7 @@ TEST(WindowKeys, MapToTheDosBytes) {
       {SDLK_F11, KMOD_NONE, {}},           // full screen, not a key for the program
   };
   for (const WindowKeyCase& c : cases)
-    EXPECT_EQ(DosBytesForKey(c.key, c.mod), c.bytes) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+    EXPECT_EQ(DosBytesForKey(c.key, c.mod), c.bytes) << "key " << c.key << " mod " << c.mod;
 }
 
 }  // namespace

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/batch.h"
+#include "app/input_file.h"
 #include "app/run_window.h"
 #include "app/session.h"
 #include "platform/dosfiles.h"
 #include "text/texts.h"
 
 static constexpr const char* Version = "1.0.0";
-static constexpr long MaxKeyFileBytes = 16L << 20;
+static constexpr std::size_t MaxKeyFileBytes = std::size_t{16} << 20;
 
 static const char* FrontDoors =
     "cpusim - teaching simulator of a tiny 8-bit von Neumann computer\n"
@@ -28,6 +28,7 @@ static const char* FrontDoors =
     "      screenshot and the state record\n"
     "  cpusim --asm SOURCE -o PROGRAM.CPU    assembles a text file into a program file\n"
     "  cpusim --list PROGRAM.CPU             prints a program file as the Codesegment shows it\n"
+    "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
     "  cpusim --run PROGRAM.CPU [--steps N] [--micro] [--quiet] [--set R=HH,...]\n"
     "      executes a program file as Befehl (F3) would\n"
     "  cpusim --help | --version\n"
@@ -61,9 +62,10 @@ static std::string LanguageCodes() {
   return codes;
 }
 
-static bool IsRegularFile(const std::string& path) {
+// Anything but a directory: a FIFO or device is started with, and LADEN refuses it in its window.
+static bool IsFileOrSpecial(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 // The file the program's LADEN will open for PROGRAM: its name with ".CPU", found case-insensitively.
@@ -71,7 +73,7 @@ static bool ProgramFileExists(const std::string& program) {
   std::string dir, name, ext;
   FSplit(program, dir, name, ext);
   if (name.empty()) return false;
-  return IsRegularFile(ResolvePath(dir + name + ".CPU"));
+  return IsFileOrSpecial(ResolvePath(dir + name + ".CPU"));
 }
 
 // The directory an output file goes into exists.
@@ -83,27 +85,15 @@ static bool OutputDirectoryExists(const std::string& path) {
 }
 
 static bool ReadKeyFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the key file " + path;
+  std::string why;
+  if (!ReadInputFile(path, MaxKeyFileBytes + 1, text, why)) {
+    error = "cannot read the key file " + path + " (" + why + ")";
     return false;
   }
-  std::ostringstream content;
-  char buffer[4096];
-  long total = 0;
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    total += in.gcount();
-    if (total > MaxKeyFileBytes) {
-      error = "the key file " + path + " is larger than 16 MiB";
-      return false;
-    }
-    content.write(buffer, in.gcount());
-  }
-  if (in.bad()) {
-    error = "cannot read the key file " + path;
+  if (text.size() > MaxKeyFileBytes) {
+    error = "the key file " + path + " is larger than 16 MiB";
     return false;
   }
-  text = content.str();
   return true;
 }
 
@@ -115,7 +105,7 @@ int main(int argc, char** argv) {
   bool version = false, headless = false, ega = false, realtime = false;
   bool micro = false, quiet = false;
   std::string program, keys, keysFile, screenshot, state, asmSource, output, listProgram,
-      runProgram, setRegisters;
+      runProgram, setRegisters, disasmProgram;
   long steps = -1;
   std::string language;
 
@@ -137,6 +127,9 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile.description(""));
   app.add_option("-o", output, "The program file --asm writes")->type_name("PROGRAM.CPU");
   app.add_option("--list", listProgram, "Prints a program file")
+      ->type_name("PROGRAM.CPU")
+      ->check(CLI::ExistingFile.description(""));
+  app.add_option("--disasm", disasmProgram, "Prints a program file as a source that --asm turns back into it")
       ->type_name("PROGRAM.CPU")
       ->check(CLI::ExistingFile.description(""));
   app.add_option("--run", runProgram, "Executes a program file from IP 01")
@@ -180,11 +173,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty());
+  int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty()) +
+              (!disasmProgram.empty());
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
                       realtime;
   bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
-  if (tools > 1) return Fail("--asm, --list and --run cannot be combined");
+  if (tools > 1) return Fail("--asm, --list, --disasm and --run cannot be combined");
   if (tools == 1 && (headless || ega || headlessOnly || !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
   if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
@@ -203,6 +197,7 @@ int main(int argc, char** argv) {
     return RunAsmTool(asmSource, output, std::cout, std::cerr);
   }
   if (!listProgram.empty()) return RunListTool(listProgram, std::cout, std::cerr);
+  if (!disasmProgram.empty()) return RunDisasmTool(disasmProgram, std::cout, std::cerr);
   if (!runProgram.empty()) {
     RunToolOptions options;
     options.programPath = runProgram;

@@ -54,6 +54,13 @@ void ShowFileError(int code, const std::string& fullPath) {
   }
 }
 
+// DOS takes no "*" or "?" in a file name: such a path is invalid (error 1).
+bool RefuseWildcards(const std::string& fullPath) {
+  if (fullPath.find_first_of("*?") == std::string::npos) return false;
+  ShowError(1, fullPath);
+  return true;
+}
+
 // The overwrite question when a program is in memory; true to go on.
 bool MayReplaceProgram() {
   if (!ProgramInMemory()) return true;
@@ -203,6 +210,7 @@ bool SaveProgram() {
   }
   const std::string fullPath = dir + name + ext;
   WriteMenuLine(0, 8, TxFill("files.save", fullPath));
+  if (RefuseWildcards(fullPath)) return false;
   {
     DosFile existing;
     int code = OpenExisting(existing, fullPath);
@@ -236,6 +244,7 @@ void CreateProgram() {
   FSplit(entry, dir, name, ext);
   if (name.empty()) return;
   ApplyExtensionRule(ext);
+  if (RefuseWildcards(dir + name + ext)) return;
   machine.memory.fill(0);
   ResetListing();
   machine.current[SlotIP] = 1;
