@@ -271,3 +271,37 @@ TEST_F(IntroTest, CreditImagesLieInsideTheWindowOnEga) {
 }
 
 }  // namespace
+
+// The text of line `line` of page `page`, "" when the page leaves it out.
+static std::string PageLineText(int page, int line) {
+  for (const PageLine& l : IntroPageContent(page).lines)
+    if (l.line == line) return l.text;
+  return "";
+}
+
+TEST(IntroPages, PageThirteenNamesTheFourCyclesAsTheInstructionCycleDoes) {
+  const struct {
+    int line;
+    const char* label;
+  } cycles[] = {{7, "1.Zyklus: "}, {11, "2.Zyklus: "}, {16, "3.Zyklus: "}, {18, "4.Zyklus: "}};
+  for (const auto& c : cycles)
+    EXPECT_EQ(PageLineText(13, c.line).rfind(c.label, 0), 0u) << PageLineText(13, c.line);
+  for (const PageLine& l : IntroPageContent(13).lines)
+    EXPECT_EQ(std::string(l.text).find("Takt:"), std::string::npos) << l.text;
+}
+
+TEST(IntroPages, TopicsFillTheLinesOfTheirItems) {
+  // Page 14: DATEI in lines 11 to 15, BEARBEITEN from 16; page 15: LADEN in 14 to 16,
+  // SPEICHERN from 17.
+  const struct {
+    int page, first, last;
+    const char *item, *next;
+  } items[] = {{14, 11, 15, "DATEI:", "BEARBEITEN:"}, {15, 14, 16, "LADEN:", "SPEICHERN:"}};
+  for (const auto& c : items) {
+    EXPECT_EQ(PageLineText(c.page, c.first).rfind(c.item, 0), 0u) << c.page;
+    for (int line = c.first; line <= c.last; ++line)
+      EXPECT_NE(PageLineText(c.page, line).find_first_not_of(' '), std::string::npos)
+          << "page " << c.page << " line " << line << " is empty";
+    EXPECT_EQ(PageLineText(c.page, c.last + 1).rfind(c.next, 0), 0u) << c.page;
+  }
+}
