@@ -292,7 +292,8 @@ TEST(FrontDoors, VersionAndHelp) {
   EXPECT_EQ(h.code, 0);
   for (const char* part : {"cpusim [--ega] [PROGRAM]", "--headless", "--realtime", "--keys",
                            "--keys-file", "--screenshot", "--state", "--asm", "-o", "--list",
-                           "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1"})
+                           "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1",
+                           "--tempo MS", "SHIFT+F1..SHIFT+F10"})
     EXPECT_NE(h.out.find(part), std::string::npos) << part;
   EXPECT_EQ(h.out.find(":FILE"), std::string::npos);  // option value names as given
 }
@@ -326,6 +327,10 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
       {"-o", "x.cpu"},
       {"--asm", source, "-o", "x.cpu", "--list", source},
       {"--list", source, "--headless"},
+      {"--headless", "--tempo", "7"},
+      {"--headless", "--tempo", "-5"},
+      {"--tempo", "x"},
+      {"--run", source, "--tempo", "25"},
   };
   for (const auto& args : cases) {
     Outcome o = RunCpusimBinary(args);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/session.h"
+#include "control/pace_texts.h"
 #include "help/help.h"
 #include "help/intro.h"
 #include "help/intro_pages.h"
@@ -179,9 +180,19 @@ TEST_F(TextFit, MenuLinesPromptsAndQuestions) {
       {"intro.menu.last", 8}, {"intro.p12.menu", 8},   {"intro.p5.wait", 8},
       {"intro.p5.3", 8},      {"intro.p5.4", 8},       {"intro.p5.6", 8},
       {"intro.p5.7", 8},      {"intro.p5.8", 8},       {"intro.p5.10", 8},
-      {"intro.p5.11", 8},
+      {"intro.p5.11", 8},     {"pace.lauf", 8},        {"pace.laufEnd", 7},
+      {"history.position", 7}, {"history.atStart", 7}, {"history.atEnd", 7},
   };
   for (const auto& line : lines) ExpectFits(line.key, line.size, MenuBand);
+  // Tempo notices with their longest ending.
+  ResetTexts();
+  const int german = std::max(ShownWidth(TempoNoticeText(100, 1), 7), ShownWidth(TempoNoticeText(0, -1), 7));
+  for (const Language& language : Languages()) {
+    SetLanguage(language.code);
+    EXPECT_LE(ShownWidth(TempoNoticeText(100, 1), 7), std::max(MenuBand, german)) << language.code;
+    EXPECT_LE(ShownWidth(TempoNoticeText(0, -1), 7), std::max(MenuBand, german)) << language.code;
+  }
+  ResetTexts();
 }
 
 TEST_F(TextFit, IntroductionPagesTitleAndFileName) {

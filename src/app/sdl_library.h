@@ -15,7 +15,7 @@
   X(SetWindowBordered) X(RaiseWindow) X(GetWindowFlags) X(SetWindowFullscreen)               \
   X(GetWindowSurface) X(UpdateWindowSurface) X(UpdateWindowSurfaceRects) X(FillRect)         \
   X(MapRGB) X(LockSurface) X(UnlockSurface) X(ConvertPixels) X(GetTicks64) X(Delay) X(WaitEventTimeout) X(PollEvent) X(PumpEvents) X(PushEvent)            \
-  X(FlushEvents) X(StartTextInput) X(StopTextInput)
+  X(FlushEvents) X(StartTextInput) X(StopTextInput) X(SetWindowTitle)
 
 struct SdlLibrary {
 #define CPUSIM_SDL_MEMBER(Name) decltype(&::SDL_##Name) Name = nullptr;

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "control/menus.h"
+#include "control/pace.h"
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
@@ -55,6 +56,7 @@ static void PrepareRun(const RunOptions& options) {
   ResetAllModules();
   SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
+  SetTempo(options.tempoMs);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
   SetParamStrings(args);

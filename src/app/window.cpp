@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "app/state_json.h"
 #include "control/menus.h"
+#include "control/pace.h"
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
@@ -193,6 +194,7 @@ void SdlScreen::ShowFrame() {
 }
 
 void SdlScreen::PresentIfChanged() {
+  if (const char* title = TakeNewWindowTitle(); title && window_) Sdl().SetWindowTitle(window_, title);
   if (dirty_ || exposed_ || FrameVersion() != shownVersion_) ShowFrame();
 }
 
@@ -381,6 +383,7 @@ int RunWindow(const RunOptions& options) {
   ResetAllModules();
   SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
+  SetTempo(options.tempoMs);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
   SetParamStrings(args);

@@ -192,6 +192,33 @@ constexpr TextLine commandF8[] = {
     {6, "help.commandF8.12"},
     {6, "help.commandF8.13"},
 };
+// Topics of the command menu's keys beyond F8.
+constexpr TextLine commandF9[] = {
+    {6, "help.commandF9.1"},
+    {6, "help.commandF9.2"},
+    {6, "help.commandF9.3"},
+    {6, "help.commandF9.4"},
+    {6, "help.commandF9.5"},
+    {6, "help.commandF9.6"},
+    {6, "help.commandF9.7"},
+    {6, "help.commandF9.8"},
+    {6, "help.commandF9.9"},
+    {6, "help.commandF9.10"},
+    {6, "help.commandF9.11"},
+};
+constexpr TextLine commandF10[] = {
+    {6, "help.commandF10.1"},
+    {6, "help.commandF10.2"},
+    {6, "help.commandF10.3"},
+    {6, "help.commandF10.4"},
+    {6, "help.commandF10.5"},
+    {6, "help.commandF10.6"},
+    {6, "help.commandF10.7"},
+    {6, "help.commandF10.8"},
+    {6, "help.commandF10.9"},
+    {6, "help.commandF10.10"},
+    {6, "help.commandF10.11"},
+};
 constexpr HelpTopic commandTopics[] = {
     {110, 60, 410, 319, "help.commandF2.title", commandF2},
     {190, 60, 490, 283, "help.commandF3.title", commandF3},
@@ -200,6 +227,8 @@ constexpr HelpTopic commandTopics[] = {
     {330, 60, 630, 160, "help.ipForward.title", ipForward},
     {330, 60, 630, 229, "help.commandF7.title", commandF7},
     {290, 60, 590, 319, "help.commandF8.title", commandF8},
+    {300, 60, 600, 283, "help.commandF9.title", commandF9},
+    {310, 60, 610, 283, "help.commandF10.title", commandF10},
 };
 constexpr TextLine editorF2[] = {
     {6, "help.editorF2.1"},
@@ -252,7 +281,8 @@ constexpr HelpTopic editorTopics[] = {
 constexpr HelpTable layouts[] = {
     {"help.main.title", "help.main.keys", 4, mainTopics},
     {"help.file.title", "help.file.keys", 5, fileTopics},
-    {"help.command.title", "help.command.keys", 8, commandTopics},
+    // The key line names F2 to F8; F9 and F10 open the topics of Lauf and Verlauf too.
+    {"help.command.title", "help.command.keys", 10, commandTopics},
     {"help.editor.title", "help.editor.keys", 6, editorTopics},
 };
 

@@ -119,6 +119,17 @@ constexpr TextEntry texts[] = {
     {"micro.alu.4", "AND A,OP"},
     {"micro.alu.5", "OR A,OP"},
     {"micro.alu.6", "XOR A,OP"},
+    // Tempo, Lauf and Verlauf
+    {"pace.title", "cpusim - tempo %1 ms"},
+    {"pace.tempo", "Tempo: %1 ms per movement step"},
+    {"pace.tempoZero", "Tempo: 0 ms, the values jump without moving"},
+    {"pace.fastest", "  (fastest setting)"},
+    {"pace.slowest", "  (slowest setting)"},
+    {"pace.lauf", "RUN:  stop with any key,  tempo with + and -"},
+    {"pace.laufEnd", "The run has reached the program end."},
+    {"history.position", "History: state %1 of %2"},
+    {"history.atStart", "History: no earlier state"},
+    {"history.atEnd", "History: no later state"},
     // Batch tools
     {"batch.programEnd", "Program end"},
     {"batch.stepLimit", "Step limit"},

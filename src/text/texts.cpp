@@ -77,6 +77,13 @@ std::string TxFill(std::string_view key, const std::string& value) {
   return text;
 }
 
+std::string TxFill(std::string_view key, const std::string& first, const std::string& second) {
+  std::string text = TxFill(key, first);
+  const std::size_t at = text.find("%2");
+  if (at != std::string::npos) text.replace(at, 2, second);
+  return text;
+}
+
 const std::string* TxIn(std::string_view code, std::string_view key) {
   const int index = IndexOf(code);
   if (index < 0) return nullptr;
