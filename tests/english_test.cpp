@@ -3,6 +3,8 @@
 // records show the English lines and no German one; the batch tools in English.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -163,6 +165,34 @@ TEST_F(EnglishBatch, RunPrintsEnglishMicroStepsAndLastLines) {
     text.pop_back();
     EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.lastLine);
     if (c.exitCode == 0) EXPECT_NE(text.find("    Memory -> Instr.reg.\n"), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnglishBatch, AsmReportsABadLineWithTheEnglishMessage) {
+  std::vector<uint8_t> image;
+  std::string error;
+  EXPECT_FALSE(AssembleSource("P.TXT", "MOV A,0C\nMOV X,1\n", image, error));
+  EXPECT_EQ(error, "P.TXT:2: The instruction MOV X,1 is not defined !");
+}
+
+TEST_F(EnglishBatch, TheBinaryTakesLangForItsBatchMessages) {
+  // The front door sets the language before the tool runs: German without --lang,
+  // whatever the locale says.
+  const std::string dir = MakeTempDir();
+  const std::string path = WriteBytesFile(dir, "T.CPU", ProgramImage({0x43, 0x0C}));
+  for (const auto& [option, last] : {std::pair{" --lang en", "Program end"},
+                                     std::pair{"", "Programmende"}}) {
+    const std::string command = "LC_ALL=en_GB.UTF-8 " + std::string(CPUSIM_BINARY) + " --run " +
+                                path + option + " > " + dir + "/out.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(dir + "/out.txt");
+    std::string line, lastLine;
+    while (std::getline(in, line)) lastLine = line;
+    EXPECT_EQ(lastLine, last) << option;
   }
 }
 
