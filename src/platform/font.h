@@ -66,3 +66,9 @@ int TextAdvancePixels(const std::string& utf8Text, const FontScale& scale);
 // Appends the strokes of the text; (x, y) is the left end of its baseline.
 void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scale,
                 std::vector<StrokeSegment>& out);
+// As LayoutText, narrowed to `width` pixels by taking blank columns between
+// the glyphs (one from each gap in turn; one column stays between any two
+// glyphs, a glyph's form is never touched). Returns the pixels that could not be
+// taken (0: the text is `width` wide or narrower) and the width in `laidOut`.
+int LayoutTextInWidth(const std::string& utf8Text, int x, int y, const FontScale& scale,
+                      int width, std::vector<StrokeSegment>& out, int& laidOut);

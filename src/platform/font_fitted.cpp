@@ -1675,7 +1675,7 @@ constexpr FittedSource kSixFifths[] = {
 };
 
 // Hand-fitted forms of the 640 x 350 faces where the shortening rule loses a
-// shape: the digits and A-F (B against 8, 0 against D, 5 against 6), S, comma.
+// shape: the digits and A-F (B against 8, 0 against C and D, 5 against 6), S, comma.
 constexpr FittedSource kNaturalShort[] = {
     {U'0', -4,
      "..###.|"
@@ -1750,11 +1750,11 @@ constexpr FittedSource kNaturalShort[] = {
      ".#...#|"
      ".####."},
     {U'C', -4,
-     "..###.|"
-     ".#...#|"
+     "..####|"
      ".#....|"
-     ".#...#|"
-     "..###."},
+     ".#....|"
+     ".#....|"
+     "..####"},
     {U'D', -4,
      ".###..|"
      ".#..#.|"

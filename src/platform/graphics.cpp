@@ -333,24 +333,57 @@ void ClearDevice() {
   Touch();
 }
 
-void OutTextXY(int x, int y, const std::string& utf8Text) {
+// Left end of the baseline of a text `width` pixels wide drawn at (x, y).
+static void TextOrigin(int x, int y, int width, int64_t& startX, int64_t& baseY) {
   const DrawState& st = screen.state;
-  int64_t startX = x;
-  if (st.horizJustify != LeftText) {
-    int width = TextAdvancePixels(utf8Text, st.charScale);
-    startX -= st.horizJustify == CenterText ? width / 2 : width;
-  }
-  int64_t baseY = y;
+  startX = x;
+  if (st.horizJustify != LeftText) startX -= st.horizJustify == CenterText ? width / 2 : width;
+  baseY = y;
   if (st.vertJustify == TopText) {
     baseY += FontUnitsToPixelsY(kFontBaseline - kFontCapTop, st.charScale);
   } else if (st.vertJustify != BottomText) {  // vertical centre: middle of the capitals
     baseY += FontUnitsToPixelsY((kFontBaseline - kFontCapTop) / 2, st.charScale);
   }
+}
+
+static void DrawStrokes(const std::vector<StrokeSegment>& strokes) {
+  for (const StrokeSegment& s : strokes)
+    RasterLine(s.x1, s.y1, s.x2, s.y2, screen.state.color, false);
+  Touch();
+}
+
+void OutTextXY(int x, int y, const std::string& utf8Text) {
+  const DrawState& st = screen.state;
+  int64_t startX, baseY;
+  TextOrigin(x, y, TextAdvancePixels(utf8Text, st.charScale), startX, baseY);
   static std::vector<StrokeSegment> strokes;
   strokes.clear();
   LayoutText(utf8Text, static_cast<int>(startX), static_cast<int>(baseY), st.charScale, strokes);
-  for (const StrokeSegment& s : strokes) RasterLine(s.x1, s.y1, s.x2, s.y2, st.color, false);
-  Touch();
+  DrawStrokes(strokes);
+}
+
+void OutTextNarrowed(int x, int y, const std::string& utf8Text, int width) {
+  const FontScale plain = screen.state.charScale;
+  FontScale scale = plain;
+  static std::vector<StrokeSegment> strokes;
+  int laidOut = 0;
+  // Laid out at the char size, then, while the gaps are not enough, at a
+  // char size narrowed in steps of a hundredth.
+  const int full = std::max(1, TextAdvancePixels(utf8Text, plain));
+  for (;;) {
+    strokes.clear();
+    const int left = LayoutTextInWidth(utf8Text, 0, 0, scale, width, strokes, laidOut);
+    if (left == 0 || scale.multx <= 1) break;
+    if (scale.divx == plain.divx) scale = {plain.multx * full, plain.divx * full, plain.multy, plain.divy};
+    scale.multx -= std::max(1, scale.multx / 100);
+  }
+  int64_t startX, baseY;
+  TextOrigin(x, y, laidOut, startX, baseY);
+  for (StrokeSegment& s : strokes) {
+    s.x1 = static_cast<int>(s.x1 + startX), s.x2 = static_cast<int>(s.x2 + startX);
+    s.y1 = static_cast<int>(s.y1 + baseY), s.y2 = static_cast<int>(s.y2 + baseY);
+  }
+  DrawStrokes(strokes);
 }
 
 int TextWidth(const std::string& utf8Text) {

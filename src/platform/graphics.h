@@ -67,6 +67,10 @@ void FillPoly(int n, const int* points);
 void ClearDevice();
 // Stroked text at (x, y) with the justification and char size in force.
 void OutTextXY(int x, int y, const std::string& utf8Text);
+// OutTextXY narrowed to at most `width` pixels: blank columns between the glyphs
+// go first (one stays between any two), so every glyph keeps its form; only
+// what they cannot give narrows the char size.
+void OutTextNarrowed(int x, int y, const std::string& utf8Text, int width);
 // Width in pixels of a text at the char size in force.
 int TextWidth(const std::string& utf8Text);
 // Colour number of a pixel; 0 outside the screen.
