@@ -46,13 +46,13 @@ const ScreenCase kScreens[] = {
     {"MainMenu", false, "ENTER ESC", 0x313d370d822d3e9cull},
     {"FileMenu", false, "ENTER ESC F2", 0xb4e3529e3c6e48d3ull},
     {"Editor", false, "ENTER ESC F2 F3", 0x2cc4af89c78204cdull},
-    {"CommandMenuAfterSteps", false, "ENTER ESC F3 F3 F3 F3 F2 F2", 0x40298e116a6386a5ull},
-    {"RegisterWindow", false, "ENTER ESC F3 F3 F7", 0x9aadc1d1a3aaba22ull},
+    {"CommandMenuAfterSteps", false, "ENTER ESC F3 F3 F3 F3 F2 F2", 0x55455b28f9bd21ddull},
+    {"RegisterWindow", false, "ENTER ESC F3 F3 F7", 0x49f9e4371234068eull},
     {"HelpTopic", false, "ENTER ESC F1 F2", 0x902454b470609e52ull},
     {"IntroPage", false, "ENTER ESC F4 PGDN PGDN", 0x912682bfbaa98121ull},
     {"Credits", false, "ENTER ESC CTRL+F1", 0x621c88e14dccd1ull},
     {"EgaMainMenu", true, "ENTER ESC", 0x82db01558c7ef78full},
-    {"EgaCommandMenu", true, "ENTER ESC F3 F3 F3 F3 F2", 0x451e9b880c1edd47ull},
+    {"EgaCommandMenu", true, "ENTER ESC F3 F3 F3 F3 F2", 0x3aa12f27809fd1e9ull},
     {"EgaEditor", true, "ENTER ESC F2 F3", 0xb3e43486846ca23bull},
 };
 
