@@ -287,8 +287,8 @@ TEST(Lauf, PausesBetweenMicroStepsFollowTheTempo) {
 
 TEST(PaceTexts, EveryLanguageHasThem) {
   for (const Language& language : Languages()) {
-    for (const char* key : {"pace.title", "pace.notice", "pace.notice.zero", "pace.fastest",
-                            "pace.slowest", "lauf.line", "lauf.end", "history.position",
+    for (const char* key : {"pace.title", "pace.tempo", "pace.tempoZero", "pace.fastest",
+                            "pace.slowest", "pace.lauf", "pace.laufEnd", "history.position",
                             "history.atStart", "history.atEnd"}) {
       const std::string* text = TxIn(language.code, key);
       ASSERT_NE(text, nullptr) << language.code << " " << key;

@@ -119,21 +119,21 @@ constexpr TextEntry texts[] = {
     {"micro.alu.4", "UND A,OP"},
     {"micro.alu.5", "ODER A,OP"},
     {"micro.alu.6", "EX-ODER A,OP"},
+    // Tempo, Lauf and Verlauf
+    {"pace.title", "cpusim - Tempo %1 ms"},
+    {"pace.tempo", "Tempo: %1 ms je Bewegungsschritt"},
+    {"pace.tempoZero", "Tempo: 0 ms, die Werte springen ohne Bewegung"},
+    {"pace.fastest", "  (schnellste Stufe)"},
+    {"pace.slowest", "  (langsamste Stufe)"},
+    {"pace.lauf", "LAUF:  Halt mit beliebiger Taste,   Tempo mit + und -"},
+    {"pace.laufEnd", "Der Lauf hat das Programmende erreicht."},
+    {"history.position", "Verlauf: Stand %1 von %2"},
+    {"history.atStart", "Verlauf: kein früherer Stand"},
+    {"history.atEnd", "Verlauf: kein späterer Stand"},
     // Batch tools
     {"batch.programEnd", "Programmende"},
     {"batch.stepLimit", "Schrittgrenze"},
     {"batch.error", "Fehler %1:"},
-    // Tempo, Lauf and Verlauf of the command menu
-    {"pace.title", "cpusim - Tempo %1 ms"},
-    {"pace.notice", "Tempo: %1 ms je Bewegungsschritt"},
-    {"pace.notice.zero", "Tempo: 0 ms, die Werte springen ohne Bewegung"},
-    {"pace.fastest", "  (schnellste Stufe)"},
-    {"pace.slowest", "  (langsamste Stufe)"},
-    {"lauf.line", "LAUF:  Halt mit beliebiger Taste,   Tempo mit + und -"},
-    {"lauf.end", "Der Lauf hat das Programmende erreicht."},
-    {"history.position", "Verlauf: Stand %1 von %2"},
-    {"history.atStart", "Verlauf: kein früherer Stand"},
-    {"history.atEnd", "Verlauf: kein späterer Stand"},
 };
 
 }  // namespace
