@@ -9,7 +9,7 @@
 std::string WriteFailureText(int err) {
   switch (err) {
     case EACCES:
-    case EPERM: return "no write permission (the file is kept as it was)";
+    case EPERM: return "no write permission";
     case EISDIR: return "is a directory";
     case ENXIO: return "nothing reads from it (a FIFO without a reader)";
     case ENOENT: return "the directory does not exist";
