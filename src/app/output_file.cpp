@@ -6,7 +6,8 @@
 
 #include "platform/dosfiles.h"
 
-std::string WriteFailureText(int err) {
+// The reason for a failed write, for a message: "no write permission" and the like.
+static std::string WriteFailureText(int err) {
   switch (err) {
     case EACCES:
     case EPERM: return "no write permission";
