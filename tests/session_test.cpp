@@ -371,7 +371,8 @@ TEST(FrontDoors, VersionAndHelp) {
   EXPECT_EQ(h.code, 0);
   for (const char* part : {"cpusim [--ega] [PROGRAM]", "--headless", "--realtime", "--keys",
                            "--keys-file", "--screenshot", "--state", "--asm", "-o", "--list",
-                           "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1"})
+                           "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1",
+                           "--tempo MS", "SHIFT+F1..SHIFT+F10"})
     EXPECT_NE(h.out.find(part), std::string::npos) << part;
   EXPECT_EQ(h.out.find(":FILE"), std::string::npos);  // option value names as given
 }
@@ -405,6 +406,10 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
       {"-o", "x.cpu"},
       {"--asm", source, "-o", "x.cpu", "--list", source},
       {"--list", source, "--headless"},
+      {"--headless", "--tempo", "7"},
+      {"--headless", "--tempo", "-5"},
+      {"--tempo", "x"},
+      {"--run", source, "--tempo", "25"},
   };
   for (const auto& args : cases) {
     Outcome o = RunCpusimBinary(args);
@@ -470,6 +475,13 @@ TEST(FrontDoors, AFifoAsProgramIsRefusedByTheLoad) {
   EXPECT_EQ(state["currentFileName"], "");
   std::remove(fifo.c_str());
   std::remove(json.c_str());
+}
+
+TEST(FrontDoors, TheBinaryLeavesSdlToTheWindow) {
+  // The dynamic loader lists what it maps at start-up; SDL is loaded only when a window opens.
+  Outcome o = RunCpusimBinary({"--version"}, {"LD_TRACE_LOADED_OBJECTS=1"});
+  EXPECT_NE(o.out.find("libc.so"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("libSDL2"), std::string::npos) << o.out;
 }
 
 void ExpectNoDisplayLine(const Outcome& o) {

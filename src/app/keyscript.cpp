@@ -19,11 +19,23 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Bytes of a key name of the script: the key table's names, CTRL+F1 and SPACE.
+// Bytes of a key name of the script: the key table's names, SHIFT+, CTRL+ and
+// ALT+ with F1..F10 (the PC keyboard's own codes), and SPACE.
 bool NamedKeyBytes(std::string_view token, std::vector<uint8_t>& bytes) {
-  if (SameName(token, "CTRL+F1")) {
-    bytes = DosBytesForKeyId(KeyId::F1, KeyMods{false, true, false});
-    return true;
+  struct Modifier {
+    std::string_view prefix;
+    KeyMods mods;
+  };
+  const Modifier modifiers[] = {{"SHIFT+", KeyMods{true, false, false}},
+                                {"CTRL+", KeyMods{false, true, false}},
+                                {"ALT+", KeyMods{false, false, true}}};
+  for (const Modifier& m : modifiers) {
+    if (token.size() <= m.prefix.size() || !SameName(token.substr(0, m.prefix.size()), m.prefix))
+      continue;
+    const KeyId key = KeyIdFromName(token.substr(m.prefix.size()));
+    if (key < KeyId::F1 || key > KeyId::F10) return false;
+    bytes = DosBytesForKeyId(key, m.mods);
+    return !bytes.empty();
   }
   if (SameName(token, "SPACE")) {
     bytes = {' '};

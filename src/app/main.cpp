@@ -10,6 +10,7 @@
 #include "app/input_file.h"
 #include "app/run_window.h"
 #include "app/session.h"
+#include "control/pace.h"
 #include "platform/dosfiles.h"
 #include "text/texts.h"
 
@@ -23,9 +24,12 @@ static const char* FrontDoors =
     "  cpusim [--ega] [PROGRAM]\n"
     "      the simulator in a window (PROGRAM: a program file, loaded at start)\n"
     "  cpusim --headless [--ega] [--realtime] [--keys SCRIPT | --keys-file FILE]\n"
-    "         [--screenshot OUT.png] [--state OUT.json] [PROGRAM]\n"
+    "         [--screenshot OUT.png] [--state OUT.json] [--record OUT.gif] [PROGRAM]\n"
     "      runs the program without a window on the scripted keys, then writes the\n"
-    "      screenshot and the state record\n"
+    "      screenshot, the state record and the recording\n"
+    "      (both take --tempo MS: the pace of the value marker; in the command menu\n"
+    "      + and - change it, F9 runs the program (Lauf), F10 and Shift+F10 step\n"
+    "      back and forth through the history)\n"
     "  cpusim --asm SOURCE -o PROGRAM.CPU    assembles a text file into a program file\n"
     "  cpusim --list PROGRAM.CPU             prints a program file as the Codesegment shows it\n"
     "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
@@ -37,8 +41,9 @@ static const char* FrontDoors =
 
 static const char* ScriptHelp =
     "Key scripts: tokens separated by blanks. Key names F1..F12, ESC, ENTER, BKSP, TAB, UP,\n"
-    "DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, DEL, CTRL+F1, SPACE; a text in double\n"
-    "quotes is typed character by character (\\\" types a quote, \\\\ a backslash).\n"
+    "DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, DEL, SHIFT+F1..SHIFT+F10, CTRL+F1..CTRL+F10,\n"
+    "ALT+F1..ALT+F10, SPACE; a text in double quotes is typed character by character (\\\" types\n"
+    "a quote, \\\\ a backslash).\n"
     "Example: --keys 'F2 F2 ENTER F3 F2 \"mov a,0c\" ENTER ESC ESC'";
 
 static int Fail(const std::string& message) {
@@ -104,14 +109,26 @@ int main(int argc, char** argv) {
 
   bool version = false, headless = false, ega = false, realtime = false;
   bool micro = false, quiet = false;
-  std::string program, keys, keysFile, screenshot, state, asmSource, output, listProgram,
+  std::string program, keys, keysFile, screenshot, state, record, asmSource, output, listProgram,
       runProgram, setRegisters, disasmProgram;
   long steps = -1;
   std::string language;
+  int tempo = -1;
 
   app.add_flag("--version", version, "Prints the version, then ends");
   app.add_flag("--headless", headless, "Runs without a window, fed by a key script");
   app.add_flag("--ega", ega, "EGA screen of 640 x 350 (driver 3, mode 1) instead of VGA 640 x 480");
+  app.add_option("--tempo", tempo,
+                 "Window and headless: pause of the value marker per step in ms, one of 0, 5, 10, "
+                 "25 (the default), 50, 100; + and - change it in the command menu")
+      ->type_name("MS")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            for (int rung : TempoRungs)
+              if (text == std::to_string(rung)) return std::string();
+            return "must be one of 0, 5, 10, 25, 50, 100 (ms), not " + text;
+          },
+          ""));
   app.add_flag("--realtime", realtime, "Headless: delays really wait instead of counting");
   CLI::Option* keysOption = app.add_option("--keys", keys, "Headless: the key script")->type_name("SCRIPT");
   CLI::Option* keysFileOption =
@@ -122,6 +139,9 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "Headless: writes the last picture as PNG")
       ->type_name("OUT.png");
   app.add_option("--state", state, "Headless: writes the state record as JSON")->type_name("OUT.json");
+  app.add_option("--record", record,
+                 "Headless: writes every picture of the run as an animated GIF, with its timing")
+      ->type_name("OUT.gif");
   app.add_option("--asm", asmSource, "Assembles SOURCE into the program file given with -o")
       ->type_name("SOURCE")
       ->check(CLI::ExistingFile.description(""));
@@ -176,15 +196,15 @@ int main(int argc, char** argv) {
   int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty()) +
               (!disasmProgram.empty());
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
-                      realtime;
+                      !record.empty() || realtime;
   bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
   if (tools > 1) return Fail("--asm, --list, --disasm and --run cannot be combined");
-  if (tools == 1 && (headless || ega || headlessOnly || !program.empty()))
+  if (tools == 1 && (headless || ega || tempo >= 0 || headlessOnly || !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
   if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
   if (!output.empty() && asmSource.empty()) return Fail("-o needs --asm");
   if (headlessOnly && !headless)
-    return Fail("--keys, --keys-file, --screenshot, --state and --realtime need --headless");
+    return Fail("--keys, --keys-file, --screenshot, --state, --record and --realtime need --headless");
 
   // Batch and headless runs speak German unless told otherwise, so scripts stay
   // stable; the window follows the locale.
@@ -213,6 +233,7 @@ int main(int argc, char** argv) {
   options.realtime = realtime;
   options.program = program;
   options.language = language;
+  options.tempoMs = tempo;
   if (!program.empty() && !ProgramFileExists(program))
     return Fail("program file not found: " + program);
   if (!headless) return RunWindow(options);
@@ -221,8 +242,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ReadKeyFile(keysFile, keys, error)) return Fail(error);
   }
-  for (const std::string* out : {&screenshot, &state})
+  for (const std::string* out : {&screenshot, &state, &record})
     if (!out->empty() && !OutputDirectoryExists(*out))
       return Fail("the directory for " + *out + " does not exist");
-  return RunHeadless(options, keys, screenshot, state);
+  return RunHeadless(options, keys, screenshot, state, record);
 }

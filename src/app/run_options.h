@@ -7,4 +7,5 @@ struct RunOptions {
   bool realtime = false;  // Delay sleeps instead of counting
   std::string program;    // optional command-line program file
   std::string language = "de";  // code of the language the program shows (text/texts.h)
+  int tempoMs = -1;       // marker pause per slide step, one of the tempo rungs; -1: 25 ms
 };

@@ -6,6 +6,9 @@
 
 #include "control/commands.h"
 #include "control/cycle.h"
+#include "control/history.h"
+#include "control/pace.h"
+#include "control/pace_texts.h"
 #include "core/encoding.h"
 #include "core/execute.h"
 #include "core/machine.h"
@@ -198,6 +201,44 @@ static void DrawCommandScreen() {
   ShowFileName(currentFileName);
 }
 
+// Keys of the command menu beside ESC and F1..F10.
+constexpr uint8_t HistoryForwardKey = 11;  // Shift+F10
+constexpr uint8_t ShiftF10 = 0x5D;
+constexpr uint8_t FunctionKeyBase = 0x3A;
+
+// ReadMenuKey(8) of the command menu, with F9, F10 and Shift+F10 besides;
+// + and - change the tempo without leaving the wait.
+static uint8_t ReadCommandMenuKey() {
+  for (;;) {
+    const uint8_t b = ReadKey();
+    if (b == Key::Esc) return 0;
+    if (HandleTempoKey(b)) {
+      WaitOutNotice();
+      continue;
+    }
+    if (b != 0) continue;
+    const uint8_t c = ReadKey();
+    if (c > FunctionKeyBase && c <= Key::F10) return static_cast<uint8_t>(c - FunctionKeyBase);
+    if (c == ShiftF10) return HistoryForwardKey;
+    // The credits leave the key that closes them unread; this loop takes it next.
+    if (c == Key::CtrlF1) ShowCredits();
+  }
+}
+
+// After a move in the history: the windows and register fields show the machine.
+static void ShowHistoryMove(bool moved, bool back) {
+  CloseWindow(SingleCommandSlot);
+  if (moved) {
+    RefreshRegisterDisplays();
+    RefreshDataWindow();
+    if (ProgramInMemory()) RefreshCodeWindow();
+    ShowNotice(HistoryNoticeText(HistoryPosition(), HistoryCount()));
+  } else {
+    ShowNotice(back ? HistoryAtStartText() : HistoryAtEndText());
+  }
+  WaitOutNotice();
+}
+
 void CommandMenu() {
   leaveFlag = 0;
   redrawFlag = 1;
@@ -208,7 +249,9 @@ void CommandMenu() {
     LoadInstructionRegister(machine, ProgramInMemory());
     if (machine.singleCommand.opcode != 0) OpenSingleCommandWindow();
     ShowOpcodeAndMnemonic(0, 0, "");
-    switch (ReadMenuKey(8)) {
+    ShowQueuedNotice();
+    const uint8_t key = ReadCommandMenuKey();
+    switch (key) {
       case 0:
         CloseWindow(SingleCommandSlot);
         leaveFlag = 1;
@@ -250,9 +293,22 @@ void CommandMenu() {
         Undo();
         redrawFlag = 0;
         break;
+      case 9:
+        redrawFlag = 0;  // as Schritt
+        RunLauf();
+        break;
+      case 10:
+        ShowHistoryMove(HistoryBack(), true);
+        redrawFlag = 0;
+        break;
+      case HistoryForwardKey:
+        ShowHistoryMove(HistoryForward(), false);
+        redrawFlag = 0;
+        break;
       default:
         break;
     }
+    RecordAction();
   }
   leaveFlag = 0;
   redrawFlag = 1;
@@ -278,6 +334,7 @@ int RunCpusim() {
   int16_t driver = 0, mode = 0;
   StartGraphics(driver, mode, "");
   SetCloseHandler(HandleWindowClose);
+  StartHistory();
   try {
     currentDirectory = GetDir();
     if (currentDirectory.empty() || currentDirectory.back() != '/') currentDirectory += '/';
@@ -304,4 +361,6 @@ void ResetMenus() {
   leaveFlag = 0;
   programExited = false;
   ResetCycle();
+  ResetPace();
+  ResetHistory();
 }

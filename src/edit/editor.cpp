@@ -1,11 +1,15 @@
 // The editor menu: insertion and deletion at IP with jump correction, data
-// changes in the Datensegment, and the two hidden keys F9 and F10.
+// changes in the Datensegment, and the two hidden keys F9 and F10. A change of
+// the program or its data makes the last action final, so that zurück never
+// writes an old byte over it or puts IP where no instruction starts now; each
+// change enters the history.
 #include "edit/editor.h"
 
 #include <algorithm>
 #include <string>
 
 #include "control/commands.h"
+#include "control/history.h"
 #include "control/menus.h"
 #include "core/encoding.h"
 #include "core/hextext.h"
@@ -78,6 +82,7 @@ void InsertInstruction() {
       listingTable[2].clear();
     }
     machine.current[SlotIP] = static_cast<uint8_t>(length + 1);
+    SnapshotRegisters();
   } else {
     const unsigned p = InsertionPoint(end);
     const unsigned newEnd = end + length;
@@ -99,6 +104,7 @@ void InsertInstruction() {
       unsigned t = Byte(a + 1);
       if (p <= t && t <= end) Retarget(a, static_cast<uint8_t>(t + length));
     }
+    SnapshotRegisters();
   }
   RefreshCodeWindow();
 }
@@ -127,6 +133,7 @@ void DeleteInstruction() {
     unsigned t = Byte(a + 1);
     if (t > p && t >= length + 1) Retarget(a, static_cast<uint8_t>(t - length));
   }
+  SnapshotRegisters();
   RefreshCodeWindow();
 }
 
@@ -144,6 +151,7 @@ void ChangeData() {
     ShowError(7, "");
   } else {
     machine.memory[address.value] = value.value;
+    SnapshotRegisters();
     dataPresetAddress = address.value == 0xFF ? 0x80 : static_cast<uint8_t>(address.value + 1);
     RefreshDataWindow();
   }
@@ -193,5 +201,6 @@ void EditorMenu() {
         break;
       default: break;  // F7, F8: nothing
     }
+    RecordAction();
   }
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "control/history.h"
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/listing.h"
@@ -186,6 +187,8 @@ void LoadProgram() {
   WriteMenuLine(1, 8, Tx("files.loaded"));
   RebuildListing();
   machine.current[SlotIP] = 1;
+  SnapshotRegisters();  // the old program's last action is final: zurück finds nothing
+  StartHistory();
   dataPresetAddress = 0x80;
   RememberImage();
   DrawMemoryBlock(1, 200, 65);
@@ -248,6 +251,8 @@ void CreateProgram() {
   machine.memory.fill(0);
   ResetListing();
   machine.current[SlotIP] = 1;
+  SnapshotRegisters();  // the old program's last action is final: zurück finds nothing
+  StartHistory();
   dataPresetAddress = 0x80;
   RefreshCodeWindow();
   RefreshDataWindow();

@@ -183,15 +183,7 @@ void OutTextFitted(int32_t centre, int32_t baseline, int32_t width, const std::s
   if (full > width && width > 0 && full * 4 <= width * 5) {
     // Our font runs a little wider than the texts were laid out for: narrow
     // the text rather than lose its start (a menu line's first key).
-    int mult = size.multX * width;
-    const int div = size.divX * full;
-    SetUserCharSize(mult, div, size.multY, size.divY);
-    while (TextWidth(shown) > width && mult > 1) {
-      mult -= std::max(1, mult / 100);
-      SetUserCharSize(mult, div, size.multY, size.divY);
-    }
-    OutTextXY(centre, baseline, shown);
-    SetUserCharSize(size.multX, size.divX, size.multY, size.divY);
+    OutTextNarrowed(centre, baseline, shown, width);
     return;
   }
   OutTextXY(centre, baseline, FitTextEnd(shown, width));
