@@ -7,6 +7,7 @@
 #include "app/session.h"
 #include "app/state_json.h"
 #include "app/window.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ struct ScriptCase {
   const char* script;
   std::vector<uint8_t> bytes;
 };
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << '"' << c.script << '"'; }
 
 class KeyScriptBytes : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -31,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"  \t\n ", {}},
         ScriptCase{"F1 F10 F11 F12", {0, 0x3B, 0, 0x44, 0, 0x85, 0, 0x86}},
         ScriptCase{"CTRL+F1", {0, 0x5E}},
+        ScriptCase{"SHIFT+F1 SHIFT+F10 CTRL+F2 CTRL+F10 ALT+F1 ALT+F10 shift+f3",
+                   {0, 0x54, 0, 0x5D, 0, 0x5F, 0, 0x67, 0, 0x68, 0, 0x71, 0, 0x56}},
         ScriptCase{"HOME UP PGUP LEFT RIGHT END DOWN PGDN INS DEL",
                    {0, 0x47, 0, 0x48, 0, 0x49, 0, 0x4B, 0, 0x4D, 0, 0x4F, 0, 0x50, 0, 0x51, 0,
                     0x52, 0, 0x53}},
@@ -41,12 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"\"say \\\"hi\\\" \\\\\"", {'s', 'a', 'y', ' ', '"', 'h', 'i', '"', ' ', '\\'}},
         ScriptCase{"\"a\\b\"", {'a', '\\', 'b'}},
         ScriptCase{"\"\xC3\xA4\xC3\x9F\"", {0x84, 0xE1}},
-        ScriptCase{"F2\nF4\r\nENTER", {0, 0x3C, 0, 0x3E, 0x0D}}));
+        ScriptCase{"F2\nF4\r\nENTER", {0, 0x3C, 0, 0x3E, 0x0D}}),
+    [](const auto& info) { return CaseName(info.index, info.param.script); });
 
 struct BadCase {
   const char* script;
   const char* messagePart;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << '"' << c.script << '"'; }
 
 class KeyScriptErrors : public ::testing::TestWithParam<BadCase> {};
 
@@ -62,13 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, KeyScriptErrors,
     ::testing::Values(BadCase{"F13", "unknown key name \"F13\""},
                       BadCase{"ESC j", "unknown key name \"j\""},
-                      BadCase{"CTRL+F2", "unknown key name"},
+                      BadCase{"CTRL+F11", "unknown key name \"CTRL+F11\""},
+                      BadCase{"SHIFT+F0", "unknown key name"},
+                      BadCase{"ALT+F01", "unknown key name"},
+                      BadCase{"SHIFT+", "unknown key name"},
+                      BadCase{"SHIFT+F1x", "unknown key name"},
                       BadCase{"F1 \"abc", "unclosed quote"},
                       BadCase{"\"abc\\\"", "unclosed quote"},
                       BadCase{"\"abc\"ENTER", "blank must follow"},
                       BadCase{"\"\xE2\x82\xAC\"", "no key"},
                       BadCase{"\"\xC3\"", "malformed UTF-8"},
-                      BadCase{"\"\xC1\x81\"", "malformed UTF-8"}));
+                      BadCase{"\"\xC1\x81\"", "malformed UTF-8"}),
+    [](const auto& info) { return CaseName(info.index, info.param.script); });
 
 struct WindowKeyCase {
   SDL_Keycode key;
@@ -93,7 +104,7 @@ TEST(WindowKeys, MapToTheDosBytes) {
       {SDLK_F11, KMOD_NONE, {}},           // full screen, not a key for the program
   };
   for (const WindowKeyCase& c : cases)
-    EXPECT_EQ(DosBytesForKey(c.key, c.mod), c.bytes) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+    EXPECT_EQ(DosBytesForKey(c.key, c.mod), c.bytes) << "key " << c.key << " mod " << c.mod;
 }
 
 }  // namespace

@@ -11,6 +11,11 @@ int RunAsmTool(const std::string& sourcePath, const std::string& outputPath, std
 // --list PROGRAM: prints the Codesegment lines and the 16 Datensegment lines.
 int RunListTool(const std::string& programPath, std::ostream& out, std::ostream& err);
 
+// --disasm PROGRAM: prints a source that --asm turns back into the same file.
+int RunDisasmTool(const std::string& programPath, std::ostream& out, std::ostream& err);
+// The source text of a memory image of 256 bytes; `fileName` goes into its first comment.
+std::string DisassembleImage(const std::vector<uint8_t>& image, const std::string& fileName);
+
 struct RunToolOptions {
   std::string programPath;
   long steps = -1;          // -1: no limit

@@ -3,14 +3,16 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
 
+#include "app/asm_names.h"
 #include "app/batch.h"
+#include "app/input_file.h"
+#include "app/output_file.h"
 #include "core/mnemonic.h"
 #include "platform/dosfiles.h"
 #include "ui/errors.h"
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr unsigned LastCodeAddress = 0x7F;
+constexpr std::size_t EchoLimit = 60;  // characters of a source line shown in a message
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -33,9 +36,65 @@ std::string Upper(std::string s) {
   return s;
 }
 
+std::string HexByte(unsigned b) {
+  char text[5];
+  std::snprintf(text, sizeof text, "%02X", b & 0xFF);
+  return text;
+}
+
+// Length of the valid UTF-8 sequence at s[i] (0: none there).
+std::size_t Utf8Length(const std::string& s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = byte(i);
+  std::size_t n = 0;
+  unsigned min = 0;
+  if (b >= 0xC2 && b <= 0xDF) n = 2, min = 0x80;
+  else if (b >= 0xE0 && b <= 0xEF) n = 3, min = 0x800;
+  else if (b >= 0xF0 && b <= 0xF4) n = 4, min = 0x10000;
+  else return 0;
+  if (i + n > s.size()) return 0;
+  unsigned code = b & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i + k) & 0x3F);
+  }
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  if (code >= 0x80 && code <= 0x9F) return 0;  // C1 controls are escaped too
+  return n;
+}
+
+// A source text as a message may show it: control bytes and bytes that are no
+// UTF-8 written as \xHH, a tab as \t, and a long text cut after EchoLimit characters.
+std::string EchoText(const std::string& s) {
+  std::string shown;
+  std::size_t characters = 0, i = 0;
+  while (i < s.size()) {
+    if (characters == EchoLimit) return shown + "...";
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b == '\t') {
+      shown += "\\t";
+      ++i;
+    } else if (b < 0x20 || b == 0x7F) {
+      shown += "\\x" + HexByte(b);
+      ++i;
+    } else if (b < 0x80) {
+      shown += static_cast<char>(b);
+      ++i;
+    } else if (const std::size_t n = Utf8Length(s, i); n > 0) {
+      shown += s.substr(i, n);
+      i += n;
+    } else {
+      shown += "\\x" + HexByte(b);
+      ++i;
+    }
+    ++characters;
+  }
+  return shown;
+}
+
 // The error window's lines, empty ones left out, joined by single blanks.
 std::string MessageText(uint8_t number, const std::string& argument) {
-  const ErrorMessage m = ErrorMessageFor(number, argument);
+  const ErrorMessage m = ErrorMessageFor(number, EchoText(argument));
   std::string text;
   for (const std::string& line : m.lines) {
     if (line.empty()) continue;
@@ -69,52 +128,157 @@ bool ReadByte(const std::string& word, uint8_t& value) {
   return !p.invalid;
 }
 
-// "AA: XX XX ...": presets Datensegment bytes. 0 or the error number with its argument.
-uint8_t AssembleDataLine(const std::string& line, std::vector<uint8_t>& image,
-                         std::string& argument) {
-  const std::size_t colon = line.find(':');
-  const std::string addressWord = Trim(line.substr(0, colon));
-  uint8_t address = 0;
-  if (!ReadByte(addressWord, address)) {
-    argument = addressWord;
-    return 18;
-  }
-  if (address < 0x80) return 7;
-  const std::vector<std::string> bytes = Words(line.substr(colon + 1));
-  if (bytes.empty()) {
-    argument = line;
-    return 18;
-  }
-  std::vector<uint8_t> values;
-  for (const std::string& word : bytes) {
-    uint8_t value = 0;
-    if (!ReadByte(word, value)) {
-      argument = word;
-      return 18;
+// The lines of a source: a UTF-8 byte order mark at the start is skipped;
+// a line ends at LF, CR LF or a lone CR.
+std::vector<std::string> SourceLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  std::string line;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += c;
     }
-    values.push_back(value);
   }
-  if (address + values.size() > image.size()) return 7;  // would run past FFh
-  for (std::size_t i = 0; i < values.size(); ++i) image[address + i] = values[i];
-  return 0;
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
-// One instruction appended behind the program. 0 or the error number.
-uint8_t AssembleInstruction(const std::string& line, std::vector<uint8_t>& image,
-                            std::string& argument) {
-  std::string text = Upper(line);
-  for (char& c : text)
-    if (c == '\t') c = ' ';
-  const ParsedInstruction p = ParseInstruction(text);
-  if (p.opcode == 0) {
-    argument = line;
-    return 5;
+// Bytes a data or CODE line sets; they are written after all instructions.
+struct ByteRun {
+  unsigned address = 0;
+  std::vector<uint8_t> bytes;
+};
+
+// One pass over the source. The first pass defines the names and takes names
+// not yet known as 00; the second knows every name and builds the image.
+struct Pass {
+  Pass(bool first, AsmNameTable& table) : firstPass(first), names(table) {}
+  bool firstPass;
+  AsmNameTable& names;
+  std::vector<uint8_t> image = std::vector<uint8_t>(256, 0);
+  std::vector<ByteRun> runs;
+};
+
+// "AA: XX XX ...": bytes from address AA, which must lie in first..last.
+// "" or the message; `isCode` selects the CODE line's wording.
+std::string AssembleByteLine(Pass& pass, const std::string& text, unsigned first,
+                             unsigned last, bool isCode) {
+  const std::size_t colon = text.find(':');
+  const std::string addressWord = Trim(text.substr(0, colon));
+  uint8_t address = 0;
+  if (!ReadByte(addressWord, address)) return MessageText(18, addressWord);
+  if (address < first || address > last) {
+    if (!isCode) return MessageText(7, "");
+    return "CODE lines set the bytes 00..7F; " + HexByte(address) +
+           " belongs to a data line";
   }
+  const std::vector<std::string> words = Words(text.substr(colon + 1));
+  if (words.empty()) return MessageText(18, text);
+  ByteRun run;
+  run.address = address;
+  for (const std::string& word : words) {
+    uint8_t value = 0;
+    std::string unknown;
+    if (!WordValue(pass.names, word, pass.firstPass, value, unknown)) {
+      if (!unknown.empty()) return "the name " + EchoText(unknown) + " is not defined";
+      return MessageText(18, word);
+    }
+    run.bytes.push_back(value);
+  }
+  if (address + run.bytes.size() > last + 1)
+    return "the " + std::to_string(run.bytes.size()) + " bytes from " + HexByte(address) +
+           " run past " + HexByte(last) + "h";
+  pass.runs.push_back(run);
+  return "";
+}
+
+// One instruction appended behind the program. "" or the message.
+std::string AssembleInstruction(Pass& pass, const std::string& line) {
+  std::string compact;
+  for (char c : Upper(line))
+    if (!IsBlank(c)) compact += c;
+  std::string unknown;
+  if (!SubstituteNames(pass.names, compact, pass.firstPass, unknown))
+    return "the name " + EchoText(unknown) + " is not defined";
+  const ParsedInstruction p = ParseInstruction(compact);
+  if (p.opcode == 0) return MessageText(5, line);
+  std::vector<uint8_t>& image = pass.image;
   const unsigned end = image[0];
-  if (end + p.length > LastCodeAddress) return 6;
+  if (end + p.length > LastCodeAddress) return MessageText(6, "");
   image[end + 1] = p.opcode;
   if (p.length == 2) image[end + 2] = p.second;
   image[0] = static_cast<uint8_t>(end + p.length);
+  return "";
+}
+
+// Defines a name in the first pass. "" or the message.
+std::string Define(Pass& pass, const std::string& name, uint8_t value, int lineNumber) {
+  const int earlier = DefineName(pass.names, name, value, lineNumber);
+  if (earlier == 0) return "";
+  return "the name " + EchoText(name) + " is defined twice (first in line " +
+         std::to_string(earlier) + ")";
+}
+
+// "NAME = VALUE": a named constant, defined in the first pass.
+std::string AssembleConstant(Pass& pass, const std::string& line, int lineNumber) {
+  const std::size_t equals = line.find('=');
+  const std::string name = Trim(line.substr(0, equals));
+  const std::string valueWord = Trim(line.substr(equals + 1));
+  if (!pass.firstPass) return "";
+  if (const std::string problem = NameWordProblem(name); !problem.empty())
+    return EchoText(name) + problem;
+  uint8_t value = 0;
+  std::string unknown;
+  if (!WordValue(pass.names, valueWord, false, value, unknown)) {
+    if (!unknown.empty()) return "the name " + EchoText(unknown) + " is not defined";
+    return MessageText(18, valueWord);
+  }
+  return Define(pass, name, value, lineNumber);
+}
+
+// "CODE AA: ..." sets bytes of the program end and the Codesegment.
+bool IsCodeLine(const std::string& line) {
+  return line.size() > 5 && Upper(line.substr(0, 4)) == "CODE" && IsBlank(line[4]) &&
+         line.find(':') != std::string::npos;
+}
+
+// One source line without its comment. "" or the message.
+std::string AssembleLine(Pass& pass, std::string line, int lineNumber) {
+  if (line.find('=') != std::string::npos) return AssembleConstant(pass, line, lineNumber);
+  if (IsCodeLine(line)) return AssembleByteLine(pass, line.substr(5), 0x00, LastCodeAddress, true);
+  const std::size_t colon = line.find(':');
+  if (colon != std::string::npos) {
+    const std::string head = Trim(line.substr(0, colon));
+    if (!IsNameWord(head)) return AssembleByteLine(pass, line, 0x80, 0xFF, false);
+    if (pass.firstPass) {
+      const std::string error =
+          Define(pass, head, static_cast<uint8_t>(pass.image[0] + 1), lineNumber);
+      if (!error.empty()) return error;
+    }
+    line = Trim(line.substr(colon + 1));
+    if (line.empty()) return "";
+  }
+  return AssembleInstruction(pass, line);
+}
+
+// Runs one pass over the first `lineCount` lines; the number of the first bad
+// line (0: none) with its message.
+int RunPass(Pass& pass, const std::vector<std::string>& lines, std::size_t lineCount,
+            std::string& message) {
+  for (std::size_t i = 0; i < lineCount && i < lines.size(); ++i) {
+    const std::string& raw = lines[i];
+    const std::string line = Trim(raw.substr(0, raw.find(';')));
+    if (line.empty()) continue;
+    message = AssembleLine(pass, line, static_cast<int>(i + 1));
+    if (!message.empty()) return static_cast<int>(i + 1);
+  }
+  for (const ByteRun& run : pass.runs)
+    for (std::size_t k = 0; k < run.bytes.size(); ++k) pass.image[run.address + k] = run.bytes[k];
   return 0;
 }
 
@@ -123,7 +287,7 @@ uint8_t AssembleInstruction(const std::string& line, std::vector<uint8_t>& image
 bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& image,
                      std::string& error) {
   const int err = ReplaceFileContents(path, image.data(), image.size());
-  if (err != 0) error = path + ": " + std::strerror(err);
+  if (err != 0) error = path + ": " + WriteFailureText(err);
   return err == 0;
 }
 
@@ -131,39 +295,33 @@ bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& image,
 
 bool AssembleSource(const std::string& sourceName, const std::string& text,
                     std::vector<uint8_t>& image, std::string& error) {
-  image.assign(256, 0);
-  std::istringstream lines(text);
-  std::string raw;
-  int lineNumber = 0;
-  while (std::getline(lines, raw)) {
-    ++lineNumber;
-    const std::size_t comment = raw.find(';');
-    const std::string line = Trim(raw.substr(0, comment));
-    if (line.empty()) continue;
-    std::string argument;
-    const uint8_t number = line.find(':') != std::string::npos
-                               ? AssembleDataLine(line, image, argument)
-                               : AssembleInstruction(line, image, argument);
-    if (number != 0) {
-      error = sourceName + ":" + std::to_string(lineNumber) + ": " + MessageText(number, argument);
-      return false;
-    }
+  const std::vector<std::string> lines = SourceLines(text);
+  AsmNameTable names;
+  Pass first(true, names);
+  std::string firstMessage;
+  const int firstBad = RunPass(first, lines, lines.size(), firstMessage);
+  // Lines before the first bad one may still use a name that is never defined.
+  Pass second(false, names);
+  std::string message;
+  int bad = RunPass(second, lines, firstBad ? firstBad - 1 : lines.size(), message);
+  if (bad == 0 && firstBad != 0) {
+    bad = firstBad;
+    message = firstMessage;
   }
+  if (bad != 0) {
+    error = sourceName + ":" + std::to_string(bad) + ": " + message;
+    return false;
+  }
+  image = second.image;
   return true;
 }
 
 int RunAsmTool(const std::string& sourcePath, const std::string& outputPath, std::ostream& out,
                std::ostream& err) {
   (void)out;  // a successful run prints nothing
-  std::error_code ec;
-  std::ifstream in(sourcePath, std::ios::binary);
-  if (std::filesystem::is_directory(sourcePath, ec) || !in) {
-    err << "cpusim: " << sourcePath << ": cannot read the source\n";
-    return 2;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    err << "cpusim: " << sourcePath << ": cannot read the source\n";
+  std::string text, why;
+  if (!ReadInputFile(sourcePath, std::string::npos, text, why)) {
+    err << "cpusim: " << sourcePath << ": cannot read the source (" << why << ")\n";
     return 2;
   }
   std::vector<uint8_t> image;
@@ -180,30 +338,19 @@ int RunAsmTool(const std::string& sourcePath, const std::string& outputPath, std
 }
 
 bool ReadProgramFile(const std::string& path, std::vector<uint8_t>& image, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = path + ": is a directory, not a program file";
+  // One byte more than a program is read to see a longer file; its size is unknown.
+  std::string bytes, why;
+  if (!ReadInputFile(path, 257, bytes, why)) {
+    error = path + ": cannot read the program file (" + why + ")";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the program file";
-    return false;
-  }
-  image.assign(257, 0);
-  in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  const std::streamsize got = in.gcount();
-  if (in.bad()) {
-    error = path + ": cannot read the program file";
-    return false;
-  }
-  if (got != 256) {
-    // One byte more than a program is read to see a longer file; its size is unknown.
-    const std::string size = got > 256 ? "more than 256 bytes" : std::to_string(got) + " bytes";
+  if (bytes.size() != 256) {
+    const std::string size =
+        bytes.size() > 256 ? "more than 256 bytes" : std::to_string(bytes.size()) + " bytes";
     error = path + ": not a program file (" + size + " instead of 256)";
     image.clear();
     return false;
   }
-  image.resize(256);
+  image.assign(bytes.begin(), bytes.end());
   return true;
 }

@@ -4,6 +4,7 @@
 #include "app/session.h"
 
 #include "app/frames.h"
+#include "app/gif_record.h"
 #include "app/keyscript.h"
 #include "app/output_file.h"
 #include "app/png.h"
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "control/menus.h"
+#include "control/pace.h"
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
@@ -26,8 +28,11 @@
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
+#include "platform/pause_clock.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "text/texts.h"
+#include "ui/input.h"
 
 void ResetAllModules() {
   ResetMachine();
@@ -41,15 +46,21 @@ void ResetAllModules() {
   ResetConsole();
   SelectAdapter(Adapter::Vga);
   SetWriteFaultForTesting(0);
+  SetReadFaultForTesting(0);
+  SetCreditsHandler(nullptr);
   SetReadOnlyMediumForTesting(false);
   ForgetKeptFrame();
   SetProgramRunEnded(false);
+  ResetTexts();
+  ResetGifRecording();
 }
 
 // Prepares the globals of a run: modules reset, adapter, command line.
 static void PrepareRun(const RunOptions& options) {
   ResetAllModules();
+  SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
+  SetTempo(options.tempoMs);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
   SetParamStrings(args);
@@ -95,10 +106,20 @@ class ProgramRun : public ConsoleBackend {
   }
 
   // ---- ConsoleBackend, called on the program thread ----
-  void Present() override { KeepFrame(); }
-  void WaitForInput(bool) override { Park(); }
+  void Present() override {
+    KeepFrame();
+    GifRecordPresent();
+  }
+  void WaitForInput(bool) override {
+    clock_.Restart();
+    Park();
+  }
   void Pause(int ms) override {
-    if (options_.realtime && ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    GifRecordPause(ms);
+    if (!options_.realtime) return;
+    const int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
   }
 
  private:
@@ -140,6 +161,7 @@ class ProgramRun : public ConsoleBackend {
   }
 
   RunOptions options_;
+  PauseClock clock_;
   std::function<int()> program_;
   std::thread thread_;
   std::mutex mutex_;
@@ -231,7 +253,8 @@ bool HeadlessSession::SaveScreenshot(const std::string& path) const {
 // ---- the headless front door ----
 
 int RunHeadless(const RunOptions& options, const std::string& keyScript,
-                const std::string& screenshotPath, const std::string& statePath) {
+                const std::string& screenshotPath, const std::string& statePath,
+                const std::string& recordPath) {
   std::vector<uint8_t> keys;
   std::string error;
   if (!ParseKeyScript(keyScript, keys, error)) {
@@ -243,20 +266,28 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
   {
     ProgramRun run(options, [] { return RunCpusim(); });
     SetConsoleBackend(&run);
+    if (!recordPath.empty()) StartGifRecording(keys);
     run.Resume(keys);
     if (std::exception_ptr failure = run.TakeFailure()) {
       std::cerr << "cpusim: the program failed: " << FailureText(failure) << "\n";
       rc = 1;
     }
-    if (!screenshotPath.empty() && !WriteScreenshotPng(screenshotPath)) {
-      std::cerr << "cpusim: cannot write the screenshot " << screenshotPath << "\n";
+    std::string why = "cannot encode the picture";
+    if (!screenshotPath.empty() && !WriteScreenshotPng(screenshotPath, &why)) {
+      std::cerr << "cpusim: cannot write the screenshot " << screenshotPath << ": " << why << "\n";
       rc = 1;
     }
     if (!statePath.empty() &&
-        !WriteFileAtomically(statePath, BuildStateJson().dump(2, ' ', false,
-                                                              nlohmann::json::error_handler_t::replace) +
-                                            "\n")) {
-      std::cerr << "cpusim: cannot write the state file " << statePath << "\n";
+        !WriteFileAtomically(statePath,
+                             BuildStateJson().dump(2, ' ', false,
+                                                   nlohmann::json::error_handler_t::replace) +
+                                 "\n",
+                             &why)) {
+      std::cerr << "cpusim: cannot write the state file " << statePath << ": " << why << "\n";
+      rc = 1;
+    }
+    if (!recordPath.empty() && !FinishGifRecording(recordPath, error)) {
+      std::cerr << "cpusim: cannot record " << recordPath << ": " << error << "\n";
       rc = 1;
     }
     std::cout << TextScreenOutput() << std::flush;

@@ -183,6 +183,11 @@ ParsedInstruction ParseInstruction(std::string& text) {
   return parsed;
 }
 
+std::size_t MnemonicLength(const std::string& compact) {
+  const MnemonicEntry* m = FindMnemonic(compact);
+  return m == nullptr ? 0 : std::strlen(m->name);
+}
+
 HexPair ParseHexPair(const std::string& text) {
   HexPair pair;
   if (text.size() < 2) return pair;

@@ -1,5 +1,6 @@
 // Mnemonic text of instructions in both directions.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,8 @@ struct ParsedInstruction {
 };
 // Parses a typed text; on success rewrites `text` into the listed form.
 ParsedInstruction ParseInstruction(std::string& text);
+// Number of characters of the mnemonic a blank-free text starts with (0: none).
+std::size_t MnemonicLength(const std::string& compact);
 
 struct HexPair {
   uint8_t value = 0;

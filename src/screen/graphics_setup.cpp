@@ -8,6 +8,7 @@
 #include "help/images.h"
 #include "platform/graphics.h"
 #include "screen/windows.h"
+#include "text/texts.h"
 
 GraphicsState graphics;
 std::array<std::string, 22> menuLineTexts;
@@ -231,7 +232,7 @@ void DrawScreenFrame() {
   SetLineStyle(SolidLine, 0, NormWidth);
   SetTextSize(12);
   OutTextXY(ScaleX(350), ScaleY(85), "CPU");
-  OutTextXY(ScaleX(550), ScaleY(85), "SPEICHER");
+  OutTextXY(ScaleX(550), ScaleY(85), Tx("frame.memory"));
 }
 
 void WriteMenuLine(uint8_t line, uint8_t size, const std::string& text) {
@@ -257,25 +258,6 @@ void ShowFileName(const std::string& text) {
   Bar(left, top, right, ScaleY(55) - 2);
   SetTextSize(10);
   OutTextInBand(ScaleX(75), ScaleY(30), left, right, 10, text);
-}
-
-// One hex digit: "0" plus the value, plus 7 more past "9".
-static char HexDigit(uint8_t nibble) {
-  char c = static_cast<char>('0' + nibble);
-  return c > '9' ? static_cast<char>(c + 7) : c;
-}
-
-std::string ByteToHexText(uint8_t b) {
-  return {HexDigit(b >> 4), HexDigit(b & 0x0F)};
-}
-
-std::string ByteToBinText(uint8_t b) {
-  std::string text;
-  for (int bit = 7; bit >= 0; --bit) {
-    text += (b >> bit) & 1 ? '1' : '0';
-    if (bit == 4) text += ' ';
-  }
-  return text;
 }
 
 void ResetGraphicsSetup() {
