@@ -23,6 +23,7 @@
 #endif
 
 #include "app/png.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, PngTest,
                                            PngCase{"ScreenHighBitsIgnored", 640, 480, &kOdd, 0xF0},
                                            PngCase{"TwiceTheScreen", 1280, 960, &kOdd, 0},
                                            PngCase{"OddTallFrame", 641, 3, &kVga, 0x10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return CaseName(info.index, info.param.name); });
 
 TEST(Png, EmptyOrInconsistentFramesAreRefused) {
   FrameSnapshot none;
