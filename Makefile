@@ -31,6 +31,8 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCPUSIM_TESTS=OFF >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	for b in build-bench/bench_*; do $$b; done
+	if [ -f $(WEB_BUILD)/site/index.html ]; then \
+	  /usr/bin/python3 bench/web_page.py --site $(WEB_BUILD)/site --cpusim build-bench/cpusim; fi
 
 # make web: the page as static files in $(WEB_BUILD)/site (emscripten; the font
 # generator is built for this machine, the program for the browser).

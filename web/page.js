@@ -446,6 +446,7 @@ window.Module = {
   printErr: (text) => console.warn(text),
   cpusimPage: page,
   preRun: [() => {
+    performance.mark('cpusim-prerun');
     const FS = window.Module.FS;
     FS.mkdir(programDir);
     try {
@@ -459,6 +460,7 @@ window.Module = {
         storageWorks = false;
         showMessage(texts.noStorage, true);
       }
+      performance.mark('cpusim-directory');
       keptSignature = directorySignature();
       programFromAddress().then((program) => {
         refreshFileList();
@@ -471,6 +473,7 @@ window.Module = {
     });
   }],
   onRuntimeInitialized: () => {
+    performance.mark('cpusim-runtime');
     canvas.focus();
     window.Module.callMain(window.Module.startArguments || []);
   },
@@ -479,6 +482,3 @@ if (settings.ega) {
   canvas.height = 350;
 }
 fitCanvas();
-const script = document.createElement('script');
-script.src = 'cpusim.js';
-document.body.appendChild(script);
