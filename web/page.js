@@ -327,9 +327,15 @@ async function programFromAddress() {
       showMessage(texts.programForeign, true);
       return [];
     }
-    const name = programFileName(decodeURIComponent(url.pathname.split('/').pop()));
+    const last = url.pathname.split('/').pop();
+    let name = null;
+    try {
+      name = programFileName(decodeURIComponent(last));
+    } catch (e) {
+      name = null;  // a malformed escape
+    }
     if (!name) {
-      showMessage(texts.linkBadName(url.pathname.split('/').pop()), true);
+      showMessage(texts.linkBadName(last), true);
       return [];
     }
     try {
@@ -462,7 +468,10 @@ window.Module = {
       }
       performance.mark('cpusim-directory');
       keptSignature = directorySignature();
-      programFromAddress().then((program) => {
+      programFromAddress().catch(() => {
+        showMessage(texts.linkBad, true);
+        return [];
+      }).then((program) => {
         refreshFileList();
         const args = [];
         if (settings.ega) args.push('--ega');
