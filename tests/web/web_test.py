@@ -193,6 +193,17 @@ class Files(PageCase):
         self.assertEqual(loaded['memory'], native['memory'])
         self.assertFalse(loaded['changed'])
 
+    def test_pages_in_two_tabs_keep_each_others_files(self):
+        first = self.open()
+        second = self.open(page=self.browser.new_tab())
+        self.keys(SAVED_PROBE, first)
+        self.keys(SAVED_PROBE.replace('"probe"', '"other"'), second)
+        self.open()
+        self.assertIn('PROBE.CPU', self.page_state()['files'])
+        self.assertIn('OTHER.CPU', self.page_state()['files'])
+        self.keys('F2 F4 "probe" ENTER')
+        self.assertEqual(self.page_state()['name'], 'PROBE.CPU')
+
     def test_upload_then_load_then_download(self):
         source = os.path.join(self.work, 'upl.txt')
         with open(source, 'w') as f:
