@@ -1,4 +1,4 @@
-# make run: installs what is missing, builds and starts the window.
+# make run: installs what is missing, builds and starts the window in examples/.
 # make test: installs what is missing, builds with sanitizers and the web page, runs every test.
 # make web: builds the web page.
 JOBS ?= $(shell nproc)
@@ -15,11 +15,12 @@ deps:
 	@./scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCPUSIM_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCPUSIM_TESTS=OFF -DCPUSIM_BENCH=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The window starts in examples/, so the first LADEN lists the lesson programs.
 run: build
-	./$(BUILD)/cpusim $(ARGS)
+	cd examples && $(abspath $(BUILD))/cpusim $(ARGS)
 
 test: deps web
 	CXX=clang++ cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCPUSIM_SANITIZE=ON \
