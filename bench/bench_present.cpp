@@ -22,8 +22,8 @@ static void PresentFrame(benchmark::State& state, bool changeEveryFrame) {
   }
   SdlScreen screen;
   std::string error;
-  bool noDisplay = false;
-  if (!screen.Open(FrameWidth(), FrameHeight(), true, error, noDisplay)) {
+  SdlScreen::Failure failure = SdlScreen::Failure::None;
+  if (!screen.Open(FrameWidth(), FrameHeight(), true, 0, error, failure)) {
     state.SkipWithError(("no SDL window: " + error).c_str());
     return;
   }

@@ -4,12 +4,15 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -187,13 +190,27 @@ TEST_F(DosFilesTest, OpenExistingResultCodes) {
       {dir_ + "/NODIR/TEST.CPU", DosCode::PathNotFound},
       {dir_ + "/RO.CPU", DosCode::AccessDenied},  // read-only even for root
       {dir_ + "/SUB.CPU", DosCode::AccessDenied},
+      {dir_ + "/FIFO.CPU", DosCode::AccessDenied},  // at once, without waiting for a writer
+      {"/dev/null", DosCode::AccessDenied},
       {"", DosCode::FileNotFound},
   };
+  ASSERT_EQ(mkfifo(Path("fifo.cpu").c_str(), 0644), 0);
   for (const auto& [path, code] : cases) {
     DosFile f;
     EXPECT_EQ(OpenExisting(f, path), code) << path;
     EXPECT_EQ(f.fd, -1) << path;
   }
+}
+
+TEST_F(DosFilesTest, OpenFailsAsTheReadFaultSays) {
+  Write("prog.cpu", "x");
+  DosFile f;
+  SetReadFaultForTesting(EIO);
+  EXPECT_EQ(OpenExisting(f, dir_ + "/PROG.CPU"), DosCode::DriveNotReady);
+  EXPECT_EQ(f.fd, -1);
+  SetReadFaultForTesting(0);
+  EXPECT_EQ(OpenExisting(f, dir_ + "/PROG.CPU"), DosCode::Ok);
+  CloseFile(f);
 }
 
 TEST_F(DosFilesTest, NewFileGetsTheNameAsTypedAndExistingOneIsReplaced) {
@@ -221,11 +238,15 @@ TEST_F(DosFilesTest, ReplacementKeepsPermissionsAndWritesThroughLinks) {
 TEST_F(DosFilesTest, CreateFileResultCodes) {
   Write("ro.cpu", "keep");
   ASSERT_EQ(chmod(Path("ro.cpu").c_str(), 0444), 0);
+  ASSERT_EQ(symlink("nodir/x.cpu", Path("dangling.cpu").c_str()), 0);
   EXPECT_EQ(Save(dir_ + "/NODIR/X.CPU", "x"), DosCode::PathNotFound);
   EXPECT_EQ(Save(dir_ + "/RO.CPU", "x"), DosCode::AccessDenied);
   EXPECT_EQ(Save(dir_ + "/", "x"), DosCode::AccessDenied);
+  EXPECT_EQ(Save(dir_ + "/DANGLING.CPU", "x"), DosCode::PathNotFound);
+  // A directory that takes no new file at all.
+  EXPECT_EQ(Save("/proc/X.CPU", "x"), DosCode::AccessDenied);
   EXPECT_EQ(Read("ro.cpu"), "keep");
-  EXPECT_EQ(Entries(), std::vector<std::string>{"ro.cpu"});
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"dangling.cpu", "ro.cpu"}));
 }
 
 TEST_F(DosFilesTest, FailedWriteLeavesTheOldFileAndReportsTheCode) {
@@ -329,4 +350,93 @@ TEST_F(DosFilesTest, ReplaceFileContentsKeepsModeAndLeavesNothingOnFailure) {
 
   EXPECT_EQ(ReplaceFileContents(Path("missing/out.bin"), bytes, 1), ENOENT);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"OUT.BIN", "out.bin"}));
+
+  // A failure after the temporary file exists removes it again.
+  SetWriteFaultForTesting(ENOSPC);
+  EXPECT_EQ(ReplaceFileContents(Path("out.bin"), bytes, 1), ENOSPC);
+  SetWriteFaultForTesting(0);
+  EXPECT_EQ(Read("out.bin").size(), 3u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"OUT.BIN", "out.bin"}));
+}
+
+// What sits at the path decides how it is written: replaced, written through, refused or
+// written in place.
+TEST_F(DosFilesTest, ReplaceFileContentsFollowsWhatSitsAtThePath) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;  // builds "target" (and what it points to)
+    int result;
+    const char* target;             // file read afterwards
+    const char* content;            // its content afterwards
+    mode_t kind;                    // file type of "target" afterwards (lstat)
+    std::vector<std::string> after; // the directory afterwards: no temporary file left
+  } cases[] = {
+      {"regular file", [&] { Write("target", "old"); }, 0, "target", "new", S_IFREG, {"target"}},
+      {"link", [&] { Write("real", "old"); symlink("real", Path("target").c_str()); },
+       0, "real", "new", S_IFLNK, {"real", "target"}},
+      {"dangling link", [&] { symlink("made", Path("target").c_str()); }, 0, "made", "new",
+       S_IFLNK, {"made", "target"}},
+      {"link to a link", [&] {
+         Write("real", "old");
+         symlink("real", Path("middle").c_str());
+         symlink(Path("middle").c_str(), Path("target").c_str());
+       }, 0, "real", "new", S_IFLNK, {"middle", "real", "target"}},
+      {"no write permission", [&] { Write("target", "old"); chmod(Path("target").c_str(), 0444); },
+       EACCES, "target", "old", S_IFREG, {"target"}},
+      {"link to a file without write permission", [&] {
+         Write("real", "old");
+         chmod(Path("real").c_str(), 0444);
+         symlink("real", Path("target").c_str());
+       }, EACCES, "real", "old", S_IFLNK, {"real", "target"}},
+      {"directory", [&] { mkdir(Path("target").c_str(), 0755); }, EISDIR, nullptr, nullptr,
+       S_IFDIR, {"target"}},
+      {"FIFO without a reader", [&] { mkfifo(Path("target").c_str(), 0644); }, ENXIO, nullptr,
+       nullptr, S_IFIFO, {"target"}},
+  };
+  const uint8_t bytes[] = {'n', 'e', 'w'};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'/*").c_str()), 0);
+    c.prepare();
+    EXPECT_EQ(ReplaceFileContents(Path("target"), bytes, sizeof bytes), c.result);
+    if (c.target) EXPECT_EQ(Read(c.target), c.content);
+    struct stat st;
+    ASSERT_EQ(lstat(Path("target").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
+    EXPECT_EQ(Entries(), c.after);
+  }
+}
+
+TEST_F(DosFilesTest, DevicesAndFifosAreWrittenInPlace) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
+  const int reader = open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const uint8_t bytes[] = {'n', 'e', 'w'};
+  EXPECT_EQ(ReplaceFileContents(Path("pipe"), bytes, sizeof bytes), 0);
+  char got[8] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 3);
+  EXPECT_EQ(std::string(got, 3), "new");
+  close(reader);
+  struct stat st;
+  ASSERT_EQ(lstat(Path("pipe").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"pipe"});
+
+  // A device stays the device (a node of our own, like /dev/null, where one may be made).
+  if (mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "no device node can be made here";
+  EXPECT_EQ(ReplaceFileContents(Path("null"), bytes, sizeof bytes), 0);
+  ASSERT_EQ(lstat(Path("null").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// The temporary name beside the target never makes a name the file system accepts too long.
+TEST_F(DosFilesTest, TheLongestNameSaves) {
+  const long longest = pathconf(dir_.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 12);
+  const std::string name(static_cast<std::size_t>(longest), 'n');
+  const uint8_t bytes[] = {1};
+  EXPECT_EQ(ReplaceFileContents(Path(name), bytes, 1), 0);
+  EXPECT_EQ(Save(Path(name.substr(4) + ".CPU"), "x"), DosCode::Ok);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{name.substr(4) + ".CPU", name}));
 }

@@ -109,22 +109,28 @@ TEST_F(FilesTest, RefusedLoadsKeepTheOldProgram) {
     const char* typed;
     int error;
     std::string text;
+    int openFault = 0;  // errno the open fails with
   } cases[] = {
       {"255 bytes", "TEST.CPU", Bytes(255, 1), "TEST", 9, "TEST.CPU"},
       {"257 bytes", "TEST.CPU", Bytes(257, 1), "TEST", 9, "TEST.CPU"},
       {"missing file", "", {}, "TEST", 10, "TEST.CPU"},
       {"missing directory", "", {}, "NODIR/TEST", 1, ""},
+      {"drive not ready", "TEST.CPU", SampleImage(), "TEST", 2, "", EIO},
+      {"a FIFO", "", {}, "PIPE", 11, "5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Restart();
     if (*c.fileName) WriteFile(c.fileName, c.content);
+    if (std::string(c.what) == "a FIFO") ASSERT_EQ(mkfifo((dir + "PIPE.CPU").c_str(), 0644), 0);
     HoldOldProgram();
     const Bytes before = Memory();
     const ListingTable listingBefore = listingTable;
     Plain('j');
     Line(c.typed);
+    SetReadFaultForTesting(c.openFault);
     Run(LoadProgram);
+    SetReadFaultForTesting(0);
     ExpectErrors({{c.error, c.error == 1 ? dir + "NODIR/TEST.CPU" : c.text}});
     EXPECT_EQ(Memory(), before);
     EXPECT_EQ(listingTable, listingBefore);
@@ -291,22 +297,27 @@ TEST_F(FilesTest, SaveOverExistingFileAsksFirst) {
 TEST_F(FilesTest, RefusedSavesWriteNothing) {
   struct Case {
     const char* what;
-    const char* typed;  // after the preset has been erased
+    std::string typed;  // after the preset has been erased
     int error;
-    const char* pathInError;  // below the directory, for error 1
+    std::string text;  // what the error window shows; "@" stands for the directory
   } cases[] = {
-      {"empty name", "", 8, nullptr},
-      {"only a directory", "X/", 8, nullptr},
-      {"missing directory", "NODIR/TEST", 1, "NODIR/TEST.CPU"},
+      {"empty name", "", 8, ""},
+      {"only a directory", "X/", 8, ""},
+      {"missing directory", "NODIR/TEST", 1, "@NODIR/TEST.CPU"},
+      {"star in the name", "TE*T", 1, "@TE*T.CPU"},
+      {"question mark in the name", "TE?T.CPU", 1, "@TE?T.CPU"},
+      {"a directory that takes no file", "/proc/TEST", 11, "5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Restart();
     HoldOldProgram();
-    Backspaces(7);
+    if (c.typed[0] != '/') Backspaces(7);
+    else Backspaces(static_cast<int>(dir.size()) + 7);
     Line(c.typed);
     Run([] { EXPECT_FALSE(SaveProgram()); });
-    ExpectErrors({{c.error, c.pathInError ? dir + c.pathInError : ""}});
+    const std::string text = c.text[0] == '@' ? dir + c.text.substr(1) : c.text;
+    ExpectErrors({{c.error, text}});
     EXPECT_EQ(currentFileName, "OLD.CPU");
     EXPECT_EQ(currentDirectory, dir);
     EXPECT_TRUE(fs::is_empty(dir));
@@ -344,6 +355,42 @@ TEST_F(FilesTest, SaveCorrectsTheExtension) {
   Run([] { EXPECT_TRUE(SaveProgram()); });
   ExpectErrors({{3, ".CPU"}});
   EXPECT_EQ(ReadFile("NEU.CPU"), Memory());
+}
+
+// A name as long as the file system allows: the whole entry is the name, in the current directory.
+TEST_F(FilesTest, TheLongestNameSaves) {
+  const long longest = pathconf(dir.c_str(), _PC_NAME_MAX);
+  ASSERT_GE(longest, 12);
+  const std::string name(static_cast<std::size_t>(std::min(longest, 255L)) - 4, 'N');
+  const std::string cwd = GetDir();
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  HoldOldProgram();
+  currentDirectory = "";
+  Backspaces(7);
+  Line(name);
+  Plain(Key::Esc);
+  Run([] { EXPECT_TRUE(SaveProgram()); });
+  ASSERT_EQ(chdir(cwd.c_str()), 0);
+  ExpectErrors({});
+  EXPECT_EQ(ReadFile(name + ".CPU"), Memory());
+}
+
+TEST_F(FilesTest, CreateRefusesANameWithWildcards) {
+  for (const char* typed : {"NE*", "N?U.CPU", "A*/NEU"}) {
+    SCOPED_TRACE(typed);
+    Restart();
+    HoldOldProgram();
+    const Bytes before = Memory();
+    Plain('j');
+    Backspaces(6);
+    Line(typed);
+    Run(CreateProgram);
+    std::string d, n, e;
+    FSplit(typed, d, n, e);
+    ExpectErrors({{1, d + n + ".CPU"}});
+    EXPECT_EQ(Memory(), before);
+    EXPECT_EQ(currentFileName, "OLD.CPU");
+  }
 }
 
 TEST_F(FilesTest, CreateStartsAnEmptyProgram) {

@@ -50,15 +50,17 @@ TEST(HelpTables, KeyCountsTopicsAndWindowSizes) {
     HelpMenu menu;
     const char* title;
     int keys;
-  } cases[] = {{HelpMenu::Main, "               HILFE   Hauptmenue", 4},
-               {HelpMenu::File, "               HILFE   Dateiverwaltung", 5},
-               {HelpMenu::Command, "               HILFE   Befehlsbearbeitung", 8},
-               {HelpMenu::Editor, "               HILFE   Editor", 6}};
+    int listedKeys;  // the last key the key line names
+  } cases[] = {{HelpMenu::Main, "               HILFE   Hauptmenue", 4, 4},
+               {HelpMenu::File, "               HILFE   Dateiverwaltung", 5, 5},
+               {HelpMenu::Command, "               HILFE   Befehlsbearbeitung", 10, 8},
+               {HelpMenu::Editor, "               HILFE   Editor", 6, 6}};
   for (const Case& c : cases) {
     const HelpTable& table = HelpTableFor(c.menu);
     EXPECT_STREQ(table.title, c.title);
     EXPECT_EQ(table.keyCount, c.keys);
-    EXPECT_EQ(std::string(table.keyLine), "               <F2> ... <F" + std::to_string(c.keys) + ">");
+    EXPECT_EQ(std::string(table.keyLine),
+              "               <F2> ... <F" + std::to_string(c.listedKeys) + ">");
     ASSERT_EQ(table.topics.size(), std::size_t(c.keys - 1)) << c.title;
     for (const HelpTopic& topic : table.topics) {
       const bool ipTopic = std::string(topic.title).rfind("IP ", 0) == 0;
@@ -134,7 +136,9 @@ TEST_F(HelpTest, KeysBeyondTheMenuAndLettersAreIgnored) {
                {FileMenuHelp, Key::F6, false, ""},
                {EditorMenuHelp, Key::F6, true, "IP vorsetzen"},
                {CommandMenuHelp, Key::F8, true, "zurück"},
-               {CommandMenuHelp, Key::F9, false, ""}};
+               {CommandMenuHelp, Key::F9, true, "Lauf"},
+               {CommandMenuHelp, Key::F10, true, "Verlauf"},
+               {CommandMenuHelp, 0x5D, false, ""}};  // Shift+F10
   for (const Case& c : cases) {
     StartScreen();
     KeySteps keys({Byte('a'), Ext(c.key), esc, esc});

@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"  \t\n ", {}},
         ScriptCase{"F1 F10 F11 F12", {0, 0x3B, 0, 0x44, 0, 0x85, 0, 0x86}},
         ScriptCase{"CTRL+F1", {0, 0x5E}},
+        ScriptCase{"SHIFT+F1 SHIFT+F10 CTRL+F2 CTRL+F10 ALT+F1 ALT+F10 shift+f3",
+                   {0, 0x54, 0, 0x5D, 0, 0x5F, 0, 0x67, 0, 0x68, 0, 0x71, 0, 0x56}},
         ScriptCase{"HOME UP PGUP LEFT RIGHT END DOWN PGDN INS DEL",
                    {0, 0x47, 0, 0x48, 0, 0x49, 0, 0x4B, 0, 0x4D, 0, 0x4F, 0, 0x50, 0, 0x51, 0,
                     0x52, 0, 0x53}},
@@ -62,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, KeyScriptErrors,
     ::testing::Values(BadCase{"F13", "unknown key name \"F13\""},
                       BadCase{"ESC j", "unknown key name \"j\""},
-                      BadCase{"CTRL+F2", "unknown key name"},
+                      BadCase{"CTRL+F11", "unknown key name \"CTRL+F11\""},
+                      BadCase{"SHIFT+F0", "unknown key name"},
+                      BadCase{"ALT+F01", "unknown key name"},
+                      BadCase{"SHIFT+", "unknown key name"},
+                      BadCase{"SHIFT+F1x", "unknown key name"},
                       BadCase{"F1 \"abc", "unclosed quote"},
                       BadCase{"\"abc\\\"", "unclosed quote"},
                       BadCase{"\"abc\"ENTER", "blank must follow"},
@@ -93,7 +99,7 @@ TEST(WindowKeys, MapToTheDosBytes) {
       {SDLK_F11, KMOD_NONE, {}},           // full screen, not a key for the program
   };
   for (const WindowKeyCase& c : cases)
-    EXPECT_EQ(DosBytesForKey(c.key, c.mod), c.bytes) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+    EXPECT_EQ(DosBytesForKey(c.key, c.mod), c.bytes) << "key " << c.key << " mod " << c.mod;
 }
 
 }  // namespace

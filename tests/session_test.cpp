@@ -5,16 +5,17 @@
 #include "app/keyscript.h"
 #include "app/png.h"
 #include "app/run_window.h"
+#include "app/sdl_library.h"
 #include "app/session.h"
 #include "app/state_json.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <SDL.h>
-
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -186,24 +187,26 @@ void PushKey(SDL_Keycode key) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = key;
-  SDL_PushEvent(&e);
+  Sdl().PushEvent(&e);
 }
 
 void PushText(const char* text) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;
-  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-  SDL_PushEvent(&e);
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+  Sdl().PushEvent(&e);
 }
 
 class WindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::string error;
+    ASSERT_TRUE(LoadSdlLibrary(error)) << error;
+    ASSERT_EQ(Sdl().InitSubSystem(SDL_INIT_VIDEO), 0) << Sdl().GetError();
+    Sdl().FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  void TearDown() override { Sdl().QuitSubSystem(SDL_INIT_VIDEO); }
 };
 
 TEST_F(WindowRun, KeysAndTextReachTheProgram) {
@@ -217,7 +220,7 @@ TEST_F(WindowRun, KeysAndTextReachTheProgram) {
 TEST_F(WindowRun, ClosingTheWindowWithNothingUnsavedEndsAtOnce) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  Sdl().PushEvent(&quit);
   testing::internal::CaptureStdout();
   EXPECT_EQ(RunWindow({}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), ExitLinesVga);
@@ -257,6 +260,7 @@ Outcome RunCpusimBinary(const std::vector<std::string>& args,
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   pid_t pid = fork();
   if (pid == 0) {
+    alarm(60);  // a run that blocks ends (and fails its test) instead of hanging the suite
     int out = open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
@@ -288,7 +292,8 @@ TEST(FrontDoors, VersionAndHelp) {
   EXPECT_EQ(h.code, 0);
   for (const char* part : {"cpusim [--ega] [PROGRAM]", "--headless", "--realtime", "--keys",
                            "--keys-file", "--screenshot", "--state", "--asm", "-o", "--list",
-                           "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1"})
+                           "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1",
+                           "--tempo MS", "SHIFT+F1..SHIFT+F10"})
     EXPECT_NE(h.out.find(part), std::string::npos) << part;
   EXPECT_EQ(h.out.find(":FILE"), std::string::npos);  // option value names as given
 }
@@ -296,7 +301,15 @@ TEST(FrontDoors, VersionAndHelp) {
 TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
   std::string source = ::testing::TempDir() + "front_door_source.txt";
   std::ofstream(source) << "INC A\n";
+  // A FIFO nobody writes to: reading it would wait for ever.
+  const std::string fifo = ::testing::TempDir() + "front_door_fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   const std::vector<std::vector<std::string>> cases = {
+      {"--list", fifo},
+      {"--run", fifo},
+      {"--asm", fifo, "-o", ::testing::TempDir() + "front_door_fifo.cpu"},
+      {"--headless", "--keys-file", fifo},
       {"--bogus"},
       {"a.cpu", "b.cpu"},
       {"--keys", "F1"},
@@ -314,6 +327,10 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
       {"-o", "x.cpu"},
       {"--asm", source, "-o", "x.cpu", "--list", source},
       {"--list", source, "--headless"},
+      {"--headless", "--tempo", "7"},
+      {"--headless", "--tempo", "-5"},
+      {"--tempo", "x"},
+      {"--run", source, "--tempo", "25"},
   };
   for (const auto& args : cases) {
     Outcome o = RunCpusimBinary(args);
@@ -326,6 +343,59 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
     EXPECT_EQ(o.out, "") << shown;
   }
   std::remove(source.c_str());
+  std::remove(fifo.c_str());
+}
+
+// The output files follow the writing rules of the file services: /dev/stdout is written,
+// a link is written through, a file without write permission is refused and kept.
+TEST(FrontDoors, OutputFilesFollowWhatSitsAtThePath) {
+  const std::string dir = ::testing::TempDir() + "front_door_out_" + std::to_string(getpid()) + "/";
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir '" + dir + "'").c_str()), 0);
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8);
+  for (const char* option : {"--state", "--screenshot"}) {
+    SCOPED_TRACE(option);
+    const bool state = std::string(option) == "--state";
+    const std::string start = state ? "{" : png;
+
+    Outcome piped = RunCpusimBinary({"--headless", "--keys", "F2", option, "/dev/stdout"});
+    EXPECT_EQ(piped.code, 0) << piped.err;
+    EXPECT_EQ(piped.out.substr(0, start.size()), start);
+
+    std::ofstream(dir + "real") << "old";
+    ASSERT_EQ(symlink((dir + "real").c_str(), (dir + "link").c_str()), 0);
+    Outcome linked = RunCpusimBinary({"--headless", "--keys", "F2", option, dir + "link"});
+    EXPECT_EQ(linked.code, 0) << linked.err;
+    EXPECT_EQ(Slurp(dir + "real").substr(0, start.size()), start);
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    std::ofstream(dir + "kept") << "old";
+    ASSERT_EQ(chmod((dir + "kept").c_str(), 0444), 0);
+    Outcome refused = RunCpusimBinary({"--headless", "--keys", "F2", option, dir + "kept"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find(dir + "kept: no write permission"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Slurp(dir + "kept"), "old");
+    ASSERT_EQ(std::system(("rm -f '" + dir + "'*").c_str()), 0);
+  }
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A FIFO named as PROGRAM starts the program; its LADEN refuses it with access denied at once.
+TEST(FrontDoors, AFifoAsProgramIsRefusedByTheLoad) {
+  const std::string dir = ::testing::TempDir();
+  const std::string fifo = dir + "FRONTFIFO.CPU", json = dir + "front_fifo.json";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  Outcome o = RunCpusimBinary({"--headless", "--keys", "ENTER", "--state", json, fifo});
+  EXPECT_EQ(o.code, 0) << o.err;
+  const nlohmann::json state = nlohmann::json::parse(Slurp(json));
+  EXPECT_EQ(state["windows"][4]["lines"][1], "Es ist der DOS-Fehler Nummer");
+  EXPECT_EQ(state["windows"][4]["lines"][2], "5");
+  EXPECT_EQ(state["currentFileName"], "");
+  std::remove(fifo.c_str());
+  std::remove(json.c_str());
 }
 
 void ExpectNoDisplayLine(const Outcome& o) {

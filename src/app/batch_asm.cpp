@@ -5,14 +5,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
 
 #include "app/asm_names.h"
 #include "app/batch.h"
+#include "app/input_file.h"
+#include "app/output_file.h"
 #include "core/mnemonic.h"
 #include "platform/dosfiles.h"
 #include "ui/errors.h"
@@ -287,7 +287,7 @@ int RunPass(Pass& pass, const std::vector<std::string>& lines, std::size_t lineC
 bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& image,
                      std::string& error) {
   const int err = ReplaceFileContents(path, image.data(), image.size());
-  if (err != 0) error = path + ": " + std::strerror(err);
+  if (err != 0) error = path + ": " + WriteFailureText(err);
   return err == 0;
 }
 
@@ -319,15 +319,9 @@ bool AssembleSource(const std::string& sourceName, const std::string& text,
 int RunAsmTool(const std::string& sourcePath, const std::string& outputPath, std::ostream& out,
                std::ostream& err) {
   (void)out;  // a successful run prints nothing
-  std::error_code ec;
-  std::ifstream in(sourcePath, std::ios::binary);
-  if (std::filesystem::is_directory(sourcePath, ec) || !in) {
-    err << "cpusim: " << sourcePath << ": cannot read the source\n";
-    return 2;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    err << "cpusim: " << sourcePath << ": cannot read the source\n";
+  std::string text, why;
+  if (!ReadInputFile(sourcePath, std::string::npos, text, why)) {
+    err << "cpusim: " << sourcePath << ": cannot read the source (" << why << ")\n";
     return 2;
   }
   std::vector<uint8_t> image;
@@ -344,30 +338,19 @@ int RunAsmTool(const std::string& sourcePath, const std::string& outputPath, std
 }
 
 bool ReadProgramFile(const std::string& path, std::vector<uint8_t>& image, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = path + ": is a directory, not a program file";
+  // One byte more than a program is read to see a longer file; its size is unknown.
+  std::string bytes, why;
+  if (!ReadInputFile(path, 257, bytes, why)) {
+    error = path + ": cannot read the program file (" + why + ")";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the program file";
-    return false;
-  }
-  image.assign(257, 0);
-  in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  const std::streamsize got = in.gcount();
-  if (in.bad()) {
-    error = path + ": cannot read the program file";
-    return false;
-  }
-  if (got != 256) {
-    // One byte more than a program is read to see a longer file; its size is unknown.
-    const std::string size = got > 256 ? "more than 256 bytes" : std::to_string(got) + " bytes";
+  if (bytes.size() != 256) {
+    const std::string size =
+        bytes.size() > 256 ? "more than 256 bytes" : std::to_string(bytes.size()) + " bytes";
     error = path + ": not a program file (" + size + " instead of 256)";
     image.clear();
     return false;
   }
-  image.resize(256);
+  image.assign(bytes.begin(), bytes.end());
   return true;
 }

@@ -13,6 +13,7 @@
 #include "core/microsteps.h"
 #include "edit/codeline.h"
 #include "edit/listing.h"
+#include "text/texts.h"
 #include "ui/errors.h"
 
 namespace {
@@ -69,7 +70,7 @@ std::string RegisterText(const RegisterFile& r) {
 // "Fehler N: " and the message lines of the error window.
 std::string ErrorLine(uint8_t number) {
   const ErrorMessage message = ErrorMessageFor(number, "");
-  std::string line = "Fehler " + std::to_string(number) + ":";
+  std::string line = TxFill("batch.error", std::to_string(number));
   for (const std::string& part : message.lines) {
     if (!part.empty()) line += " " + part;
   }
@@ -164,9 +165,9 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
     return 2;
   }
   if (limitReached) {
-    out << "Schrittgrenze\n";
+    out << Tx("batch.stepLimit") << '\n';
     return 3;
   }
-  out << "Programmende\n";
+  out << Tx("batch.programEnd") << '\n';
   return 0;
 }

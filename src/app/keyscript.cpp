@@ -5,28 +5,9 @@
 #include <string_view>
 
 #include "app/keyscript.h"
-#include "platform/console.h"
+#include "platform/keymap.h"
 
 namespace {
-
-struct NamedKey {
-  std::string_view name;
-  bool extended;
-  uint8_t code;
-};
-
-constexpr NamedKey namedKeys[] = {
-    {"F1", true, Key::F1},        {"F2", true, Key::F2},       {"F3", true, Key::F3},
-    {"F4", true, Key::F4},        {"F5", true, Key::F5},       {"F6", true, Key::F6},
-    {"F7", true, Key::F7},        {"F8", true, Key::F8},       {"F9", true, Key::F9},
-    {"F10", true, Key::F10},      {"F11", true, Key::F11},     {"F12", true, Key::F12},
-    {"CTRL+F1", true, Key::CtrlF1}, {"HOME", true, Key::Home}, {"UP", true, Key::Up},
-    {"PGUP", true, Key::PgUp},    {"LEFT", true, Key::Left},   {"RIGHT", true, Key::Right},
-    {"END", true, Key::End},      {"DOWN", true, Key::Down},   {"PGDN", true, Key::PgDn},
-    {"INS", true, Key::Ins},      {"DEL", true, Key::Del},     {"ESC", false, Key::Esc},
-    {"ENTER", false, Key::Enter}, {"BKSP", false, Key::Backspace}, {"TAB", false, Key::Tab},
-    {"SPACE", false, ' '},
-};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -38,59 +19,33 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Decodes one UTF-8 sequence at text[i]; false for a malformed one.
-bool DecodeUtf8(const std::string& text, std::size_t& i, uint32_t& cp) {
-  unsigned char c = static_cast<unsigned char>(text[i]);
-  int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-  if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return false;
-  cp = extra == 0 ? c : c & (0x3F >> extra);
-  for (int k = 1; k <= extra; k++) {
-    unsigned char next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-    if ((next & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (next & 0x3F);
+// Bytes of a key name of the script: the key table's names, SHIFT+, CTRL+ and
+// ALT+ with F1..F10 (the PC keyboard's own codes), and SPACE.
+bool NamedKeyBytes(std::string_view token, std::vector<uint8_t>& bytes) {
+  struct Modifier {
+    std::string_view prefix;
+    KeyMods mods;
+  };
+  const Modifier modifiers[] = {{"SHIFT+", KeyMods{true, false, false}},
+                                {"CTRL+", KeyMods{false, true, false}},
+                                {"ALT+", KeyMods{false, false, true}}};
+  for (const Modifier& m : modifiers) {
+    if (token.size() <= m.prefix.size() || !SameName(token.substr(0, m.prefix.size()), m.prefix))
+      continue;
+    const KeyId key = KeyIdFromName(token.substr(m.prefix.size()));
+    if (key < KeyId::F1 || key > KeyId::F10) return false;
+    bytes = DosBytesForKeyId(key, m.mods);
+    return !bytes.empty();
   }
-  if (extra > 0 && cp < 0x80) return false;  // overlong form
-  i += static_cast<std::size_t>(extra) + 1;
-  return true;
+  if (SameName(token, "SPACE")) {
+    bytes = {' '};
+    return true;
+  }
+  bytes = DosBytesForKeyId(KeyIdFromName(token), KeyMods{});
+  return !bytes.empty();
 }
 
 }  // namespace
-
-bool DosByteForCodepoint(uint32_t cp, uint8_t& byte) {
-  if (cp < 0x80) {
-    byte = static_cast<uint8_t>(cp);
-    return true;
-  }
-  // The German letters of a DOS keyboard (code page 437).
-  switch (cp) {
-    case 0xE4: byte = 0x84; return true;  // ä
-    case 0xF6: byte = 0x94; return true;  // ö
-    case 0xFC: byte = 0x81; return true;  // ü
-    case 0xC4: byte = 0x8E; return true;  // Ä
-    case 0xD6: byte = 0x99; return true;  // Ö
-    case 0xDC: byte = 0x9A; return true;  // Ü
-    case 0xDF: byte = 0xE1; return true;  // ß
-    default: return false;
-  }
-}
-
-bool Utf8ToDosBytes(const std::string& text, std::vector<uint8_t>& bytes, std::string& error) {
-  for (std::size_t i = 0; i < text.size();) {
-    uint32_t cp = 0;
-    std::size_t at = i;
-    if (!DecodeUtf8(text, i, cp)) {
-      error = "malformed UTF-8 at byte " + std::to_string(at + 1);
-      return false;
-    }
-    uint8_t b = 0;
-    if (!DosByteForCodepoint(cp, b)) {
-      error = "the character \"" + text.substr(at, i - at) + "\" has no key on a DOS keyboard";
-      return false;
-    }
-    bytes.push_back(b);
-  }
-  return true;
-}
 
 bool ParseKeyScript(const std::string& script, std::vector<uint8_t>& bytes, std::string& error) {
   std::vector<uint8_t> out;
@@ -132,15 +87,12 @@ bool ParseKeyScript(const std::string& script, std::vector<uint8_t>& bytes, std:
     }
     while (i < script.size() && !IsBlank(script[i])) i++;
     std::string_view token(script.data() + start, i - start);
-    const NamedKey* key = nullptr;
-    for (const NamedKey& k : namedKeys)
-      if (SameName(token, k.name)) key = &k;
-    if (!key) {
+    std::vector<uint8_t> keyBytes;
+    if (!NamedKeyBytes(token, keyBytes)) {
       error = "unknown key name \"" + std::string(token) + "\" (texts go in double quotes)";
       return false;
     }
-    if (key->extended) out.push_back(0x00);
-    out.push_back(key->code);
+    out.insert(out.end(), keyBytes.begin(), keyBytes.end());
   }
   bytes = std::move(out);
   return true;

@@ -2,17 +2,20 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/batch.h"
+#include "app/input_file.h"
 #include "app/run_window.h"
 #include "app/session.h"
+#include "control/pace.h"
 #include "platform/dosfiles.h"
+#include "text/texts.h"
 
 static constexpr const char* Version = "1.0.0";
-static constexpr long MaxKeyFileBytes = 16L << 20;
+static constexpr std::size_t MaxKeyFileBytes = std::size_t{16} << 20;
 
 static const char* FrontDoors =
     "cpusim - teaching simulator of a tiny 8-bit von Neumann computer\n"
@@ -24,17 +27,23 @@ static const char* FrontDoors =
     "         [--screenshot OUT.png] [--state OUT.json] [--record OUT.gif] [PROGRAM]\n"
     "      runs the program without a window on the scripted keys, then writes the\n"
     "      screenshot, the state record and the recording\n"
+    "      (both take --tempo MS: the pace of the value marker; in the command menu\n"
+    "      + and - change it, F9 runs the program (Lauf), F10 and Shift+F10 step\n"
+    "      back and forth through the history)\n"
     "  cpusim --asm SOURCE -o PROGRAM.CPU    assembles a text file into a program file\n"
     "  cpusim --list PROGRAM.CPU             prints a program file as the Codesegment shows it\n"
     "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
     "  cpusim --run PROGRAM.CPU [--steps N] [--micro] [--quiet] [--set R=HH,...]\n"
     "      executes a program file as Befehl (F3) would\n"
-    "  cpusim --help | --version";
+    "  cpusim --help | --version\n"
+    "Every front door takes --lang de|en (German by default; the window follows\n"
+    "the locale, LC_ALL, LC_MESSAGES or LANG, when --lang is not given)";
 
 static const char* ScriptHelp =
     "Key scripts: tokens separated by blanks. Key names F1..F12, ESC, ENTER, BKSP, TAB, UP,\n"
-    "DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, DEL, CTRL+F1, SPACE; a text in double\n"
-    "quotes is typed character by character (\\\" types a quote, \\\\ a backslash).\n"
+    "DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, DEL, SHIFT+F1..SHIFT+F10, CTRL+F1..CTRL+F10,\n"
+    "ALT+F1..ALT+F10, SPACE; a text in double quotes is typed character by character (\\\" types\n"
+    "a quote, \\\\ a backslash).\n"
     "Example: --keys 'F2 F2 ENTER F3 F2 \"mov a,0c\" ENTER ESC ESC'";
 
 static int Fail(const std::string& message) {
@@ -42,9 +51,26 @@ static int Fail(const std::string& message) {
   return 2;
 }
 
-static bool IsRegularFile(const std::string& path) {
+// The language the locale names (LC_ALL, LC_MESSAGES, then LANG), "" for none known.
+static std::string LocaleLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return LanguageOfLocale(value);
+  }
+  return "";
+}
+
+// "de|en": the codes of every language.
+static std::string LanguageCodes() {
+  std::string codes;
+  for (const Language& language : Languages()) codes += (codes.empty() ? "" : "|") + std::string(language.code);
+  return codes;
+}
+
+// Anything but a directory: a FIFO or device is started with, and LADEN refuses it in its window.
+static bool IsFileOrSpecial(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 // The file the program's LADEN will open for PROGRAM: its name with ".CPU", found case-insensitively.
@@ -52,7 +78,7 @@ static bool ProgramFileExists(const std::string& program) {
   std::string dir, name, ext;
   FSplit(program, dir, name, ext);
   if (name.empty()) return false;
-  return IsRegularFile(ResolvePath(dir + name + ".CPU"));
+  return IsFileOrSpecial(ResolvePath(dir + name + ".CPU"));
 }
 
 // The directory an output file goes into exists.
@@ -64,27 +90,15 @@ static bool OutputDirectoryExists(const std::string& path) {
 }
 
 static bool ReadKeyFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the key file " + path;
+  std::string why;
+  if (!ReadInputFile(path, MaxKeyFileBytes + 1, text, why)) {
+    error = "cannot read the key file " + path + " (" + why + ")";
     return false;
   }
-  std::ostringstream content;
-  char buffer[4096];
-  long total = 0;
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    total += in.gcount();
-    if (total > MaxKeyFileBytes) {
-      error = "the key file " + path + " is larger than 16 MiB";
-      return false;
-    }
-    content.write(buffer, in.gcount());
-  }
-  if (in.bad()) {
-    error = "cannot read the key file " + path;
+  if (text.size() > MaxKeyFileBytes) {
+    error = "the key file " + path + " is larger than 16 MiB";
     return false;
   }
-  text = content.str();
   return true;
 }
 
@@ -98,10 +112,23 @@ int main(int argc, char** argv) {
   std::string program, keys, keysFile, screenshot, state, record, asmSource, output, listProgram,
       runProgram, setRegisters, disasmProgram;
   long steps = -1;
+  std::string language;
+  int tempo = -1;
 
   app.add_flag("--version", version, "Prints the version, then ends");
   app.add_flag("--headless", headless, "Runs without a window, fed by a key script");
   app.add_flag("--ega", ega, "EGA screen of 640 x 350 (driver 3, mode 1) instead of VGA 640 x 480");
+  app.add_option("--tempo", tempo,
+                 "Window and headless: pause of the value marker per step in ms, one of 0, 5, 10, "
+                 "25 (the default), 50, 100; + and - change it in the command menu")
+      ->type_name("MS")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            for (int rung : TempoRungs)
+              if (text == std::to_string(rung)) return std::string();
+            return "must be one of 0, 5, 10, 25, 50, 100 (ms), not " + text;
+          },
+          ""));
   app.add_flag("--realtime", realtime, "Headless: delays really wait instead of counting");
   CLI::Option* keysOption = app.add_option("--keys", keys, "Headless: the key script")->type_name("SCRIPT");
   CLI::Option* keysFileOption =
@@ -137,6 +164,15 @@ int main(int argc, char** argv) {
             return digits ? std::string() : "needs a whole number of 0 or more, not " + text;
           },
           ""));
+  app.add_option("--lang", language, "Language of every text shown or printed: " + LanguageCodes())
+      ->type_name("CODE")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            for (const Language& l : Languages())
+              if (text == l.code) return std::string();
+            return "unknown language " + text + ", known: " + LanguageCodes();
+          },
+          ""));
   app.add_flag("--micro", micro, "--run: prints the micro steps of each instruction");
   app.add_flag("--quiet", quiet, "--run: leaves out the per-instruction lines");
   app.add_option("--set", setRegisters, "--run: start values of registers, e.g. A=12,B=80")
@@ -163,12 +199,18 @@ int main(int argc, char** argv) {
                       !record.empty() || realtime;
   bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
   if (tools > 1) return Fail("--asm, --list, --disasm and --run cannot be combined");
-  if (tools == 1 && (headless || ega || headlessOnly || !program.empty()))
+  if (tools == 1 && (headless || ega || tempo >= 0 || headlessOnly || !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
   if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
   if (!output.empty() && asmSource.empty()) return Fail("-o needs --asm");
   if (headlessOnly && !headless)
     return Fail("--keys, --keys-file, --screenshot, --state, --record and --realtime need --headless");
+
+  // Batch and headless runs speak German unless told otherwise, so scripts stay
+  // stable; the window follows the locale.
+  if (language.empty()) language = (tools == 0 && !headless) ? LocaleLanguage() : "";
+  if (language.empty()) language = "de";
+  SetLanguage(language);
 
   if (!asmSource.empty()) {
     if (output.empty()) return Fail("--asm needs -o PROGRAM.CPU");
@@ -190,6 +232,8 @@ int main(int argc, char** argv) {
   options.ega = ega;
   options.realtime = realtime;
   options.program = program;
+  options.language = language;
+  options.tempoMs = tempo;
   if (!program.empty() && !ProgramFileExists(program))
     return Fail("program file not found: " + program);
   if (!headless) return RunWindow(options);

@@ -2,5 +2,10 @@
 #pragma once
 #include <string>
 
-// Writes a text file, replacing the old one only when complete; false on failure.
-bool WriteFileAtomically(const std::string& path, const std::string& content);
+// Writes a file by the file services' one writer (regular files replaced only
+// when complete, devices and FIFOs written directly); false on failure, with
+// the reason in `why` when given.
+bool WriteFileAtomically(const std::string& path, const std::string& content,
+                         std::string* why = nullptr);
+// The reason for a failed write, for a message: "no write permission" and the like.
+std::string WriteFailureText(int err);

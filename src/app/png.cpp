@@ -29,7 +29,7 @@ static void AppendToString(void* context, void* data, int size) {
                                              static_cast<std::size_t>(size));
 }
 
-bool WriteFramePng(const FrameSnapshot& frame, const std::string& path) {
+bool WriteFramePng(const FrameSnapshot& frame, const std::string& path, std::string* why) {
   if (frame.width <= 0 || frame.height <= 0) return false;
   std::vector<uint8_t> rgb(static_cast<std::size_t>(frame.width) * frame.height * 3);
   for (std::size_t i = 0; i < frame.pixels.size(); i++) {
@@ -42,7 +42,9 @@ bool WriteFramePng(const FrameSnapshot& frame, const std::string& path) {
   if (!stbi_write_png_to_func(AppendToString, &png, frame.width, frame.height, 3, rgb.data(),
                               frame.width * 3))
     return false;
-  return WriteFileAtomically(path, png);
+  return WriteFileAtomically(path, png, why);
 }
 
-bool WriteScreenshotPng(const std::string& path) { return WriteFramePng(CurrentFrame(), path); }
+bool WriteScreenshotPng(const std::string& path, std::string* why) {
+  return WriteFramePng(CurrentFrame(), path, why);
+}

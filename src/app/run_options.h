@@ -6,4 +6,6 @@ struct RunOptions {
   bool ega = false;       // 640 x 350 (driver 3, mode 1) instead of VGA 640 x 480
   bool realtime = false;  // Delay sleeps instead of counting
   std::string program;    // optional command-line program file
+  std::string language = "de";  // code of the language the program shows (text/texts.h)
+  int tempoMs = -1;       // marker pause per slide step, one of the tempo rungs; -1: 25 ms
 };

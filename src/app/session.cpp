@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "control/menus.h"
+#include "control/pace.h"
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
@@ -27,8 +28,10 @@
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
+#include "platform/pause_clock.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "text/texts.h"
 
 void ResetAllModules() {
   ResetMachine();
@@ -42,16 +45,20 @@ void ResetAllModules() {
   ResetConsole();
   SelectAdapter(Adapter::Vga);
   SetWriteFaultForTesting(0);
+  SetReadFaultForTesting(0);
   SetReadOnlyMediumForTesting(false);
   ForgetKeptFrame();
   SetProgramRunEnded(false);
+  ResetTexts();
   ResetGifRecording();
 }
 
 // Prepares the globals of a run: modules reset, adapter, command line.
 static void PrepareRun(const RunOptions& options) {
   ResetAllModules();
+  SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
+  SetTempo(options.tempoMs);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
   SetParamStrings(args);
@@ -101,10 +108,16 @@ class ProgramRun : public ConsoleBackend {
     KeepFrame();
     GifRecordPresent();
   }
-  void WaitForInput(bool) override { Park(); }
+  void WaitForInput(bool) override {
+    clock_.Restart();
+    Park();
+  }
   void Pause(int ms) override {
     GifRecordPause(ms);
-    if (options_.realtime && ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (!options_.realtime) return;
+    const int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
   }
 
  private:
@@ -146,6 +159,7 @@ class ProgramRun : public ConsoleBackend {
   }
 
   RunOptions options_;
+  PauseClock clock_;
   std::function<int()> program_;
   std::thread thread_;
   std::mutex mutex_;
@@ -256,15 +270,18 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
       std::cerr << "cpusim: the program failed: " << FailureText(failure) << "\n";
       rc = 1;
     }
-    if (!screenshotPath.empty() && !WriteScreenshotPng(screenshotPath)) {
-      std::cerr << "cpusim: cannot write the screenshot " << screenshotPath << "\n";
+    std::string why = "cannot encode the picture";
+    if (!screenshotPath.empty() && !WriteScreenshotPng(screenshotPath, &why)) {
+      std::cerr << "cpusim: cannot write the screenshot " << screenshotPath << ": " << why << "\n";
       rc = 1;
     }
     if (!statePath.empty() &&
-        !WriteFileAtomically(statePath, BuildStateJson().dump(2, ' ', false,
-                                                              nlohmann::json::error_handler_t::replace) +
-                                            "\n")) {
-      std::cerr << "cpusim: cannot write the state file " << statePath << "\n";
+        !WriteFileAtomically(statePath,
+                             BuildStateJson().dump(2, ' ', false,
+                                                   nlohmann::json::error_handler_t::replace) +
+                                 "\n",
+                             &why)) {
+      std::cerr << "cpusim: cannot write the state file " << statePath << ": " << why << "\n";
       rc = 1;
     }
     if (!recordPath.empty() && !FinishGifRecording(recordPath, error)) {

@@ -1,5 +1,5 @@
-// The window front door: SDL2 window, renderer and key mapping, and the
-// console back end that presents inside every wait.
+// The window front door: the SDL2 window, its key mapping, and the console
+// back end that presents inside every wait.
 #include "app/window.h"
 
 #include <fcntl.h>
@@ -10,14 +10,17 @@
 #include <exception>
 #include <iostream>
 
-#include "app/keyscript.h"
 #include "app/run_window.h"
 #include "app/session.h"
 #include "app/state_json.h"
 #include "control/menus.h"
+#include "control/pace.h"
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
+#include "platform/keymap.h"
+#include "platform/pause_clock.h"
+#include "text/texts.h"
 
 SdlScreen::~SdlScreen() { Close(); }
 
@@ -28,56 +31,63 @@ static int InitVideoQuietly() {
   int saved = dup(2);
   int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (saved >= 0 && devNull >= 0) dup2(devNull, 2);
-  int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  int rc = Sdl().InitSubSystem(SDL_INIT_VIDEO);
   if (saved >= 0 && devNull >= 0) dup2(saved, 2);
   if (devNull >= 0) close(devNull);
   if (saved >= 0) close(saved);
   return rc;
 }
 
-bool SdlScreen::Open(int width, int height, bool hidden, std::string& error, bool& noDisplay) {
-  noDisplay = false;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+// Room for the title bar and frame that a window manager adds.
+constexpr int DecorationHeight = 40;
+
+bool SdlScreen::Open(int logicalW, int logicalH, bool hidden, int fixedK, std::string& error,
+                     Failure& failure) {
+  failure = Failure::None;
+  if (!LoadSdlLibrary(error)) {
+    failure = Failure::NoLibrary;
+    return false;
+  }
+  const SdlLibrary& sdl = Sdl();
+  // The window's own surface, drawn here: no GL stack behind it.
+  sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!sdl.WasInit(SDL_INIT_VIDEO)) {
     if (InitVideoQuietly() != 0) {
-      error = SDL_GetError();
-      noDisplay = true;
+      error = sdl.GetError();
+      failure = Failure::NoDisplay;
       return false;
     }
     ownsSdl_ = true;
   }
   // SDL falls back to drivers that show nothing; accept them only when asked for by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = sdl.GetCurrentVideoDriver();
   std::string name = driver ? driver : "";
-  if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+  if ((name == "offscreen" || name == "dummy") && !sdl.getenv("SDL_VIDEODRIVER")) {
     error = "no screen found, only SDL's " + name + " video driver";
-    noDisplay = true;
+    failure = Failure::NoDisplay;
     Close();
     return false;
   }
-  // The largest whole factor that fits the desktop's usable area.
-  int factor = 1;
+  // The largest whole factor of the picture that fits the desktop's usable area
+  // gives the window's size; the graphics draw at up to four times the detail.
+  int whole = 1;
   SDL_Rect usable;
-  if (!hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && width > 0 && height > 0)
-    factor = std::max(1, std::min(usable.w / width, (usable.h - 40) / height));
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (hidden ? SDL_WINDOW_HIDDEN : 0);
-  window_ = SDL_CreateWindow("cpusim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width * factor, height * factor, flags);
+  if (!hidden && sdl.GetDisplayUsableBounds(0, &usable) == 0 && logicalW > 0 && logicalH > 0)
+    whole = std::max(1, std::min(usable.w / logicalW, (usable.h - DecorationHeight) / logicalH));
+  factor_ = ChooseResolutionFactor(logicalW * whole, logicalH * whole, logicalW, logicalH, fixedK);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : 0);
+  window_ = sdl.CreateWindow("cpusim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             logicalW * whole, logicalH * whole, flags);
   if (!window_) {
-    error = SDL_GetError();
-    noDisplay = true;
+    error = sdl.GetError();
+    failure = Failure::NoDisplay;
     Close();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, std::max(1, width / 4), std::max(1, height / 4));
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    error = SDL_GetError();
-    Close();
-    return false;
-  }
-  if (!EnsureTexture(width, height)) {
-    error = SDL_GetError();
+  sdl.SetWindowMinimumSize(window_, std::max(1, logicalW / 4), std::max(1, logicalH / 4));
+  if (!sdl.GetWindowSurface(window_)) {
+    error = sdl.GetError();
+    failure = Failure::Other;
     Close();
     return false;
   }
@@ -85,130 +95,217 @@ bool SdlScreen::Open(int width, int height, bool hidden, std::string& error, boo
   return true;
 }
 
-bool SdlScreen::EnsureTexture(int width, int height) {
-  if (texture_ && width == textureWidth_ && height == textureHeight_) return true;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               width, height);
-  textureWidth_ = texture_ ? width : 0;
-  textureHeight_ = texture_ ? height : 0;
-  return texture_ != nullptr;
+// Where the colours go in a surface of 8-bit channels in 32-bit pixels; false for other layouts.
+static bool PackingOf(const SDL_PixelFormat& format, PixelPacking& packing) {
+  if (format.BytesPerPixel != 4) return false;
+  if (format.Rmask != (0xFFu << format.Rshift) || format.Gmask != (0xFFu << format.Gshift) ||
+      format.Bmask != (0xFFu << format.Bshift))
+    return false;
+  packing.redShift = format.Rshift;
+  packing.greenShift = format.Gshift;
+  packing.blueShift = format.Bshift;
+  packing.opaque = format.Amask;
+  return true;
+}
+
+PixelRect SdlScreen::RenderInto(SDL_Surface* surface, const PixelRect& changed) {
+  uint32_t palette[16];
+  for (int i = 0; i < 16; i++) palette[i] = PaletteRgb(i);
+  PixelPacking packing;
+  if (PackingOf(*surface->format, packing)) {
+    auto* origin = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                               static_cast<std::size_t>(dest_.y) * surface->pitch) +
+                   dest_.x;
+    return scaler_.Render(FramePixels(), palette, packing, changed, origin, surface->pitch / 4);
+  }
+  // Other layouts: drawn as 0xRRGGBB, then converted by SDL.
+  staging_.resize(static_cast<std::size_t>(dest_.w) * dest_.h);
+  PixelRect done = scaler_.Render(FramePixels(), palette, PixelPacking{}, changed, staging_.data(), dest_.w);
+  if (done.w > 0 && done.h > 0) {
+    const uint32_t* from = staging_.data() + static_cast<std::size_t>(done.y) * dest_.w + done.x;
+    uint8_t* to = static_cast<uint8_t*>(surface->pixels) +
+                  static_cast<std::size_t>(dest_.y + done.y) * surface->pitch +
+                  static_cast<std::size_t>(dest_.x + done.x) * surface->format->BytesPerPixel;
+    Sdl().ConvertPixels(done.w, done.h, SDL_PIXELFORMAT_XRGB8888, from, dest_.w * 4,
+                        surface->format->format, to, surface->pitch);
+  }
+  return done;
+}
+
+void SdlScreen::RenderAll(SDL_Surface* surface) {
+  const SdlLibrary& sdl = Sdl();
+  int w = FrameWidth(), h = FrameHeight();
+  sdl.FillRect(surface, nullptr, sdl.MapRGB(surface->format, 0, 0, 0));
+  if (w > 0 && h > 0 && FramePixels()) {
+    dest_ = FitPicture(surface->w, surface->h, w, h);
+    scaler_.Prepare(w, h, dest_.w, dest_.h);
+    RenderInto(surface, {0, 0, w, h});
+    shown_.assign(FramePixels(), FramePixels() + static_cast<std::size_t>(w) * h);
+  } else {
+    dest_ = {};
+    shown_.clear();
+  }
+  shownW_ = w;
+  shownH_ = h;
+  for (int i = 0; i < 16; i++) shownPalette_[i] = PaletteRgb(i);
+}
+
+void SdlScreen::RenderRects(SDL_Surface* surface, const std::vector<PixelRect>& changed) {
+  std::vector<SDL_Rect> sent;
+  const uint8_t* pixels = FramePixels();
+  for (const PixelRect& r : changed) {
+    PixelRect done = RenderInto(surface, r);
+    if (done.w > 0 && done.h > 0) sent.push_back({dest_.x + done.x, dest_.y + done.y, done.w, done.h});
+    for (int y = r.y; y < r.y + r.h; y++) {
+      std::size_t at = static_cast<std::size_t>(y) * shownW_ + r.x;
+      std::copy_n(pixels + at, r.w, shown_.data() + at);
+    }
+  }
+  if (!sent.empty()) Sdl().UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
 }
 
 void SdlScreen::ShowFrame() {
-  if (!renderer_) return;
+  if (!window_) return;
+  const SdlLibrary& sdl = Sdl();
+  SDL_Surface* surface = sdl.GetWindowSurface(window_);
+  if (!surface) return;
   int w = FrameWidth(), h = FrameHeight();
-  bool haveFrame = w > 0 && h > 0 && FramePixels() && EnsureTexture(w, h);
-  if (haveFrame) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-      if (pitch == w * 4) {
-        FrameToRgb(static_cast<uint32_t*>(pixels));
-      } else {
-        rgb_.resize(static_cast<std::size_t>(w) * h);
-        FrameToRgb(rgb_.data());
-        for (int y = 0; y < h; y++)
-          std::copy_n(rgb_.data() + static_cast<std::size_t>(y) * w, w,
-                      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch));
-      }
-      SDL_UnlockTexture(texture_);
-    }
+  bool same = !dirty_ && surface == surface_ && surface->w == surfaceW_ && surface->h == surfaceH_ &&
+              w == shownW_ && h == shownH_ && (w == 0 || FramePixels());
+  for (int i = 0; same && i < 16; i++) same = shownPalette_[i] == PaletteRgb(i);
+  bool locked = SDL_MUSTLOCK(surface) && sdl.LockSurface(surface) == 0;
+  if (!same) {
+    RenderAll(surface);
+    surface_ = surface;
+    surfaceW_ = surface->w;
+    surfaceH_ = surface->h;
+    if (locked) sdl.UnlockSurface(surface);
+    sdl.UpdateWindowSurface(window_);
+  } else {
+    std::vector<PixelRect> changed;
+    if (w > 0 && h > 0) changed = ChangedRects(shown_.data(), FramePixels(), w, h);
+    if (!changed.empty()) RenderRects(surface, changed);
+    if (locked) sdl.UnlockSurface(surface);
+    if (exposed_) sdl.UpdateWindowSurface(window_);
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (haveFrame) {
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    // Whole factors where they fit; a window smaller than the frame shrinks it.
-    int factor = std::min(outW / w, outH / h);
-    SDL_Rect dest;
-    if (factor >= 1) {
-      dest.w = w * factor;
-      dest.h = h * factor;
-    } else {
-      double scale = std::min(static_cast<double>(outW) / w, static_cast<double>(outH) / h);
-      dest.w = std::max(1, static_cast<int>(w * scale));
-      dest.h = std::max(1, static_cast<int>(h * scale));
-    }
-    dest.x = (outW - dest.w) / 2;
-    dest.y = (outH - dest.h) / 2;
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-  }
-  SDL_RenderPresent(renderer_);
   shownVersion_ = FrameVersion();
   dirty_ = false;
+  exposed_ = false;
 }
 
 void SdlScreen::PresentIfChanged() {
-  if (dirty_ || FrameVersion() != shownVersion_) ShowFrame();
+  if (const char* title = TakeNewWindowTitle(); title && window_) Sdl().SetWindowTitle(window_, title);
+  if (dirty_ || exposed_ || FrameVersion() != shownVersion_) ShowFrame();
+}
+
+bool SdlScreen::FullscreenTookEffect() const {
+  const SdlLibrary& sdl = Sdl();
+  SDL_Rect screen;
+  int display = sdl.GetWindowDisplayIndex(window_);
+  if (sdl.GetDisplayBounds(std::max(display, 0), &screen) != 0) return true;
+  int w = 0, h = 0;
+  sdl.GetWindowSize(window_, &w, &h);
+  return w == screen.w && h == screen.h;
 }
 
 void SdlScreen::ToggleFullscreen() {
   if (!window_) return;
-  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const SdlLibrary& sdl = Sdl();
   dirty_ = true;
+  if (ownFullscreen_) {
+    ownFullscreen_ = false;
+    sdl.SetWindowBordered(window_, SDL_TRUE);
+    sdl.SetWindowSize(window_, savedW_, savedH_);
+    sdl.SetWindowPosition(window_, savedX_, savedY_);
+    return;
+  }
+  if (sdl.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+    sdl.SetWindowFullscreen(window_, 0);
+    return;
+  }
+  sdl.GetWindowPosition(window_, &savedX_, &savedY_);
+  sdl.GetWindowSize(window_, &savedW_, &savedH_);
+  sdl.SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // A window manager answers within a moment; without one nothing happens,
+  // and a borderless window of the screen's size does the same.
+  Uint64 until = sdl.GetTicks64() + 300;
+  while (!FullscreenTookEffect() && sdl.GetTicks64() < until) {
+    sdl.Delay(10);
+    sdl.PumpEvents();
+  }
+  if (FullscreenTookEffect()) return;
+  sdl.SetWindowFullscreen(window_, 0);
+  SDL_Rect screen;
+  if (sdl.GetDisplayBounds(std::max(sdl.GetWindowDisplayIndex(window_), 0), &screen) != 0) return;
+  ownFullscreen_ = true;
+  sdl.SetWindowBordered(window_, SDL_FALSE);
+  sdl.SetWindowPosition(window_, screen.x, screen.y);
+  sdl.SetWindowSize(window_, screen.w, screen.h);
+  sdl.RaiseWindow(window_);
 }
 
 void SdlScreen::Close() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  const SdlLibrary& sdl = Sdl();
+  if (window_) sdl.DestroyWindow(window_);
   window_ = nullptr;
-  textureWidth_ = textureHeight_ = 0;
-  if (ownsSdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  surface_ = nullptr;
+  surfaceW_ = surfaceH_ = 0;
+  shown_.clear();
+  shownW_ = shownH_ = 0;
+  ownFullscreen_ = false;
+  if (ownsSdl_) sdl.QuitSubSystem(SDL_INIT_VIDEO);
   ownsSdl_ = false;
 }
 
-std::vector<uint8_t> DosBytesForKey(SDL_Keycode key, uint16_t mod) {
-  bool numLock = mod & KMOD_NUM;
-  auto ext = [](uint8_t code) { return std::vector<uint8_t>{0x00, code}; };
-  if (key >= SDLK_F1 && key <= SDLK_F10) {
-    // As the PC keyboard gives them: Alt, Ctrl and Shift each have their own ten codes.
-    uint8_t first = (mod & KMOD_ALT)     ? 0x68
-                    : (mod & KMOD_CTRL)  ? Key::CtrlF1
-                    : (mod & KMOD_SHIFT) ? 0x54
-                                         : Key::F1;
-    return ext(static_cast<uint8_t>(first + (key - SDLK_F1)));
-  }
+// The neutral key of an SDL key; the keypad without Num Lock works as the cursor block.
+static KeyId NeutralKey(SDL_Keycode key, bool numLock) {
   switch (key) {
-    case SDLK_HOME: return ext(Key::Home);
-    case SDLK_UP: return ext(Key::Up);
-    case SDLK_PAGEUP: return ext(Key::PgUp);
-    case SDLK_LEFT: return ext(Key::Left);
-    case SDLK_RIGHT: return ext(Key::Right);
-    case SDLK_END: return ext(Key::End);
-    case SDLK_DOWN: return ext(Key::Down);
-    case SDLK_PAGEDOWN: return ext(Key::PgDn);
-    case SDLK_INSERT: return ext(Key::Ins);
-    case SDLK_DELETE: return ext(Key::Del);
-    case SDLK_ESCAPE: return {Key::Esc};
+    case SDLK_F1: return KeyId::F1;
+    case SDLK_F2: return KeyId::F2;
+    case SDLK_F3: return KeyId::F3;
+    case SDLK_F4: return KeyId::F4;
+    case SDLK_F5: return KeyId::F5;
+    case SDLK_F6: return KeyId::F6;
+    case SDLK_F7: return KeyId::F7;
+    case SDLK_F8: return KeyId::F8;
+    case SDLK_F9: return KeyId::F9;
+    case SDLK_F10: return KeyId::F10;
+    case SDLK_HOME: return KeyId::Home;
+    case SDLK_UP: return KeyId::Up;
+    case SDLK_PAGEUP: return KeyId::PgUp;
+    case SDLK_LEFT: return KeyId::Left;
+    case SDLK_RIGHT: return KeyId::Right;
+    case SDLK_END: return KeyId::End;
+    case SDLK_DOWN: return KeyId::Down;
+    case SDLK_PAGEDOWN: return KeyId::PgDn;
+    case SDLK_INSERT: return KeyId::Ins;
+    case SDLK_DELETE: return KeyId::Del;
+    case SDLK_ESCAPE: return KeyId::Esc;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return {Key::Enter};
-    case SDLK_BACKSPACE: return {Key::Backspace};
-    case SDLK_TAB: return {Key::Tab};
+    case SDLK_KP_ENTER: return KeyId::Enter;
+    case SDLK_BACKSPACE: return KeyId::Backspace;
+    case SDLK_TAB: return KeyId::Tab;
     default: break;
   }
-  // The keypad without Num Lock works as the cursor block.
-  if (!numLock) {
-    switch (key) {
-      case SDLK_KP_7: return ext(Key::Home);
-      case SDLK_KP_8: return ext(Key::Up);
-      case SDLK_KP_9: return ext(Key::PgUp);
-      case SDLK_KP_4: return ext(Key::Left);
-      case SDLK_KP_6: return ext(Key::Right);
-      case SDLK_KP_1: return ext(Key::End);
-      case SDLK_KP_2: return ext(Key::Down);
-      case SDLK_KP_3: return ext(Key::PgDn);
-      case SDLK_KP_0: return ext(Key::Ins);
-      case SDLK_KP_PERIOD: return ext(Key::Del);
-      default: break;
-    }
+  if (numLock) return KeyId::None;
+  switch (key) {
+    case SDLK_KP_7: return KeyId::Home;
+    case SDLK_KP_8: return KeyId::Up;
+    case SDLK_KP_9: return KeyId::PgUp;
+    case SDLK_KP_4: return KeyId::Left;
+    case SDLK_KP_6: return KeyId::Right;
+    case SDLK_KP_1: return KeyId::End;
+    case SDLK_KP_2: return KeyId::Down;
+    case SDLK_KP_3: return KeyId::PgDn;
+    case SDLK_KP_0: return KeyId::Ins;
+    case SDLK_KP_PERIOD: return KeyId::Del;
+    default: return KeyId::None;
   }
-  return {};
+}
+
+std::vector<uint8_t> DosBytesForKey(SDL_Keycode key, uint16_t mod) {
+  KeyMods mods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+  return DosBytesForKeyId(NeutralKey(key, mod & KMOD_NUM), mods);
 }
 
 namespace {
@@ -224,24 +321,26 @@ class WindowBackend : public ConsoleBackend {
     SDL_Event event;
     if (!blocking) {
       // A poll: take what is pending; wait briefly so that polling loops do not spin.
-      if (SDL_WaitEventTimeout(&event, 5)) Handle(event);
-      while (SDL_PollEvent(&event)) Handle(event);
+      if (Sdl().WaitEventTimeout(&event, 5)) Handle(event);
+      while (Sdl().PollEvent(&event)) Handle(event);
       screen_.PresentIfChanged();
       return;
     }
+    clock_.Restart();
     while (QueuedKeyCount() == 0) {
-      if (SDL_WaitEventTimeout(&event, 250)) Handle(event);
+      if (Sdl().WaitEventTimeout(&event, 250)) Handle(event);
       screen_.PresentIfChanged();
     }
   }
 
   void Pause(int ms) override {
-    Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(ms, 0));
+    const int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
     SDL_Event event;
     for (;;) {
-      Uint64 now = SDL_GetTicks64();
-      if (now >= deadline) break;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now))) Handle(event);
+      int64_t left = deadline - SteadyMicros();
+      if (left <= 0) break;
+      // Whole milliseconds, rounded up: waking early would only spin once more.
+      if (Sdl().WaitEventTimeout(&event, static_cast<int>((left + 999) / 1000))) Handle(event);
     }
     screen_.PresentIfChanged();
   }
@@ -253,9 +352,8 @@ class WindowBackend : public ConsoleBackend {
         RequestClose();  // the program's handler decides; may throw ProgramQuit
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          screen_.MarkDirty();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) screen_.MarkDirty();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) screen_.MarkExposed();
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11) {
@@ -265,20 +363,9 @@ class WindowBackend : public ConsoleBackend {
         }
         break;
       case SDL_TEXTINPUT: {
-        // Printable characters arrive as text, so the keyboard layout is respected.
-        std::vector<uint8_t> bytes;
-        std::string ignored;
-        std::string text = event.text.text;
-        for (std::size_t i = 0; i < text.size();) {
-          std::size_t len = 1;
-          unsigned char c = static_cast<unsigned char>(text[i]);
-          if (c >= 0xF0) len = 4;
-          else if (c >= 0xE0) len = 3;
-          else if (c >= 0xC0) len = 2;
-          Utf8ToDosBytes(text.substr(i, len), bytes, ignored);  // characters without a key are dropped
-          i += len;
-        }
-        PushKeyBytes(bytes);
+        // Printable characters arrive as text, so the keyboard layout is respected;
+        // characters without a key are dropped.
+        PushKeyBytes(TypedTextToDosBytes(event.text.text));
         break;
       }
       default:
@@ -287,29 +374,34 @@ class WindowBackend : public ConsoleBackend {
   }
 
   SdlScreen& screen_;
+  PauseClock clock_;
 };
 
 }  // namespace
 
 int RunWindow(const RunOptions& options) {
   ResetAllModules();
+  SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
+  SetTempo(options.tempoMs);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
   SetParamStrings(args);
 
   SdlScreen screen;
   std::string error;
-  bool noDisplay = false;
-  if (!screen.Open(640, options.ega ? 350 : 480, false, error, noDisplay)) {
-    if (noDisplay)
+  SdlScreen::Failure failure = SdlScreen::Failure::None;
+  if (!screen.Open(640, options.ega ? 350 : 480, false, 0, error, failure)) {
+    if (failure == SdlScreen::Failure::NoLibrary)
+      std::cerr << SdlMissingLine(error) << "\n";
+    else if (failure == SdlScreen::Failure::NoDisplay)
       std::cerr << "cpusim: no display available (" << error
                 << "); use --headless to run without a window\n";
     else
       std::cerr << "cpusim: cannot open the window (" << error << ")\n";
     return 1;
   }
-  SDL_StartTextInput();
+  Sdl().StartTextInput();
   WindowBackend backend(screen);
   SetConsoleBackend(&backend);
   int rc = 0;

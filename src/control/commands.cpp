@@ -13,11 +13,12 @@
 #include "edit/memwindows.h"
 #include "screen/graphics_setup.h"
 #include "ui/errors.h"
+#include "text/texts.h"
 #include "ui/input.h"
 
 void EnterSingleCommand() {
   SnapshotRegisters();
-  WriteMenuLine(0, 7, "EINZELBEFEHLEINGABE: Geben Sie den gewünschten Befehl ein!");
+  WriteMenuLine(0, 7, Tx("single.prompt"));
   std::string text = ReadLine(1, 10, "");
   const std::string typed = text;
   const ParsedInstruction parsed = ParseInstruction(text);
@@ -32,7 +33,7 @@ void EnterSingleCommand() {
 
 void ChangeRegister() {
   SnapshotRegisters();
-  WriteMenuLine(0, 8, "REGISTER ÄNDERN: Eingabeform: <Register:Inhalt>");
+  WriteMenuLine(0, 8, Tx("register.prompt"));
   const std::string text = ReadLine(1, 4, "");
   if (text.size() != 4 || text[1] != ':') {
     ShowError(8, text);

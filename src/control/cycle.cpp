@@ -5,6 +5,8 @@
 #include <array>
 
 #include "control/menus.h"
+#include "control/pace.h"
+#include "control/pace_texts.h"
 #include "core/execute.h"
 #include "core/machine.h"
 #include "core/microsteps.h"
@@ -15,6 +17,7 @@
 #include "edit/listing.h"
 #include "edit/memwindows.h"
 #include "screen/graphics_setup.h"
+#include "text/texts.h"
 #include "ui/errors.h"
 #include "ui/input.h"
 
@@ -93,21 +96,25 @@ static void AnimateRoute(const MicroStep& s) {
   }
 }
 
-// Plays the four phases step by step, each named and waiting for a key.
-static void PlayMicroSteps() {
+// Plays the four phases step by step, each named and waiting for a key (in a
+// Lauf: a pause). Once a key stops a Lauf, the steps after the current one
+// change their displays without text, pause or movement.
+static void PlayMicroSteps(uint8_t mode) {
   // The ALU starts from the A2 and OP values it showed last.
   const std::vector<MicroStep> steps =
       BuildMicroSteps(machine.microPlan, machine.instructionRegister, machine.previous,
                       machine.current, machine.aluA2, machine.aluOP);
   for (const MicroStep& s : steps) {
+    const bool shown = mode != LaufMode || !LaufStopRequested();
     for (const DisplayUpdate& u : s.before) ApplyUpdate(u);
-    if (!s.text.empty()) {
+    if (shown && !s.text.empty()) {
       ShowMicroStep(s.text);
       shownStepTexts.push_back(s.text);
       if (s.sign != 0) ShowAluField(2, s.sign);
-      ReadKeystroke();
+      if (mode == LaufMode) LaufPause();
+      else WaitForStepKey();
     }
-    AnimateRoute(s);
+    if (shown) AnimateRoute(s);
     for (const DisplayUpdate& u : s.after) ApplyUpdate(u);
     machine.aluA = s.aluA;
     machine.aluA2 = s.aluA2;
@@ -117,16 +124,17 @@ static void PlayMicroSteps() {
 
 // Schritt: the step request, the ALU block opened for the steps, the steps,
 // and the diagram back in its resting look.
-static void ShowSteps() {
+static void ShowSteps(uint8_t mode) {
   redrawFlag = 1;
-  WriteMenuLine(0, 8, "Für nächsten Schritt beliebige Taste drücken !");
+  WriteMenuLine(0, 8, mode == LaufMode ? LaufLineText : Tx("step.prompt"));
   WriteMenuLine(1, 8, "");
   DrawAluBlock(5, 45, 102);
   DrawDataPaths(1);
   DrawDataBus(1);
   ShowAluField(0, machine.previous[SlotA]);
   machine.aluA = machine.previous[SlotA];
-  PlayMicroSteps();
+  PlayMicroSteps(mode);
+  EndNotice(true);
   DrawControlBus(1);
   DrawAddressBus(1);
   DrawAluBlock(4, 45, 102);
@@ -140,18 +148,19 @@ static uint8_t WrittenAddress(uint8_t destination) {
   return destination == OperandAtB ? machine.previous[SlotB] : machine.previous[OperandNN];
 }
 
-void ExecuteInstruction(uint8_t mode) {
-  if (mode == 1) shownStepTexts.clear();
+uint8_t ExecuteInstruction(uint8_t mode) {
+  const bool stepped = mode == 1 || mode == LaufMode;
+  if (stepped) shownStepTexts.clear();
   Execution ex = BeginExecution(machine);
   if (ex.error == 12) {
     ShowError(12, "");
-    return;
+    return 12;
   }
   if (machine.dataWindowStale) RefreshDataWindow();
   machine.dataWindowStale = false;
   if (mode == 2) RefreshInstructionRegister();
   PlanExecution(machine, ex);
-  if (mode == 1) ShowSteps();
+  if (stepped) ShowSteps(mode);
 
   ex.error = CheckExecution(machine, ex, listingTable);
   if (ex.error != 0) ShowError(ex.error, "");
@@ -163,6 +172,7 @@ void ExecuteInstruction(uint8_t mode) {
   if (writes) DrawMarkedDataLine(address, machine.memory[address]);
   if (ProgramInMemory()) RefreshCodeWindow();
   FinishExecution(machine);
+  return ex.error;
 }
 
 const std::vector<std::string>& LastMicroStepTexts() { return shownStepTexts; }

@@ -1,12 +1,15 @@
-// The instruction cycle: Schritt (1) by micro steps, Befehl (2) at once.
+// The instruction cycle: Schritt (1) by micro steps, Befehl (2) at once, and
+// the Schritt of a Lauf (3), which pauses instead of waiting for keys.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Runs the instruction in the instruction register in mode 1 (Schritt) or 2 (Befehl).
-void ExecuteInstruction(uint8_t mode);
-// Texts the micro-step box showed during the last Schritt, in order (for tests).
+constexpr uint8_t LaufMode = 3;
+// Runs the instruction in the instruction register in mode 1 (Schritt), 2 (Befehl) or
+// LaufMode. Returns the error shown (12 to 15) or 0.
+uint8_t ExecuteInstruction(uint8_t mode);
+// Texts the micro-step box showed during the last Schritt (or a Lauf's last one), in order.
 const std::vector<std::string>& LastMicroStepTexts();
 // Forgets the recorded micro-step texts.
 void ResetCycle();

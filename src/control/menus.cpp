@@ -6,6 +6,9 @@
 
 #include "control/commands.h"
 #include "control/cycle.h"
+#include "control/history.h"
+#include "control/pace.h"
+#include "control/pace_texts.h"
 #include "core/encoding.h"
 #include "core/execute.h"
 #include "core/machine.h"
@@ -22,6 +25,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "text/texts.h"
 #include "ui/input.h"
 
 uint8_t redrawFlag = 0;
@@ -29,35 +33,32 @@ uint8_t leaveFlag = 0;
 
 static bool programExited = false;
 
-static constexpr uint8_t LowerJ = 0x6A;
-
 // Writes the two menu lines of the main menu.
 static void WriteMainMenuLines() {
-  WriteMenuLine(0, 7, "<F1> Hilfe   <F2> Datei   <F3> Bearbeiten   <F4> Erläuterung");
-  WriteMenuLine(1, 8, "*****    Hauptmenue   *****    <ESC> Programmende");
+  WriteMenuLine(0, 7, Tx("menu.main.0"));
+  WriteMenuLine(1, 8, Tx("menu.main.1"));
 }
 
 // Writes the two menu lines of the file menu.
 static void WriteFileMenuLines() {
-  WriteMenuLine(0, 6, "<F1> Hilfe   <F2> Erstellen  <F3> Editor   <F4> Laden   <F5> Speichern");
-  WriteMenuLine(1, 8, "***   Dateiverwaltung   ***    <ESC> Hauptmenue");
+  WriteMenuLine(0, 6, Tx("menu.file.0"));
+  WriteMenuLine(1, 8, Tx("menu.file.1"));
 }
 
 // Writes the two menu lines of the command-processing menu.
 static void WriteCommandMenuLines() {
-  WriteMenuLine(0, 5,
-                "<F1>Hilfe  <F2>Schritt  <F3>Befehl  <F4>Einzelbefehl  <F5> <-IP-> <F6>  <F7>Register");
-  WriteMenuLine(1, 7, "*** Befehlsbearbeitung ***    <F8>zurück  <ESC> Hauptmenue");
+  WriteMenuLine(0, 5, Tx("menu.command.0"));
+  WriteMenuLine(1, 7, Tx("menu.command.1"));
 }
 
 bool ExitDialogue() {
   WriteMenuLine(0, 8, "");
-  WriteMenuLine(1, 8, "Wollen Sie das Programm wirklich beenden?   (J/N)");
+  WriteMenuLine(1, 8, Tx("exit.question"));
   // One byte only: a function key answers with its 00h, which counts as no.
-  if (ReadKey() != LowerJ) return false;
+  if (!IsYesKey(ReadKey())) return false;
   if (!ProgramInMemory()) return true;
-  WriteMenuLine(1, 8, "Soll die Datei " + currentFileName + " gespeichert werden?  (J/N)");
-  if (ReadKey() != LowerJ) return true;
+  WriteMenuLine(1, 8, TxFill("exit.save", currentFileName));
+  if (!IsYesKey(ReadKey())) return true;
   // A save that did not write the file keeps the program running, so nothing is lost.
   return SaveProgram();
 }
@@ -180,7 +181,7 @@ static void OpenSingleCommandWindow() {
                             : sc.opcode;
   const std::string line = CodeLineText(machine.current[SlotIP], word, sc.text);
   OpenWindow(465, 155, 610, 195, SingleCommandSlot);
-  WriteWindowLine(0, 5, SingleCommandSlot, "Einzelbefehl");
+  WriteWindowLine(0, 5, SingleCommandSlot, Tx("single.title"));
   WriteWindowLine(1, 5, SingleCommandSlot, line);
 }
 
@@ -200,6 +201,44 @@ static void DrawCommandScreen() {
   ShowFileName(currentFileName);
 }
 
+// Keys of the command menu beside ESC and F1..F10.
+constexpr uint8_t HistoryForwardKey = 11;  // Shift+F10
+constexpr uint8_t ShiftF10 = 0x5D;
+constexpr uint8_t FunctionKeyBase = 0x3A;
+
+// ReadMenuKey(8) of the command menu, with F9, F10 and Shift+F10 besides;
+// + and - change the tempo without leaving the wait.
+static uint8_t ReadCommandMenuKey() {
+  for (;;) {
+    const uint8_t b = ReadKey();
+    if (b == Key::Esc) return 0;
+    if (HandleTempoKey(b)) {
+      WaitOutNotice();
+      continue;
+    }
+    if (b != 0) continue;
+    const uint8_t c = ReadKey();
+    if (c > FunctionKeyBase && c <= Key::F10) return static_cast<uint8_t>(c - FunctionKeyBase);
+    if (c == ShiftF10) return HistoryForwardKey;
+    // The credits leave the key that closes them unread; this loop takes it next.
+    if (c == Key::CtrlF1) ShowCredits();
+  }
+}
+
+// After a move in the history: the windows and register fields show the machine.
+static void ShowHistoryMove(bool moved, bool back) {
+  CloseWindow(SingleCommandSlot);
+  if (moved) {
+    RefreshRegisterDisplays();
+    RefreshDataWindow();
+    if (ProgramInMemory()) RefreshCodeWindow();
+    ShowNotice(HistoryNoticeText(HistoryPosition(), HistoryCount()));
+  } else {
+    ShowNotice(back ? HistoryAtStartText : HistoryAtEndText);
+  }
+  WaitOutNotice();
+}
+
 void CommandMenu() {
   leaveFlag = 0;
   redrawFlag = 1;
@@ -210,7 +249,9 @@ void CommandMenu() {
     LoadInstructionRegister(machine, ProgramInMemory());
     if (machine.singleCommand.opcode != 0) OpenSingleCommandWindow();
     ShowOpcodeAndMnemonic(0, 0, "");
-    switch (ReadMenuKey(8)) {
+    ShowQueuedNotice();
+    const uint8_t key = ReadCommandMenuKey();
+    switch (key) {
       case 0:
         CloseWindow(SingleCommandSlot);
         leaveFlag = 1;
@@ -252,9 +293,22 @@ void CommandMenu() {
         Undo();
         redrawFlag = 0;
         break;
+      case 9:
+        redrawFlag = 0;  // as Schritt
+        RunLauf();
+        break;
+      case 10:
+        ShowHistoryMove(HistoryBack(), true);
+        redrawFlag = 0;
+        break;
+      case HistoryForwardKey:
+        ShowHistoryMove(HistoryForward(), false);
+        redrawFlag = 0;
+        break;
       default:
         break;
     }
+    RecordAction();
   }
   leaveFlag = 0;
   redrawFlag = 1;
@@ -279,6 +333,7 @@ int RunCpusim() {
   int16_t driver = 0, mode = 0;
   StartGraphics(driver, mode, "");
   SetCloseHandler(HandleWindowClose);
+  StartHistory();
   try {
     currentDirectory = GetDir();
     if (currentDirectory.empty() || currentDirectory.back() != '/') currentDirectory += '/';
@@ -291,9 +346,9 @@ int RunCpusim() {
   }
   SetCloseHandler(nullptr);
   StopGraphics();
-  WriteTextLine("Treiber Nr.: " + std::to_string(driver));
+  WriteTextLine(Tx("exit.driver") + std::to_string(driver));
   WriteTextLine("");
-  WriteTextLine("Modus   Nr.: " + std::to_string(mode));
+  WriteTextLine(Tx("exit.mode") + std::to_string(mode));
   programExited = true;
   return 0;
 }
@@ -305,4 +360,6 @@ void ResetMenus() {
   leaveFlag = 0;
   programExited = false;
   ResetCycle();
+  ResetPace();
+  ResetHistory();
 }

@@ -3,6 +3,7 @@
 #include "core/microsteps.h"
 
 #include "core/mnemonic.h"
+#include "text/texts.h"
 
 namespace {
 
@@ -41,19 +42,19 @@ struct StepBuilder {
   // "IP -> A.Bus" with the address of the second byte.
   void IpToAddressBus() {
     const uint8_t a = SecondByteAddress();
-    Add("IP -> A.Bus", Route::ToAddressBus, SlotIP, a).after = {U(Show::Address, a)};
+    Add(TxFill("micro.toAddressBus", "IP"), Route::ToAddressBus, SlotIP, a).after = {U(Show::Address, a)};
     Stamp();
   }
   // "Speicher -> A.Bus": the second byte nn goes to the address bus.
   void SecondByteToAddressBus() {
     const uint8_t nn = prev[OperandNN];
-    Add("Speicher -> A.Bus", Route::ToAddressBus, OperandNN, nn, SecondByteAddress()).after = {
+    Add(TxFill("micro.toAddressBus", SlotName(OperandNN)), Route::ToAddressBus, OperandNN, nn, SecondByteAddress()).after = {
         U(Show::Address, nn)};
     Stamp();
   }
   void BToAddressBus() {
     const uint8_t b = prev[SlotB];
-    Add("B -> A.Bus", Route::ToAddressBus, SlotB, b).after = {U(Show::Address, b)};
+    Add(TxFill("micro.toAddressBus", "B"), Route::ToAddressBus, SlotB, b).after = {U(Show::Address, b)};
     Stamp();
   }
   // The address steps of a memory slot; returns the memory address.
@@ -84,13 +85,13 @@ struct StepBuilder {
     const uint8_t mask = plan.phaseMask[0];
     if (mask & 0x01) {
       const uint8_t ip = prev[SlotIP];
-      Add("IP -> A.Bus", Route::ToAddressBus, SlotIP, ip).after = {
+      Add(TxFill("micro.toAddressBus", "IP"), Route::ToAddressBus, SlotIP, ip).after = {
           U(Show::Address, ip), U(Show::Register, SlotIP, static_cast<uint8_t>(ip + 1))};
       Stamp();
     }
     if (mask & 0x02) {
       MicroStep& s =
-          Add("Speicher -> Bef.Reg.", Route::FetchToInstructionRegister, 0, ir.opcode);
+          Add(Tx("micro.toInstructionRegister"), Route::FetchToInstructionRegister, 0, ir.opcode);
       s.after = {{Show::OpcodeMnemonic, ir.opcode, 0, ListInstruction(false, ir.opcode, 0).text},
                  U(Show::AddressBus)};
       Stamp();
@@ -101,9 +102,9 @@ struct StepBuilder {
     cycle = 2;
     const uint8_t mask = plan.phaseMask[1];
     if (mask & 0x01) {
-      Add("F -> Steuerung", Route::FlagsToControlUnit, SlotF, prev[SlotF]);
+      Add(Tx("micro.flagsToControl"), Route::FlagsToControlUnit, SlotF, prev[SlotF]);
       Stamp();
-      Add("Bedingung prüfen", Route::None, 0, 0);
+      Add(Tx("micro.checkCondition"), Route::None, 0, 0);
       Stamp();
     }
     for (int i = 0; i < 2; ++i) {
@@ -129,9 +130,6 @@ struct StepBuilder {
   void Alu() {
     cycle = 3;
     const uint8_t mask = plan.phaseMask[2];
-    static const char* const texts[7] = {"Negiere A", "Addiere A + 1", "Addiere A + FFh",
-                                         "Addiere A + OP", "UND A,OP", "ODER A,OP",
-                                         "EX-ODER A,OP"};
     static const uint8_t signs[7] = {'-', 'I', 'D', '+', 'A', 'O', 'X'};
     for (int bit = 0; bit < 7; ++bit) {
       if ((mask & (1 << bit)) == 0) continue;
@@ -147,7 +145,7 @@ struct StepBuilder {
         case 5: aluA |= aluOP; break;
         default: aluA ^= aluOP; break;
       }
-      MicroStep& s = Add(texts[bit], Route::AluToA, SlotA, aluA);
+      MicroStep& s = Add(Tx("micro.alu." + std::to_string(bit)), Route::AluToA, SlotA, aluA);
       s.before = std::move(before);
       s.sign = signs[bit];
       s.after = {U(Show::Register, SlotA, aluA), U(Show::AluField, 0, aluA)};

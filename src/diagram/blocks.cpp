@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "text/texts.h"
 
 static constexpr int Grey = 7;
 // Fill code for "empty fill" (the background colour).
@@ -87,14 +88,14 @@ void DrawControlUnit(uint8_t active, int16_t x0, int16_t y0) {
   MoveTo(ScaleX(x + arrow[0][0]), ScaleY(y + arrow[0][1]));
   for (const auto& point : arrow) LineTo(ScaleX(x + point[0]), ScaleY(y + point[1]));
 
-  VirtualText(7, x + 114, y + 25, "STEUERUNG");
-  VirtualText(6, x + 42, y + 25, "Steuerwerk");
-  VirtualText(6, x + 180, y + 23, "Befehls-");
-  VirtualText(6, x + 180, y + 34, "register");
-  VirtualText(6, x + 180, y + 45, "und");
-  VirtualText(6, x + 180, y + 56, "decoder");
-  VirtualText(6, x + 243, y + 31, "OP-Code");
-  VirtualText(6, x + 326, y + 31, "Mnemonic");
+  VirtualText(7, x + 114, y + 25, Tx("diagram.control"));
+  VirtualText(6, x + 42, y + 25, Tx("diagram.sequencer"));
+  VirtualText(6, x + 180, y + 23, Tx("diagram.decoder.1"));
+  VirtualText(6, x + 180, y + 34, Tx("diagram.decoder.2"));
+  VirtualText(6, x + 180, y + 45, Tx("diagram.decoder.3"));
+  VirtualText(6, x + 180, y + 56, Tx("diagram.decoder.4"));
+  VirtualText(6, x + 243, y + 31, Tx("diagram.opcode"));
+  VirtualText(6, x + 326, y + 31, Tx("diagram.mnemonic"));
 }
 
 void DrawAluBlock(uint8_t mode, int16_t x0, int16_t y0) {
@@ -125,7 +126,7 @@ void DrawAluBlock(uint8_t mode, int16_t x0, int16_t y0) {
   FramedBoxAt(x, y, 8, 15, 127, 30, Grey);
 
   VirtualText(8, x + 155, y + 90, "ALU");
-  VirtualText(7, x + 65, y + 90, "Operanden");
+  VirtualText(7, x + 65, y + 90, Tx("diagram.operands"));
   VirtualText(7, x + 18, y + 27, "A");
   VirtualText(7, x + 18, y + 54, "OP");
 }
@@ -153,7 +154,7 @@ void DrawRegisterBlock(uint8_t active, int16_t x0, int16_t y0) {
   for (int row : {99, 117, 135, 153}) VirtualLine(x + 8, y + row, x + 122, y + row);
   for (int divider : {27, 65, 103}) VirtualLine(x + divider, y + 81, x + divider, y + 171);
 
-  VirtualText(7, x + 66, y + 67, "Register");
+  VirtualText(7, x + 66, y + 67, Tx("diagram.registers"));
   const struct {
     const char* name;
     int y;
@@ -207,16 +208,16 @@ void DrawDataPaths(uint8_t active) {
 void DrawControlBus(uint8_t active) {
   Band({69, 390, 69, 365, 445, 365, 445, 362, 454, 374, 445, 386, 445, 383, 89, 383, 89, 390},
        Look(active == 1, 12));
-  VirtualText(8, 400, 379, "Steuerbus");
+  VirtualText(8, 400, 379, Tx("diagram.controlBus"));
 }
 
 void DrawDataBus(uint8_t active) {
   Band({15, 390, 15, 311, 454, 311, 454, 329, 35, 329, 35, 390}, Look(active == 1, 11));
-  VirtualText(8, 400, 325, "Datenbus");
+  VirtualText(8, 400, 325, Tx("diagram.dataBus"));
 }
 
 void DrawAddressBus(uint8_t active) {
   Band({42, 390, 42, 338, 445, 338, 445, 335, 454, 347, 445, 359, 445, 356, 62, 356, 62, 390},
        Look(active == 1, 14));
-  VirtualText(8, 400, 353, "Adressbus");
+  VirtualText(8, 400, 353, Tx("diagram.addressBus"));
 }

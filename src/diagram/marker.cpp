@@ -1,5 +1,5 @@
 // The value marker: a small box with a byte in hex that slides along the
-// diagram, one step every 25 ms, and leaves no trace. Only the strips the
+// diagram, one step per pause (25 ms unless set), and leaves no trace. Only the strips the
 // marker uncovers or is about to cover are saved and put back, through a
 // ring of five strip buffers; the picture is never redrawn.
 #include "diagram/marker.h"
@@ -13,8 +13,25 @@
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 
-static constexpr int StepPauseMs = 25;
+static constexpr int DefaultPauseMs = 25;
 static constexpr int RingSize = 5;
+
+static int stepPauseMs = DefaultPauseMs;
+static void (*stepHook)() = nullptr;
+
+void SetSlidePause(int ms) { stepPauseMs = ms < 0 ? 0 : ms; }
+int SlidePause() { return stepPauseMs; }
+void SetSlideStepHook(void (*hook)()) { stepHook = hook; }
+void ResetMarker() {
+  stepPauseMs = DefaultPauseMs;
+  stepHook = nullptr;
+}
+
+// The pause that ends every slide step; without a pause the marker jumps.
+static void StepPause() {
+  if (stepPauseMs > 0) Delay(stepPauseMs);
+  if (stepHook) stepHook();
+}
 
 using Buffer = std::vector<uint8_t>;
 using Ring = std::array<Buffer*, RingSize>;
@@ -78,7 +95,7 @@ void SlideMarkerX(int16_t x1, int16_t y, int16_t x2, uint8_t value) {
       Save(p + 20, y, p + 24, y + 15, *ring[4]);
       PutImage(ScaleX(p), ScaleY(y), marker.data(), CopyPut);
       p += 5;
-      Delay(StepPauseMs);
+      StepPause();
     } while (p < x2);
     for (int i = 0; i < RingSize; ++i) Put(p - 5 + 5 * i, y, *ring[i]);
   } else {
@@ -93,7 +110,7 @@ void SlideMarkerX(int16_t x1, int16_t y, int16_t x2, uint8_t value) {
       Save(p - 5, y, p - 1, y + 15, *ring[4]);
       PutImage(ScaleX(p + 19) - width, ScaleY(y), marker.data(), CopyPut);
       p -= 5;
-      Delay(StepPauseMs);
+      StepPause();
     } while (p > x2);
     for (int i = 0; i < RingSize; ++i) Put(p + 20 - 5 * i, y, *ring[i]);
   }
@@ -114,7 +131,7 @@ void SlideMarkerY(int16_t x, int16_t y1, int16_t y2, uint8_t value) {
       Save(x, p + 16, x + 19, p + 19, *ring[4]);
       PutImage(ScaleX(x), ScaleY(p), marker.data(), CopyPut);
       p += 4;
-      Delay(StepPauseMs);
+      StepPause();
     } while (p < y2);
     for (int i = 0; i < RingSize; ++i) Put(x, p - 4 + 4 * i, *ring[i]);
   } else {
@@ -129,7 +146,7 @@ void SlideMarkerY(int16_t x, int16_t y1, int16_t y2, uint8_t value) {
       Save(x, p - 4, x + 19, p - 1, *ring[4]);
       PutImage(ScaleX(x), ScaleY(p + 15) - height, marker.data(), CopyPut);
       p -= 4;
-      Delay(StepPauseMs);
+      StepPause();
     } while (p > y2);
     for (int i = 0; i < RingSize; ++i) Put(x, p + 16 - 4 * i, *ring[i]);
   }

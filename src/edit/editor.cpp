@@ -1,11 +1,15 @@
 // The editor menu: insertion and deletion at IP with jump correction, data
-// changes in the Datensegment, and the two hidden keys F9 and F10.
+// changes in the Datensegment, and the two hidden keys F9 and F10. A change of
+// the program or its data makes the last action final, so that zurück never
+// writes an old byte over it or puts IP where no instruction starts now; each
+// change enters the history.
 #include "edit/editor.h"
 
 #include <algorithm>
 #include <string>
 
 #include "control/commands.h"
+#include "control/history.h"
 #include "control/menus.h"
 #include "core/encoding.h"
 #include "core/machine.h"
@@ -15,6 +19,7 @@
 #include "edit/memwindows.h"
 #include "help/help.h"
 #include "screen/graphics_setup.h"
+#include "text/texts.h"
 #include "ui/errors.h"
 #include "ui/input.h"
 
@@ -54,7 +59,7 @@ unsigned InsertionPoint(unsigned end) {
 void ResetEditor() { dataPresetAddress = 0x80; }
 
 void InsertInstruction() {
-  WriteMenuLine(0, 8, "BEFEHLSEINGABE: Geben Sie den gewünschten Befehl ein!");
+  WriteMenuLine(0, 8, Tx("editor.prompt"));
   std::string text = ReadLine(1, 10, "");
   const std::string typed = text;
   ParsedInstruction parsed = ParseInstruction(text);
@@ -64,7 +69,7 @@ void InsertInstruction() {
     ShowError(5, typed);
   } else if (length + end > LastCodeAddress) {
     ShowError(6, "");
-    WriteMenuLine(0, 8, "Speicherplatz im Codesegment zu klein!  <Taste>");
+    WriteMenuLine(0, 8, Tx("editor.full"));
     WriteMenuLine(1, 8, "");
   } else if (end == 0) {
     // Empty program: the instruction goes to 01h whatever IP was.
@@ -76,6 +81,7 @@ void InsertInstruction() {
       listingTable[2].clear();
     }
     machine.current[SlotIP] = static_cast<uint8_t>(length + 1);
+    SnapshotRegisters();
   } else {
     const unsigned p = InsertionPoint(end);
     const unsigned newEnd = end + length;
@@ -97,6 +103,7 @@ void InsertInstruction() {
       unsigned t = Byte(a + 1);
       if (p <= t && t <= end) Retarget(a, static_cast<uint8_t>(t + length));
     }
+    SnapshotRegisters();
   }
   RefreshCodeWindow();
 }
@@ -125,11 +132,12 @@ void DeleteInstruction() {
     unsigned t = Byte(a + 1);
     if (t > p && t >= length + 1) Retarget(a, static_cast<uint8_t>(t - length));
   }
+  SnapshotRegisters();
   RefreshCodeWindow();
 }
 
 void ChangeData() {
-  WriteMenuLine(0, 8, "DATEN ÄNDERN: Eingabeform: <Adresse:Datum>");
+  WriteMenuLine(0, 8, Tx("editor.data"));
   const std::string entry = ReadLine(1, 5, ByteToHexText(dataPresetAddress) + ":");
   HexPair address, value;
   if (entry.size() == 5 && entry[2] == ':') {
@@ -142,6 +150,7 @@ void ChangeData() {
     ShowError(7, "");
   } else {
     machine.memory[address.value] = value.value;
+    SnapshotRegisters();
     dataPresetAddress = address.value == 0xFF ? 0x80 : static_cast<uint8_t>(address.value + 1);
     RefreshDataWindow();
   }
@@ -167,9 +176,8 @@ void EditorMenu() {
   bool redraw = true;
   for (;;) {
     if (redraw) {
-      WriteMenuLine(0, 6,
-                    "<F1> Hilfe   <F2> Befehl   <F3> Löschen   <F4> Daten   <F5> <-IP-> <F6>");
-      WriteMenuLine(1, 8, "** Editormenue **   <ESC> Dateiverwaltung");
+      WriteMenuLine(0, 6, Tx("menu.editor.0"));
+      WriteMenuLine(1, 8, Tx("menu.editor.1"));
     }
     switch (ReadMenuKey(10)) {
       case 0: return;
@@ -180,17 +188,18 @@ void EditorMenu() {
       case 5: StepIpBack(); redraw = false; break;
       case 6: StepIpForward(); redraw = false; break;
       case 9:
-        WriteMenuLine(1, 8, "Ausserordentliches Unassemblieren !");
+        WriteMenuLine(1, 8, Tx("editor.relist"));
         RebuildListing();
         RefreshCodeWindow();
         redraw = true;
         break;
       case 10:
-        WriteMenuLine(1, 8, "Ausserordentliches Lesen des Speichers!");
+        WriteMenuLine(1, 8, Tx("editor.raw"));
         ShowRawCode();
         redraw = true;
         break;
       default: break;  // F7, F8: nothing
     }
+    RecordAction();
   }
 }

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 
+#include "control/history.h"
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/listing.h"
 #include "edit/memwindows.h"
 #include "platform/dosfiles.h"
 #include "screen/graphics_setup.h"
+#include "text/texts.h"
 #include "ui/errors.h"
 #include "ui/input.h"
 
@@ -53,18 +55,25 @@ void ShowFileError(int code, const std::string& fullPath) {
   }
 }
 
+// DOS takes no "*" or "?" in a file name: such a path is invalid (error 1).
+bool RefuseWildcards(const std::string& fullPath) {
+  if (fullPath.find_first_of("*?") == std::string::npos) return false;
+  ShowError(1, fullPath);
+  return true;
+}
+
 // The overwrite question when a program is in memory; true to go on.
 bool MayReplaceProgram() {
   if (!ProgramInMemory()) return true;
-  WriteMenuLine(0, 8, "Die Datei " + currentFileName + " ist im Arbeitsspeicher !");
-  WriteMenuLine(1, 8, "Wollen Sie sie überschreiben?  (J/N)");
+  WriteMenuLine(0, 8, TxFill("files.inMemory", currentFileName));
+  WriteMenuLine(1, 8, Tx("files.replace"));
   return AskYes();
 }
 
 // Lists the program files of `dir` in rows 6 to 21.
 void ListDirectory(const std::string& dir) {
   ClearWorkArea();
-  WriteMenuLine(5, 7, "DIRECTORY  " + dir + "*" + ".CPU" + " :");
+  WriteMenuLine(5, 7, TxFill("files.directory", dir + "*" + ".CPU"));
   const std::string pattern = dir + "*" + ".CPU";
   SearchRec rec;
   int code = FindFirst(pattern, SearchAllEntries, rec);
@@ -80,7 +89,7 @@ void ListDirectory(const std::string& dir) {
       code = FindNext(rec);
     }
   }
-  if (count == 0) WriteMenuLine(8, 8, "Keine *.CPU - Datei gefunden");
+  if (count == 0) WriteMenuLine(8, 8, Tx("files.none"));
 }
 
 // Reads the whole program file; false (with the error shown) when it cannot.
@@ -138,8 +147,8 @@ SelectedFile SelectFile(const std::string& directory) {
   FSplit(directory, dir, name, ext);
   for (;;) {
     ListDirectory(dir);
-    WriteMenuLine(0, 8, "SUCHEN: Geben Sie den Pfad mit Dateinamen ein !");
-    WriteMenuLine(3, 6, "*.CPU lädt das aktuelle Directory, zum Abbrechen Namen weglassen");
+    WriteMenuLine(0, 8, Tx("files.search"));
+    WriteMenuLine(3, 6, Tx("files.searchHint"));
     const std::string entry = ReadLine(1, PathEntryLength, dir + startupName);
     name.clear();
     ext.clear();
@@ -168,16 +177,18 @@ void LoadProgram() {
   if (!MayReplaceProgram()) return;
   const SelectedFile file = SelectFile(currentDirectory);
   if (file.name.empty()) return;
-  WriteMenuLine(0, 8, "LADEN:  " + file.fullPath);
+  WriteMenuLine(0, 8, TxFill("files.load", file.fullPath));
   std::array<uint8_t, 256> image{};
   if (!ReadProgramImage(file.fullPath, file.name + file.ext, image)) return;
   machine.memory = image;
   currentFileName = file.name + file.ext;
   currentDirectory = file.dir;
   ShowFileName(currentFileName);
-  WriteMenuLine(1, 8, "Die Datei wurde geladen !    <ESC>");
+  WriteMenuLine(1, 8, Tx("files.loaded"));
   RebuildListing();
   machine.current[SlotIP] = 1;
+  SnapshotRegisters();  // the old program's last action is final: zurück finds nothing
+  StartHistory();
   dataPresetAddress = 0x80;
   RememberImage();
   DrawMemoryBlock(1, 200, 65);
@@ -191,7 +202,7 @@ bool SaveProgram() {
     ShowError(4, "");
     return false;
   }
-  WriteMenuLine(0, 8, "SPEICHERN:  Geben Sie den Dateinamen mit dem Pfad ein!");
+  WriteMenuLine(0, 8, Tx("files.savePrompt"));
   const std::string entry = ReadLine(1, PathEntryLength, currentDirectory + currentFileName);
   std::string dir, name, ext;
   FSplit(entry, dir, name, ext);
@@ -201,13 +212,14 @@ bool SaveProgram() {
     return false;
   }
   const std::string fullPath = dir + name + ext;
-  WriteMenuLine(0, 8, "SPEICHERN:  " + fullPath);
+  WriteMenuLine(0, 8, TxFill("files.save", fullPath));
+  if (RefuseWildcards(fullPath)) return false;
   {
     DosFile existing;
     int code = OpenExisting(existing, fullPath);
     if (code == DosCode::Ok) {
       CloseFile(existing);
-      WriteMenuLine(1, 8, "Datei existiert bereits! Überschreiben?  (J/N)");
+      WriteMenuLine(1, 8, Tx("files.exists"));
       if (!AskYes()) return false;
     } else if (code != DosCode::FileNotFound) {
       ShowFileError(code, fullPath);
@@ -222,22 +234,25 @@ bool SaveProgram() {
   currentFileName = name + ext;
   currentDirectory = dir;
   RememberImage();
-  WriteMenuLine(1, 8, "Die Datei wurde gespeichert!   <ESC>");
+  WriteMenuLine(1, 8, Tx("files.saved"));
   ReadMenuKey(0);
   return true;
 }
 
 void CreateProgram() {
   if (!MayReplaceProgram()) return;
-  WriteMenuLine(0, 8, "ERSTELLEN: Geben Sie den Namen der neuen Datei ein!");
+  WriteMenuLine(0, 8, Tx("files.create"));
   const std::string entry = ReadLine(1, PathEntryLength, "NONAME");
   std::string dir, name, ext;
   FSplit(entry, dir, name, ext);
   if (name.empty()) return;
   ApplyExtensionRule(ext);
+  if (RefuseWildcards(dir + name + ext)) return;
   machine.memory.fill(0);
   ResetListing();
   machine.current[SlotIP] = 1;
+  SnapshotRegisters();  // the old program's last action is final: zurück finds nothing
+  StartHistory();
   dataPresetAddress = 0x80;
   RefreshCodeWindow();
   RefreshDataWindow();

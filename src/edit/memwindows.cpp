@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "text/texts.h"
 
 namespace {
 int X(int v) { return ScaleX(blockOrigins.memory.x + v); }
@@ -45,10 +46,10 @@ void DrawMemoryBlock(uint8_t style, int16_t x0, int16_t y0) {
   FramedArea(5, 196, 173, 404);
   Line(X(6), Y(216), X(173), Y(216));
   SetTextSize(8);
-  OutTextXY(X(89), Y(16), "SPEICHER");
+  OutTextXY(X(89), Y(16), Tx("memory.title"));
   SetTextSize(7);
-  OutTextXY(X(89), Y(50), "Codesegment");
-  OutTextXY(X(89), Y(210), "Datensegment");
+  OutTextXY(X(89), Y(50), Tx("memory.code"));
+  OutTextXY(X(89), Y(210), Tx("memory.data"));
 }
 
 void DrawCodeLine(bool marked, uint8_t line, uint8_t address, uint16_t opcodeWord,

@@ -182,6 +182,33 @@ constexpr TextLine commandF8[] = {
     {6, "wieder auf.                               "},
     {6, "                                   <Taste>"},
 };
+// Topics of the command menu's keys beyond F8.
+constexpr TextLine commandF9[] = {
+    {6, "Programmlauf:                             "},
+    {6, "Das Programm wird Schritt für Schritt von "},
+    {6, "selbst abgearbeitet, mit allen Bewegungen "},
+    {6, "auf den Bussen, aber ohne Tastendruck.    "},
+    {6, "Ein wartender Einzelbefehl kommt zuerst.  "},
+    {6, "Der Lauf endet am Programmende, bei einem "},
+    {6, "Fehler oder mit einer beliebigen Taste.   "},
+    {6, "Mit + wird die Anzeige schneller, mit -   "},
+    {6, "langsamer (0 bis 100 ms je Bewegung);     "},
+    {6, "das geht auch während Schritt und Lauf.   "},
+    {6, "                                   <Taste>"},
+};
+constexpr TextLine commandF10[] = {
+    {6, "Verlauf der Maschinenzustände:            "},
+    {6, "Nach jeder Aktion, die die Maschine       "},
+    {6, "ändert (Befehl, Schritt, Lauf, Einzel-    "},
+    {6, "befehl, Register, IP, Editor), wird der   "},
+    {6, "ganze Zustand aufgehoben, bis zu 1000     "},
+    {6, "Stände. <F10> geht einen Stand zurück,    "},
+    {6, "<Umschalt>+<F10> wieder einen vor. Eine   "},
+    {6, "neue Aktion verwirft die späteren Stände. "},
+    {6, "Laden und Erstellen beginnen einen neuen  "},
+    {6, "Verlauf. <F8> wirkt wie bisher.           "},
+    {6, "                                   <Taste>"},
+};
 constexpr HelpTopic commandTopics[] = {
     {110, 60, 410, 319, "Schritt", commandF2},
     {190, 60, 490, 283, "Befehl", commandF3},
@@ -190,6 +217,8 @@ constexpr HelpTopic commandTopics[] = {
     {330, 60, 630, 160, "IP vorsetzen", ipForward},
     {330, 60, 630, 229, "Register", commandF7},
     {290, 60, 590, 319, "zurück", commandF8},
+    {300, 60, 600, 283, "Lauf", commandF9},
+    {310, 60, 610, 283, "Verlauf", commandF10},
 };
 constexpr TextLine editorF2[] = {
     {6, "Makrobefehl einfügen:                     "},
@@ -242,7 +271,8 @@ constexpr HelpTopic editorTopics[] = {
 constexpr HelpTable tables[] = {
     {"               HILFE   Hauptmenue", "               <F2> ... <F4>", 4, mainTopics},
     {"               HILFE   Dateiverwaltung", "               <F2> ... <F5>", 5, fileTopics},
-    {"               HILFE   Befehlsbearbeitung", "               <F2> ... <F8>", 8, commandTopics},
+    // The key line names F2 to F8; F9 and F10 open the topics of Lauf and Verlauf too.
+    {"               HILFE   Befehlsbearbeitung", "               <F2> ... <F8>", 10, commandTopics},
     {"               HILFE   Editor", "               <F2> ... <F6>", 6, editorTopics},
 };
 

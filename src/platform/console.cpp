@@ -11,6 +11,8 @@ static DelayStats delayStats;
 static std::string textScreen;
 static CloseHandler closeHandler = nullptr;
 static bool closeInProgress = false;
+static std::string windowTitle = "cpusim";
+static bool titleChanged = false;
 
 void SetConsoleBackend(ConsoleBackend* newBackend) { backend = newBackend; }
 
@@ -38,6 +40,8 @@ uint8_t ReadKey() {
   keyQueue.pop_front();
   return b;
 }
+
+int PeekKeyByte() { return keyQueue.empty() ? -1 : keyQueue.front(); }
 
 void Delay(int ms) {
   if (ms < 0) ms = 0;
@@ -86,7 +90,20 @@ void RequestClose() {
   closeHandler();
 }
 
+void SetWindowTitle(const std::string& title) {
+  if (title == windowTitle) return;
+  windowTitle = title;
+  titleChanged = true;
+}
+
+const char* TakeNewWindowTitle() {
+  if (!titleChanged) return nullptr;
+  titleChanged = false;
+  return windowTitle.c_str();
+}
+
 void ResetConsole() {
+  SetWindowTitle("cpusim");
   keyQueue.clear();
   delayStats = {};
   textScreen.clear();

@@ -33,6 +33,8 @@ void SetConsoleBackend(ConsoleBackend* backend);
 bool KeyPressed();
 // Next key byte; waits for one.
 uint8_t ReadKey();
+// The next key byte without taking it, -1 when none is queued; never waits.
+int PeekKeyByte();
 // Pauses `ms` milliseconds.
 void Delay(int ms);
 
@@ -66,5 +68,11 @@ struct ProgramQuit {};
 // Thrown by a back end to abandon the run (end of a test session); not caught by the program.
 struct RunAborted {};
 
-// Empties the queue, the delay counters and the text output; removes the close handler.
+// Window title: the program sets it; the window takes each new one (nullptr: unchanged
+// since the last call) and shows it. It starts as "cpusim".
+void SetWindowTitle(const std::string& title);
+const char* TakeNewWindowTitle();
+
+// Empties the queue, the delay counters and the text output; removes the close handler;
+// the title goes back to "cpusim".
 void ResetConsole();

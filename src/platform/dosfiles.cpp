@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -17,6 +16,7 @@
 
 static std::vector<std::string> paramStrings;
 static int writeFault = 0;
+static int readFault = 0;
 static bool readOnlyMedium = false;
 
 // open() for a mode that writes; on the test's read-only medium it fails as a real one does.
@@ -71,8 +71,10 @@ int DosCodeFromErrno(int err) {
   }
 }
 
-// Writing context: a medium failure while writing is a disk write error.
+// Writing context: a medium failure while writing is a disk write error, and
+// a file that cannot be created for want of its directory is a missing path.
 static int WriteCodeFromErrno(int err) {
+  if (err == ENOENT) return DosCode::PathNotFound;
   return err == EIO ? DosCode::WriteError : DosCodeFromErrno(err);
 }
 
@@ -299,85 +301,196 @@ static int MissingCode(const std::string& path) {
   return IsDirectory(ParentOf(path)) ? DosCode::FileNotFound : DosCode::PathNotFound;
 }
 
-// Drops an open handle (and a temporary file) without replacing anything.
+// Drops an open handle (and any unwritten bytes) without writing anything.
 static void Discard(DosFile& file) {
   if (file.fd >= 0) close(file.fd);
-  if (file.creating && !file.tempPath.empty()) unlink(file.tempPath.c_str());
   file = DosFile{};
 }
 
 int OpenExisting(DosFile& file, const std::string& path) {
   Discard(file);
+  if (readFault) return DosCodeFromErrno(readFault);
   std::string onDisk = ResolvePath(path);
   struct stat st;
   if (onDisk.empty() || stat(onDisk.c_str(), &st) != 0) {
     int err = onDisk.empty() ? ENOENT : errno;
     return err == ENOENT ? MissingCode(onDisk) : DosCodeFromErrno(err);
   }
-  if (S_ISDIR(st.st_mode)) return DosCode::AccessDenied;
+  // Only a regular file is a byte file: a directory, device or FIFO is refused
+  // at once (a FIFO would wait for a writer).
+  if (!S_ISREG(st.st_mode)) return DosCode::AccessDenied;
   // DOS read-only attribute: no write permission bit at all (also for root).
   if ((st.st_mode & 0222) == 0) return DosCode::AccessDenied;
-  int fd = OpenForWriting(onDisk.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = OpenForWriting(onDisk.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   // A write-protected medium still opens and reads, as a write-protected disk
   // does on DOS; only writing to it fails.
-  if (fd < 0 && errno == EROFS) fd = open(onDisk.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == EROFS) fd = open(onDisk.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
     if (err == EACCES || err == EROFS || err == EPERM) return DosCode::AccessDenied;
     return err == ENOENT ? MissingCode(onDisk) : DosCodeFromErrno(err);
   }
+  // The name may have been swapped for something else since the check above.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return DosCode::AccessDenied;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file.fd = fd;
   file.path = onDisk;
   return DosCode::Ok;
 }
 
-// A fresh temporary file next to `target`, created with mode 0666 less the umask.
-static int OpenTemporary(const std::string& target, std::string& tempPath) {
-  static std::atomic<unsigned> counter{0};
+// ---- the one writer: atomic replace, or in place for what is not a regular file ----
+
+// Where a write to a path lands.
+struct WriteTarget {
+  std::string path;     // the file written or replaced
+  bool exists = false;
+  bool inPlace = false; // a device, FIFO or open file: written directly, never replaced
+  struct stat st {};
+};
+
+// True for a link the kernel keeps for an open file (/proc/self/fd/1 behind
+// /dev/stdout): it names that open file, not a path to follow.
+static bool IsKernelLink(const std::string& link) {
+  char* parent = realpath(ParentOf(link).c_str(), nullptr);
+  if (!parent) return false;
+  const bool inProc = std::string(parent).rfind("/proc/", 0) == 0;
+  std::free(parent);
+  return inProc;
+}
+
+// Follows symbolic links from `path` to the file a write must change (a
+// dangling link leads to the file it names, which is then created). Returns
+// 0 or an errno: EISDIR for a directory, EACCES for a regular file without
+// any write permission bit or not writable, ENOENT for a missing directory.
+static int FindWriteTarget(const std::string& path, WriteTarget& target) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat st;
+    if (lstat(current.c_str(), &st) != 0) {
+      if (errno != ENOENT) return errno;
+      if (!IsDirectory(ParentOf(current))) return ENOENT;
+      target.path = current;
+      return readOnlyMedium ? EROFS : 0;
+    }
+    if (S_ISLNK(st.st_mode) && !IsKernelLink(current)) {
+      std::vector<char> buffer(PATH_MAX + 1);
+      const ssize_t len = readlink(current.c_str(), buffer.data(), buffer.size() - 1);
+      if (len < 0) return errno;
+      const std::string next(buffer.data(), static_cast<std::size_t>(len));
+      current = next[0] == '/' ? next : ParentOf(current) + "/" + next;
+      continue;
+    }
+    const bool kernelLink = S_ISLNK(st.st_mode);
+    if (kernelLink && stat(current.c_str(), &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    target.path = current;
+    target.exists = true;
+    target.st = st;
+    target.inPlace = kernelLink || !S_ISREG(st.st_mode);
+    // DOS read-only attribute: no write permission bit at all refuses even root.
+    if (!target.inPlace && ((st.st_mode & 0222) == 0 || access(current.c_str(), W_OK) != 0))
+      return EACCES;
+    return readOnlyMedium ? EROFS : 0;
+  }
+  return ELOOP;
+}
+
+// Writes all bytes to an open descriptor (or fails as the test hook says): 0 or an errno.
+static int WriteAll(int fd, const uint8_t* data, std::size_t n) {
+  if (writeFault) return writeFault;
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t w = write(fd, data + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return w < 0 ? errno : EIO;
+    done += static_cast<std::size_t>(w);
+  }
+  return 0;
+}
+
+// A fresh, private temporary file in `dir`. Its name is short, so that a
+// target name as long as the file system allows still has room beside it.
+static int OpenTemporary(const std::string& dir, std::string& tempPath) {
+  static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device entropy;
-  std::string dir = ParentOf(target);
-  std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
   for (int attempt = 0; attempt < 100; attempt++) {
-    tempPath = (dir == "/" ? "/" : dir + "/") + "." + base + ".tmp-" + std::to_string(getpid()) +
-               "-" + std::to_string(counter++) + "-" + std::to_string(entropy() % 100000);
-    int fd = OpenForWriting(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string name = ".cpusim-";
+    for (int i = 0; i < 6; i++) name += letters[entropy() % (sizeof letters - 1)];
+    tempPath = (dir == "/" ? "/" : dir + "/") + name;
+    int fd = OpenForWriting(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
+// Writes a device, FIFO or open file directly; a FIFO without a reader fails (ENXIO) at once.
+static int WriteInPlace(const WriteTarget& target, const uint8_t* data, std::size_t n) {
+  const int append = S_ISREG(target.st.st_mode) ? O_APPEND : 0;
+  const int fd = OpenForWriting(target.path.c_str(),
+                                O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | append);
+  if (fd < 0) return errno;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  int err = WriteAll(fd, data, n);
+  if (close(fd) != 0 && err == 0) err = errno;
+  return err;
+}
+
+int ReplaceFileContents(const std::string& path, const uint8_t* data, std::size_t n) {
+  WriteTarget target;
+  int err = FindWriteTarget(path, target);
+  if (err != 0) return err;
+  if (target.inPlace) return WriteInPlace(target, data, n);
+  const std::string dir = ParentOf(target.path);
+  std::string temp;
+  const int fd = OpenTemporary(dir, temp);
+  // A directory that exists but takes no new file (as /proc) refuses access.
+  if (fd < 0) return errno == ENOENT ? EACCES : errno;
+  err = WriteAll(fd, data, n);
+  // A replaced file keeps its owner and permissions; a new one gets the usual ones.
+  if (target.exists) {
+    (void)fchown(fd, target.st.st_uid, target.st.st_gid);
+    (void)fchmod(fd, target.st.st_mode & 07777);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    (void)fchmod(fd, 0666 & ~mask);
+  }
+  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && std::rename(temp.c_str(), target.path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(temp.c_str());  // the old file stays as it was
+    return err;
+  }
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);  // makes the rename itself durable; best effort
+    close(dirFd);
+  }
+  return 0;
+}
+
+// ---- DOS byte files ----
+
 int CreateFile(DosFile& file, const std::string& path) {
   Discard(file);
   std::string target = ResolvePath(path);
-  if (target.empty() || target.back() == '/') return target.empty() ? DosCode::FileNotFound
-                                                                     : DosCode::AccessDenied;
-  // Writing through a symbolic link replaces the file it points to.
-  struct stat st;
-  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = realpath(target.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-  if (!IsDirectory(ParentOf(target))) return DosCode::PathNotFound;
-  bool exists = stat(target.c_str(), &st) == 0;
-  if (exists) {
-    if (S_ISDIR(st.st_mode)) return DosCode::AccessDenied;
-    if ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) return DosCode::AccessDenied;
-  }
-  std::string tempPath;
-  int fd = OpenTemporary(target, tempPath);
-  if (fd < 0) return WriteCodeFromErrno(errno);
-  if (exists) fchmod(fd, st.st_mode & 07777);  // the replacement keeps the old permissions
-  file.fd = fd;
+  if (target.empty()) return DosCode::FileNotFound;
+  if (target.back() == '/') return DosCode::AccessDenied;
+  WriteTarget where;
+  const int err = FindWriteTarget(target, where);
+  if (err != 0) return WriteCodeFromErrno(err);
   file.creating = true;
   file.path = target;
-  file.tempPath = tempPath;
   return DosCode::Ok;
 }
 
 long FileLength(DosFile& file) {
+  if (file.creating) return static_cast<long>(file.pending.size());
   struct stat st;
   if (file.fd < 0 || fstat(file.fd, &st) != 0) return -1;
   return static_cast<long>(st.st_size);
@@ -397,92 +510,45 @@ int ReadBytes(DosFile& file, uint8_t* buffer, std::size_t n, std::size_t& got) {
 }
 
 int WriteBytes(DosFile& file, const uint8_t* buffer, std::size_t n) {
-  if (file.fd < 0) return FileNotOpen;
+  if (!file.creating && file.fd < 0) return FileNotOpen;
   if (file.error) return file.error;
   if (writeFault) {
     file.error = WriteCodeFromErrno(writeFault);
     return file.error;
   }
-  std::size_t done = 0;
-  while (done < n) {
-    ssize_t w = write(file.fd, buffer + done, n - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      file.error = w < 0 ? WriteCodeFromErrno(errno) : DosCode::WriteError;
-      return file.error;
-    }
-    done += static_cast<std::size_t>(w);
+  if (file.creating) {
+    file.pending.insert(file.pending.end(), buffer, buffer + n);
+    return DosCode::Ok;
   }
-  return DosCode::Ok;
+  const int err = WriteAll(file.fd, buffer, n);
+  if (err != 0) file.error = WriteCodeFromErrno(err);
+  return file.error;
 }
 
 bool AtEndOfFile(DosFile& file) {
-  if (file.fd < 0) return true;
+  if (file.creating || file.fd < 0) return true;
   off_t position = lseek(file.fd, 0, SEEK_CUR);
   long length = FileLength(file);
   return position < 0 || length < 0 || position >= length;
 }
 
 int CloseFile(DosFile& file) {
-  if (file.fd < 0) return FileNotOpen;
-  if (!file.creating) {
-    int rc = close(file.fd) == 0 ? DosCode::Ok : DosCodeFromErrno(errno);
+  if (file.creating) {
+    int rc = file.error;
+    if (!rc && writeFault) rc = WriteCodeFromErrno(writeFault);
+    if (!rc) rc = WriteCodeFromErrno(ReplaceFileContents(file.path, file.pending.data(),
+                                                         file.pending.size()));
     file = DosFile{};
     return rc;
   }
-  int rc = file.error;
-  if (!rc && writeFault) rc = WriteCodeFromErrno(writeFault);
-  if (!rc && fsync(file.fd) != 0) rc = WriteCodeFromErrno(errno);
-  if (close(file.fd) != 0 && !rc) rc = WriteCodeFromErrno(errno);
-  file.fd = -1;
-  if (!rc && rename(file.tempPath.c_str(), file.path.c_str()) != 0) rc = WriteCodeFromErrno(errno);
-  if (rc) {
-    unlink(file.tempPath.c_str());  // the old file stays as it was
-  } else {
-    int dirFd = open(ParentOf(file.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-      fsync(dirFd);  // makes the rename itself durable; best effort
-      close(dirFd);
-    }
-  }
+  if (file.fd < 0) return FileNotOpen;
+  int rc = close(file.fd) == 0 ? DosCode::Ok : DosCodeFromErrno(errno);
   file = DosFile{};
   return rc;
 }
 
 void SetWriteFaultForTesting(int err) { writeFault = err; }
 
-void SetReadOnlyMediumForTesting(bool readOnly) { readOnlyMedium = readOnly; }
+void SetReadFaultForTesting(int err) { readFault = err; }
 
-int ReplaceFileContents(const std::string& path, const uint8_t* data, std::size_t n) {
-  const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = (slash == std::string::npos ? std::string("./") : dir) + "." + leaf + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) return errno;
-  temp = name.data();
-  // A replaced file keeps its permissions; a new one gets the usual ones.
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
-    (void)fchmod(fd, st.st_mode & 07777);
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    (void)fchmod(fd, 0666 & ~mask);
-  }
-  int err = 0;
-  std::size_t done = 0;
-  while (err == 0 && done < n) {
-    const ssize_t w = write(fd, data + done, n - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) err = w < 0 ? errno : EIO;
-    else done += static_cast<std::size_t>(w);
-  }
-  if (err == 0 && fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) unlink(temp.c_str());
-  return err;
-}
+void SetReadOnlyMediumForTesting(bool readOnly) { readOnlyMedium = readOnly; }

@@ -41,20 +41,21 @@ int FindFirst(const std::string& pattern, int attr, SearchRec& rec);
 // Next entry: 0 or 18.
 int FindNext(SearchRec& rec);
 
-// A byte file. Files created for writing are written to a temporary file in
-// the same directory and renamed over the target by CloseFile, so a failed
-// write never destroys the old file.
+// A byte file. A file created for writing collects its bytes, and CloseFile
+// hands them to ReplaceFileContents, so a failed write never destroys the old file.
 struct DosFile {
-  int fd = -1;
+  int fd = -1;                   // the open file when reading
   bool creating = false;
-  std::string path;      // the target on disk
-  std::string tempPath;  // the temporary file while creating
-  int error = 0;         // first failure while writing
+  std::string path;              // the target on disk
+  std::vector<uint8_t> pending;  // bytes written so far while creating
+  int error = 0;                 // first failure while writing
 };
-// Opens an existing file for reading and writing (read-only files: 5; on a
-// write-protected medium it opens for reading, and writing then fails).
+// Opens an existing regular file for reading and writing (read-only files,
+// directories, devices and FIFOs: 5; on a write-protected medium it opens for
+// reading, and writing then fails).
 int OpenExisting(DosFile& file, const std::string& path);
-// Creates or truncates a file for writing (atomic replace on CloseFile).
+// Creates or truncates a file for writing (written by CloseFile); refuses at
+// once what cannot be written: 3 missing directory, 5 directory or read-only file.
 int CreateFile(DosFile& file, const std::string& path);
 // Length in bytes of an open file, -1 on failure.
 long FileLength(DosFile& file);
@@ -64,15 +65,20 @@ int ReadBytes(DosFile& file, uint8_t* buffer, std::size_t n, std::size_t& got);
 int WriteBytes(DosFile& file, const uint8_t* buffer, std::size_t n);
 // True at the end of the file.
 bool AtEndOfFile(DosFile& file);
-// Closes; for a created file flushes and replaces the target. Returns a DOS code.
+// Closes; a created file is written now. Returns a DOS code.
 int CloseFile(DosFile& file);
 
-// Writes n bytes to exactly `path` (no case matching) through a temporary
-// file beside it, flushed and renamed over the target; a replaced file keeps
-// its permissions. Returns 0 or the errno of the failure (nothing changed then).
+// Writes n bytes to exactly `path` (no case matching). A regular file is
+// replaced through a short-named temporary file beside it, flushed and renamed
+// over it, keeping its owner and permissions; a symbolic link is followed and
+// the file it names replaced; a file without any write permission bit is
+// refused (EACCES) even for root; a device, FIFO or open file (/dev/stdout) is
+// written directly. Returns 0 or the errno of the failure (nothing changed then).
 int ReplaceFileContents(const std::string& path, const uint8_t* data, std::size_t n);
 
 // Test hook: the next writes fail with this errno (0 turns it off).
 void SetWriteFaultForTesting(int err);
+// Test hook: opening a file fails with this errno (0 turns it off).
+void SetReadFaultForTesting(int err);
 // Test hook: every file behaves as on a write-protected medium.
 void SetReadOnlyMediumForTesting(bool readOnly);

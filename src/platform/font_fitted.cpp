@@ -4,7 +4,9 @@
 // rounded to pixels lose their shapes ("8" and "B" run together, the comma
 // looks like a point). Each form follows the Hershey glyph it stands for and
 // keeps its advance; the forms are drawn as rows of pixels.
+#include <algorithm>
 #include <map>
+#include <string>
 
 #include "platform/font.h"
 
@@ -1672,29 +1674,214 @@ constexpr FittedSource kSixFifths[] = {
      ".#...##."},
 };
 
+// Hand-fitted forms of the 640 x 350 faces where the shortening rule loses a
+// shape: the digits and A-F (B against 8, 0 against D, 5 against 6), S, comma.
+constexpr FittedSource kNaturalShort[] = {
+    {U'0', -4,
+     "..###.|"
+     ".#...#|"
+     ".#...#|"
+     ".#...#|"
+     "..###."},
+    {U'1', -4,
+     "...#|"
+     "..##|"
+     "...#|"
+     "...#|"
+     "...#"},
+    {U'2', -4,
+     "..###.|"
+     ".#...#|"
+     "...##.|"
+     "..#...|"
+     ".#####"},
+    {U'3', -4,
+     ".#####|"
+     "....#.|"
+     "...##.|"
+     ".....#|"
+     ".####."},
+    {U'4', -4,
+     "....#.|"
+     "...##.|"
+     "..#.#.|"
+     ".#####|"
+     "....#."},
+    {U'5', -4,
+     ".#####|"
+     ".#....|"
+     ".####.|"
+     ".....#|"
+     ".####."},
+    {U'6', -4,
+     "..###.|"
+     ".#....|"
+     ".####.|"
+     ".#...#|"
+     "..###."},
+    {U'7', -4,
+     ".#####|"
+     ".....#|"
+     "....#.|"
+     "...#..|"
+     "...#.."},
+    {U'8', -4,
+     "..###.|"
+     ".#...#|"
+     "..###.|"
+     ".#...#|"
+     "..###."},
+    {U'9', -4,
+     "..###.|"
+     ".#...#|"
+     "..####|"
+     ".....#|"
+     "..###."},
+    {U'A', -4,
+     "...#..|"
+     "..#.#.|"
+     ".#...#|"
+     ".#####|"
+     ".#...#"},
+    {U'B', -4,
+     ".####.|"
+     ".#...#|"
+     ".####.|"
+     ".#...#|"
+     ".####."},
+    {U'C', -4,
+     "..###.|"
+     ".#...#|"
+     ".#....|"
+     ".#...#|"
+     "..###."},
+    {U'D', -4,
+     ".###..|"
+     ".#..#.|"
+     ".#...#|"
+     ".#..#.|"
+     ".###.."},
+    {U'E', -4,
+     ".#####|"
+     ".#....|"
+     ".####.|"
+     ".#....|"
+     ".#####"},
+    {U'F', -4,
+     ".#####|"
+     ".#....|"
+     ".####.|"
+     ".#....|"
+     ".#...."},
+    {U'S', -4,
+     "..###.|"
+     ".#....|"
+     "..###.|"
+     ".....#|"
+     ".####."},
+    {U',', 0,
+     ".#|"
+     "#."},
+};
+constexpr FittedSource kSixFifthsShort[] = {
+    {U'S', -5,
+     "..####.|"
+     ".#.....|"
+     "..####.|"
+     "......#|"
+     ".#....#|"
+     "..####."},
+};
+
 using Face = std::map<char32_t, std::vector<FittedRun>>;
+
+// A glyph as text rows: the row at `top` first.
+struct RowForm {
+  int top = 0;
+  std::vector<std::string> rows;
+};
+
+RowForm RowsOf(const FittedSource& source) {
+  RowForm form{source.top, {""}};
+  for (const char* p = source.rows; *p; ++p) {
+    if (*p == '|') form.rows.emplace_back();
+    else form.rows.back() += *p;
+  }
+  return form;
+}
+
+std::vector<FittedRun> RunsOf(const RowForm& form) {
+  std::vector<FittedRun> runs;
+  for (std::size_t r = 0; r < form.rows.size(); ++r) {
+    const std::string& row = form.rows[r];
+    const int y = form.top + static_cast<int>(r);
+    for (std::size_t x = 0; x < row.size(); ++x) {
+      if (row[x] != '#') continue;
+      if (!runs.empty() && runs.back().y == y &&
+          runs.back().x + runs.back().length == static_cast<int>(x))
+        ++runs.back().length;
+      else
+        runs.push_back({static_cast<int>(x), y, 1});
+    }
+  }
+  return runs;
+}
+
+int InkOf(const std::string& row) {
+  return static_cast<int>(std::count(row.begin(), row.end(), '#'));
+}
+
+// A shorter face for the 350-row screen, whose pixels are taller: the rows
+// from the baseline up are taken in groups (`groups`, group sizes from the
+// baseline upwards), each group becoming one row; rows above the groups and
+// below the baseline are kept. Of a group the row with the most ink stands for
+// it (the one nearer the middle of the group list on a tie), so a bar or a
+// bowl's edge survives and a repeated stem row goes.
+RowForm Shortened(const RowForm& form, const std::vector<int>& groups) {
+  auto rowAt = [&form](int y) -> std::string {
+    const int i = y - form.top;
+    return i >= 0 && i < static_cast<int>(form.rows.size()) ? form.rows[i] : std::string();
+  };
+  const int bottom = form.top + static_cast<int>(form.rows.size()) - 1;
+  std::vector<std::pair<int, std::string>> rows;  // target y, row
+  int source = 0;  // rows of the groups so far
+  for (std::size_t g = 0; g < groups.size() && -source >= form.top; ++g) {
+    std::string best;
+    int bestInk = -1;
+    const bool upperHalf = 2 * g >= groups.size();
+    for (int i = 0; i < groups[g]; ++i) {
+      const int k = upperHalf ? i : groups[g] - 1 - i;  // the row nearer the middle first
+      const std::string row = rowAt(-(source + k));
+      if (InkOf(row) > bestInk) best = row, bestInk = InkOf(row);
+    }
+    rows.push_back({-static_cast<int>(g), best});
+    source += groups[g];
+  }
+  const int lost = source - static_cast<int>(rows.size());
+  for (int y = -source; y >= form.top; --y) rows.push_back({y + lost, rowAt(y)});
+  for (int y = 1; y <= bottom; ++y) rows.push_back({y, rowAt(y)});
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  RowForm out;
+  out.top = rows.empty() ? 0 : rows.front().first;
+  for (const auto& r : rows) out.rows.push_back(r.second);
+  return out;
+}
 
 Face BuildFace(const FittedSource* sources, std::size_t count) {
   Face face;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::vector<FittedRun>& runs = face[sources[i].codepoint];
-    int x = 0, y = sources[i].top;
-    for (const char* p = sources[i].rows;; ++p) {
-      if (*p == '#') {
-        if (!runs.empty() && runs.back().y == y && runs.back().x + runs.back().length == x)
-          ++runs.back().length;
-        else
-          runs.push_back({x, y, 1});
-      }
-      if (*p == '\0') break;
-      if (*p == '|') {
-        ++y;
-        x = 0;
-      } else {
-        ++x;
-      }
-    }
-  }
+  for (std::size_t i = 0; i < count; ++i) face[sources[i].codepoint] = RunsOf(RowsOf(sources[i]));
+  return face;
+}
+
+// The shortened forms of a face, with hand-fitted forms where the rule loses a shape.
+Face BuildShortFace(const FittedSource* sources, std::size_t count, const std::vector<int>& groups,
+                    const FittedSource* fitted, std::size_t fittedCount) {
+  Face face;
+  for (std::size_t i = 0; i < count; ++i)
+    face[sources[i].codepoint] = RunsOf(Shortened(RowsOf(sources[i]), groups));
+  for (std::size_t i = 0; i < fittedCount; ++i)
+    face[fitted[i].codepoint] = RunsOf(RowsOf(fitted[i]));
   return face;
 }
 
@@ -1704,12 +1891,22 @@ const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScal
   static const Face natural =
       BuildFace(kNaturalSize, sizeof kNaturalSize / sizeof kNaturalSize[0]);
   static const Face sixFifths = BuildFace(kSixFifths, sizeof kSixFifths / sizeof kSixFifths[0]);
+  // 640 x 350: capitals of 7 rows become 5, of 9 rows 6.
+  static const Face naturalShort =
+      BuildShortFace(kNaturalSize, sizeof kNaturalSize / sizeof kNaturalSize[0], {1, 2, 1, 2, 1},
+                     kNaturalShort, sizeof kNaturalShort / sizeof kNaturalShort[0]);
+  static const Face sixFifthsShort =
+      BuildShortFace(kSixFifths, sizeof kSixFifths / sizeof kSixFifths[0], {1, 1, 2, 2, 2, 1},
+                     kSixFifthsShort, sizeof kSixFifthsShort / sizeof kSixFifthsShort[0]);
   if (scale.divx <= 0 || scale.divy <= 0) return nullptr;
+  auto is = [&scale](int64_t mx, int64_t dx, int64_t my, int64_t dy) {
+    return scale.multx * dx == scale.divx * mx && scale.multy * dy == scale.divy * my;
+  };
   const Face* face = nullptr;
-  if (scale.multx == scale.divx && scale.multy == scale.divy) face = &natural;
-  if (int64_t{scale.multx} * 5 == int64_t{scale.divx} * 6 &&
-      int64_t{scale.multy} * 5 == int64_t{scale.divy} * 6)
-    face = &sixFifths;
+  if (is(1, 1, 1, 1)) face = &natural;
+  else if (is(6, 5, 6, 5)) face = &sixFifths;
+  else if (is(1, 1, 3, 5)) face = &naturalShort;
+  else if (is(6, 5, 4, 5)) face = &sixFifthsShort;
   if (!face) return nullptr;
   auto it = face->find(codepoint);
   return it == face->end() ? nullptr : &it->second;

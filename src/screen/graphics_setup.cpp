@@ -8,6 +8,7 @@
 #include "help/images.h"
 #include "platform/graphics.h"
 #include "screen/windows.h"
+#include "text/texts.h"
 
 GraphicsState graphics;
 std::array<std::string, 22> menuLineTexts;
@@ -231,7 +232,7 @@ void DrawScreenFrame() {
   SetLineStyle(SolidLine, 0, NormWidth);
   SetTextSize(12);
   OutTextXY(ScaleX(350), ScaleY(85), "CPU");
-  OutTextXY(ScaleX(550), ScaleY(85), "SPEICHER");
+  OutTextXY(ScaleX(550), ScaleY(85), Tx("frame.memory"));
 }
 
 void WriteMenuLine(uint8_t line, uint8_t size, const std::string& text) {

@@ -5,6 +5,7 @@
 #include "help/intro.h"
 #include "platform/console.h"
 #include "screen/graphics_setup.h"
+#include "text/texts.h"
 
 // The extended code that function key 1 is numbered from.
 static constexpr uint8_t MenuKeyBase = 0x3A;
@@ -61,7 +62,12 @@ bool AskYes() {
     ReadKey();
     return false;
   }
-  return b == 'j';
+  return IsYesKey(b);
+}
+
+bool IsYesKey(uint8_t b) {
+  const std::string& yes = Tx("answer.yes");
+  return !yes.empty() && b == static_cast<uint8_t>(yes[0]);
 }
 
 void ReadKeystroke() {

@@ -7,8 +7,10 @@
 uint8_t ReadMenuKey(uint8_t n);
 // Reads a line in menu line `line` (upper-cased, 22h..7Ah, at most maxLength) until Enter.
 std::string ReadLine(uint8_t line, uint8_t maxLength, const std::string& preset);
-// True only for the lower-case j.
+// True only for the lower-case yes key of the language ("j" in German).
 bool AskYes();
+// True when the byte is that yes key.
+bool IsYesKey(uint8_t b);
 // Waits for one keystroke and discards it.
 void ReadKeystroke();
 // Waits until a key is available and leaves it unread.

@@ -1,0 +1,205 @@
+// Tempo, notices and Lauf. The tempo is the value marker's pause per slide
+// step; the notice clock is the sum of all delays, so it runs in virtual time
+// in headless runs and in real time in the window.
+#include "control/pace.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "control/cycle.h"
+#include "control/history.h"
+#include "control/pace_texts.h"
+#include "core/execute.h"
+#include "core/machine.h"
+#include "diagram/fields.h"
+#include "diagram/marker.h"
+#include "edit/files.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "screen/graphics_setup.h"
+#include "screen/windows.h"
+
+namespace {
+constexpr int NoticeMs = 1000;
+constexpr int NoticeSliceMs = 50;
+constexpr int LaufSliceMs = 25;
+constexpr int LaufPauseFactor = 20;
+constexpr int LaufPauseMinMs = 100;
+constexpr uint8_t NoticeLine = 1;
+constexpr uint8_t NoticeSize = 7;
+
+// Index of a rung; the ladder holds the default.
+std::size_t RungOf(int ms) {
+  return static_cast<std::size_t>(std::find(TempoRungs.begin(), TempoRungs.end(), ms) - TempoRungs.begin());
+}
+
+std::size_t rung = RungOf(DefaultTempoMs);
+
+struct Notice {
+  bool shown = false;
+  long until = 0;
+  std::vector<uint8_t> image;  // menu line 1 as it was
+  std::string text;            // its text as it was
+  std::string queued;          // shown by the next ShowQueuedNotice
+};
+Notice notice;
+
+bool laufRunning = false;
+bool laufStop = false;
+
+long Clock() { return GetDelayStats().totalMs; }
+
+// The device rectangle that WriteMenuLine clears for the notice line.
+void NoticeRect(int& x1, int& y1, int& x2, int& y2) {
+  const int top = 22 * NoticeLine;
+  x1 = ScaleX(150) + 2;
+  y1 = ScaleY(top + 3);
+  x2 = ScaleX(639);
+  y2 = ScaleY(top + 25);
+}
+
+// Takes queued keys during a Lauf: + and - change the tempo, any other key stops it.
+void PollLaufKeys() {
+  while (!laufStop && QueuedKeyCount() > 0) {
+    const uint8_t b = ReadKey();
+    if (HandleTempoKey(b)) continue;
+    if (b == 0 && QueuedKeyCount() > 0) ReadKey();
+    laufStop = true;
+  }
+}
+
+// After every slide step: the notice's second runs out; in a Schritt + and -
+// at the front of the queue take effect at once, in a Lauf any key is taken.
+void DuringSlide() {
+  EndNotice(false);
+  if (laufRunning) {
+    PollLaufKeys();
+    return;
+  }
+  for (int b = PeekKeyByte(); b == '+' || b == '-'; b = PeekKeyByte()) HandleTempoKey(ReadKey());
+}
+}  // namespace
+
+bool IsTempoRung(int ms) { return std::find(TempoRungs.begin(), TempoRungs.end(), ms) != TempoRungs.end(); }
+
+void SetTempo(int ms) {
+  if (!IsTempoRung(ms)) return;
+  rung = RungOf(ms);
+  SetSlidePause(ms);
+  SetWindowTitle(TempoTitleText(ms));
+}
+
+int TempoMs() { return TempoRungs[rung]; }
+
+bool StepTempo(int direction) {
+  if (direction < 0 && rung == 0) return false;
+  if (direction > 0 && rung + 1 == TempoRungs.size()) return false;
+  SetTempo(TempoRungs[direction < 0 ? rung - 1 : rung + 1]);
+  return true;
+}
+
+bool HandleTempoKey(uint8_t b) {
+  if (b != '+' && b != '-') return false;
+  StepTempo(b == '+' ? -1 : 1);
+  const int atEnd = rung == 0 ? -1 : rung + 1 == TempoRungs.size() ? 1 : 0;
+  ShowNotice(TempoNoticeText(TempoMs(), atEnd));
+  return true;
+}
+
+void ShowNotice(const std::string& text) {
+  if (!notice.shown) {
+    int x1, y1, x2, y2;
+    NoticeRect(x1, y1, x2, y2);
+    notice.image.resize(ImageSize(x1, y1, x2, y2));
+    GetImage(x1, y1, x2, y2, notice.image.data());
+    notice.text = menuLineTexts[NoticeLine];
+    notice.shown = true;
+  }
+  WriteMenuLine(NoticeLine, NoticeSize, text);
+  notice.until = Clock() + NoticeMs;
+}
+
+void EndNotice(bool now) {
+  if (!notice.shown || (!now && Clock() < notice.until)) return;
+  int x1, y1, x2, y2;
+  NoticeRect(x1, y1, x2, y2);
+  PutImage(x1, y1, notice.image.data(), CopyPut);
+  menuLineTexts[NoticeLine] = notice.text;
+  notice.shown = false;
+}
+
+void WaitOutNotice() {
+  while (notice.shown && QueuedKeyCount() == 0 && Clock() < notice.until)
+    Delay(static_cast<int>(std::min<long>(NoticeSliceMs, notice.until - Clock())));
+  EndNotice(true);
+}
+
+void QueueNotice(const std::string& text) { notice.queued = text; }
+
+void ShowQueuedNotice() {
+  if (notice.queued.empty()) return;
+  ShowNotice(notice.queued);
+  notice.queued.clear();
+  WaitOutNotice();
+}
+
+void WaitForStepKey() {
+  for (;;) {
+    const uint8_t b = ReadKey();
+    if (HandleTempoKey(b)) {
+      WaitOutNotice();
+      continue;
+    }
+    if (b == 0) ReadKey();
+    EndNotice(true);
+    return;
+  }
+}
+
+int LaufPauseMs() { return std::max(LaufPauseMinMs, LaufPauseFactor * TempoMs()); }
+
+bool LaufPause() {
+  for (int waited = 0; !laufStop && waited < LaufPauseMs();) {
+    const int slice = std::min(LaufSliceMs, LaufPauseMs() - waited);
+    Delay(slice);
+    waited += slice;
+    EndNotice(false);
+    PollLaufKeys();
+  }
+  return !laufStop;
+}
+
+bool LaufStopRequested() { return laufStop; }
+
+void RunLauf() {
+  laufRunning = true;
+  laufStop = false;
+  for (bool first = true;; first = false) {
+    if (!first) {
+      // As the command menu's pass before each key.
+      CloseWindow(SingleCommandSlot);
+      if (machine.current[SlotIP] > ProgramEnd() && machine.singleCommand.opcode == 0) {
+        QueueNotice(LaufEndText);
+        break;
+      }
+      LoadInstructionRegister(machine, ProgramInMemory());
+      ShowOpcodeAndMnemonic(0, 0, "");
+    }
+    const uint8_t error = ExecuteInstruction(LaufMode);
+    RecordAction();
+    if (error != 0 || laufStop) break;
+  }
+  EndNotice(true);
+  laufRunning = false;
+  laufStop = false;
+}
+
+void ResetPace() {
+  rung = RungOf(DefaultTempoMs);
+  notice = Notice{};
+  laufRunning = false;
+  laufStop = false;
+  ResetMarker();
+  SetSlideStepHook(DuringSlide);
+  SetWindowTitle("cpusim");
+}

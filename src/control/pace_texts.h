@@ -1,0 +1,17 @@
+// The texts of tempo, Lauf and Verlauf, kept in one place.
+#pragma once
+#include <string>
+
+// Window title once the tempo was chosen.
+std::string TempoTitleText(int ms);
+// Menu-line notice of a new tempo; `atEnd` -1 at the fastest rung, 1 at the slowest, else 0.
+std::string TempoNoticeText(int ms, int atEnd);
+// Menu line 0 while a Lauf runs.
+extern const char* const LaufLineText;
+// Notice when a Lauf reached the program end.
+extern const char* const LaufEndText;
+// Notice after a move in the history: entry `position` (1-based) of `count`.
+std::string HistoryNoticeText(std::size_t position, std::size_t count);
+// Notices when the history has no earlier or no later entry.
+extern const char* const HistoryAtStartText;
+extern const char* const HistoryAtEndText;

@@ -1,0 +1,149 @@
+// The German screens and state records of a tour through every menu, help
+// menu, topic, introduction page, error window, the editor and Schritt, held
+// against digests recorded from the program: texts may move into tables, but
+// no German pixel or line may change. CPUSIM_WRITE_DIGESTS=FILE writes the
+// digests of this build to FILE instead of checking them.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+
+namespace {
+
+struct Tour {
+  const char* name;
+  bool ega;
+  std::vector<const char*> chunks;  // a digest is taken after each chunk
+};
+
+// A program of a few instructions typed through ERSTELLEN and the editor.
+#define CREATE_PROGRAM                                                              \
+  "F2 F2 ENTER F3", "F2 \"mov a,0c\" ENTER", "F2 \"mov b,90\" ENTER",           \
+      "F2 \"mov [b],a\" ENTER", "F2 \"add a,b\" ENTER", "F2 \"jnz 01\" ENTER", "ESC"
+
+const std::vector<Tour> tours = {
+    {"main-help", false, {"", "F1", "F2", "F3", "F4", "ESC", "ESC", "\"n\""}},
+    {"exit", false, {"ESC", "\"j\""}},
+    {"file-help", false, {"F2", "F1", "F2", "F3", "F4", "F5", "ESC", "ESC"}},
+    {"editor",
+     false,
+     {"F2 F2 ENTER", "F3", "F1", "F2", "F3", "F4", "F5", "F6", "ESC", "F2", "\"mov a,0c\" ENTER",
+      "F2 \"xyz\" ENTER", "ESC", "F4", "\"80:12\" ENTER", "F4 \"7f:00\" ENTER", "ESC",
+      "F4 \"80:zz\" ENTER", "ESC", "F3", "F5", "F6", "ESC", "ESC"}},
+    {"command-help", false, {"F3", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "ESC"}},
+    {"schritt",
+     false,
+     {CREATE_PROGRAM, "ESC F3", "F2", "SPACE", "SPACE", "SPACE", "SPACE", "SPACE", "SPACE",
+      "SPACE", "F2 SPACE SPACE SPACE SPACE SPACE SPACE", "F2 SPACE SPACE SPACE SPACE SPACE SPACE",
+      "F2 SPACE SPACE SPACE SPACE SPACE SPACE SPACE SPACE SPACE SPACE"}},
+    {"befehl",
+     false,
+     {CREATE_PROGRAM, "ESC F3", "F3", "F3", "F3", "F3", "F3", "F3", "F8", "F5", "F6", "F4",
+      "\"inc b\" ENTER", "F2 SPACE SPACE SPACE SPACE SPACE", "F7", "\"A:12\" ENTER", "F7",
+      "\"X:12\" ENTER", "ESC", "F7 \"B:ZZ\" ENTER", "ESC", "F4 \"foo\" ENTER", "ESC", "ESC",
+      "ESC", "\"j\"", "\"n\""}},
+    {"intro",
+     false,
+     {"F4", "PGDN", "PGDN", "PGDN", "PGDN", "SPACE", "SPACE", "PGDN", "PGDN", "PGDN", "PGDN",
+      "PGDN", "PGDN", "PGDN", "PGDN", "PGDN", "PGDN", "PGDN", "PGUP", "ESC"}},
+    {"intro-zoom",
+     false,
+     {"F1 F1", "PGDN", "PGDN", "PGDN", "PGDN", "SPACE", "SPACE", "PGDN", "PGDN", "PGDN", "PGDN",
+      "PGDN", "PGDN", "PGDN", "PGDN", "PGDN", "PGDN", "ESC", "ESC"}},
+    {"files",
+     false,
+     {"F2 F4", "\"/nosuchdir/*.cpu\" ENTER", "ESC", "\"/nosuchdir/x.txt\" ENTER", "ESC", "ESC",
+      "F5", "ESC", "F2", "\"/nosuchdir/prog\" ENTER", "F5", "ENTER", "ESC", "F4", "\"j\"",
+      "BKSP BKSP BKSP BKSP BKSP BKSP BKSP BKSP BKSP BKSP BKSP BKSP BKSP BKSP BKSP \"/\" ENTER",
+      "ESC", "F2", "\"j\" ENTER", "ESC", "ESC", "\"j\"", "\"j\"", "ENTER", "ESC"}},
+    {"errors",
+     false,
+     {"F3", "F3", "ESC", "F2", "ESC", "F4 \"jmp 00\" ENTER", "F3", "ESC", "F4 \"mov [80],a\" ENTER",
+      "F7 \"A:90\" ENTER", "F3", "F4 \"mov a,[b]\" ENTER F3", "F7 \"B:10\" ENTER F4 \"mov [b],a\" ENTER F3", "ESC",
+      "F4 \"jmp 50\" ENTER F3", "ESC", "ESC", "F2 F5", "ESC"}},
+    {"credits", false, {"CTRL+F1", "ESC", "F2 CTRL+F1", "F1", "ESC", "ESC"}},
+    {"ega-tour",
+     true,
+     {"", "F1 F2", "ESC ESC", CREATE_PROGRAM, "ESC F3", "F2", "SPACE", "SPACE", "SPACE", "F1",
+      "F1", "PGDN", "ESC ESC", "ESC", "F4", "PGDN PGDN", "ESC", "CTRL+F1", "ESC", "ESC", "\"j\"",
+      "\"n\""}},
+};
+
+// FNV-1a, 64 bits.
+uint64_t Mix(uint64_t h, const void* data, std::size_t n) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+  return h;
+}
+
+std::string Hex(uint64_t h) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
+// The digest of the picture and of the state record (without the working
+// directory, which depends on where the test runs).
+std::string Digest(const HeadlessSession& s) {
+  const std::vector<uint8_t> frame = s.Frame();
+  nlohmann::json state = s.State();
+  state.erase("currentDirectory");
+  const std::string record = state.dump();
+  uint64_t h = 0xcbf29ce484222325ULL;
+  h = Mix(h, frame.data(), frame.size());
+  h = Mix(h, record.data(), record.size());
+  return Hex(h);
+}
+
+// "tour chunk digest" for every chunk of every tour.
+std::map<std::string, std::string> RunTours() {
+  std::map<std::string, std::string> digests;
+  for (const Tour& tour : tours) {
+    RunOptions options;
+    options.ega = tour.ega;
+    HeadlessSession s(options);
+    for (std::size_t i = 0; i < tour.chunks.size(); ++i) {
+      s.Send(tour.chunks[i]);
+      digests[std::string(tour.name) + " " + std::to_string(i)] = Digest(s);
+    }
+  }
+  return digests;
+}
+
+std::map<std::string, std::string> ReadDigests(const std::string& path) {
+  std::map<std::string, std::string> digests;
+  std::ifstream in(path);
+  std::string tour, chunk, digest;
+  while (in >> tour >> chunk >> digest) digests[tour + " " + chunk] = digest;
+  return digests;
+}
+
+TEST(GermanScreens, EveryScreenOfTheTourIsAsRecorded) {
+  // Directory texts (the SPEICHERN preset, DIRECTORY lines) show the root.
+  ASSERT_EQ(chdir("/"), 0);
+  const std::map<std::string, std::string> now = RunTours();
+  if (const char* out = std::getenv("CPUSIM_WRITE_DIGESTS")) {
+    std::ofstream file(out);
+    for (const auto& [key, digest] : now) file << key << ' ' << digest << '\n';
+    GTEST_SKIP() << "digests written to " << out;
+  }
+  const auto recorded = ReadDigests(CPUSIM_SOURCE_DIR "/tests/data/german_screens.txt");
+  ASSERT_FALSE(recorded.empty()) << "no recorded digests";
+  for (const auto& [key, digest] : recorded) {
+    const auto it = now.find(key);
+    ASSERT_NE(it, now.end()) << key << " was not taken";
+    EXPECT_EQ(it->second, digest) << "screen or state changed after: " << key;
+  }
+  for (const auto& [key, digest] : now)
+    EXPECT_TRUE(recorded.count(key)) << key << " has no recorded digest";
+}
+
+}  // namespace

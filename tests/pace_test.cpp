@@ -1,0 +1,278 @@
+// Tempo ladder, its keys, the menu-line notice, and Lauf (F9).
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/batch.h"
+#include "app/session.h"
+#include "control/cycle.h"
+#include "control/pace.h"
+#include "core/execute.h"
+#include "core/machine.h"
+#include "diagram/marker.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "screen/graphics_setup.h"
+#include "support/control_support.h"
+#include "ui/errors.h"
+
+namespace {
+
+const char* const CommandLine1 = "*** Befehlsbearbeitung ***    <F8>zurück  <ESC> Hauptmenue";
+
+// The 256-byte image of an assembler text.
+std::vector<uint8_t> Assemble(const std::string& source) {
+  std::vector<uint8_t> image;
+  std::string error;
+  EXPECT_TRUE(AssembleSource("test", source, image, error)) << error;
+  return image;
+}
+
+// Five passes of a loop that writes 05h..01h to 80h..84h.
+const char* const LoopSource =
+    "MOV A,05\nMOV B,80\nMOV [B],A\nINC B\nDEC A\nJNZ 05\n";
+
+// A headless session with `source` loaded as TEST.CPU, in the command menu.
+class LoadedSession {
+ public:
+  explicit LoadedSession(const std::string& source, int tempo = -1) {
+    path_ = WriteBytesFile(MakeTempDir(), "TEST.CPU", Assemble(source));
+    RunOptions options;
+    options.program = path_;
+    options.tempoMs = tempo;
+    session_ = std::make_unique<HeadlessSession>(options);
+    session_->Send("ENTER ESC F3");
+  }
+  HeadlessSession& operator*() { return *session_; }
+  HeadlessSession* operator->() { return session_.get(); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::unique_ptr<HeadlessSession> session_;
+};
+
+// ---- tempo ----
+
+class TempoTest : public ControlTest {};
+
+TEST_F(TempoTest, SchrittPausesScaleWithTheRung) {
+  // MOV A,0C at 01h: the same slide steps at every rung, each paused by the rung.
+  long steps = 0;
+  for (int rung : {25, 0, 5, 10, 50, 100}) {
+    LoadCode({0x43, 0x0C});
+    SetTempo(rung);
+    console.answerSteps = true;
+    ResetConsole();
+    SetConsoleBackend(&console);
+    LoadInstructionRegister(machine, true);
+    ExecuteInstruction(1);
+    const DelayStats d = GetDelayStats();
+    if (rung == 25) steps = d.count;  // the specified pace counts every slide step
+    ASSERT_GT(steps, 0);
+    EXPECT_EQ(d.count, rung == 0 ? 0 : steps) << rung;
+    EXPECT_EQ(d.totalMs, steps * rung) << rung;
+    EXPECT_EQ(machine.current[SlotA], 0x0C) << rung;
+  }
+}
+
+TEST_F(TempoTest, OnlyRungsAreAccepted) {
+  for (int ms : {0, 5, 10, 25, 50, 100}) EXPECT_TRUE(IsTempoRung(ms)) << ms;
+  for (int ms : {-1, 1, 20, 30, 99, 101, 1000}) EXPECT_FALSE(IsTempoRung(ms)) << ms;
+  SetTempo(50);
+  SetTempo(30);
+  EXPECT_EQ(TempoMs(), 50);
+  EXPECT_EQ(SlidePause(), 50);
+}
+
+struct TempoKeysCase {
+  const char* keys;
+  int tempo;
+};
+
+class TempoKeysTest : public ::testing::TestWithParam<TempoKeysCase> {};
+
+TEST_P(TempoKeysTest, PlusAndMinusMoveOneRungAndStopAtTheEnds) {
+  HeadlessSession s;
+  s.Send(std::string("F3 ") + GetParam().keys);
+  EXPECT_EQ(TempoMs(), GetParam().tempo);
+  EXPECT_EQ(SlidePause(), GetParam().tempo);
+  const char* title = TakeNewWindowTitle();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(std::string(title), "cpusim - Tempo " + std::to_string(GetParam().tempo) + " ms");
+  // The notice has had its second; menu line 1 is the command menu's again.
+  EXPECT_EQ(s.State()["menuLines"][1], CommandLine1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TempoKeysTest,
+    ::testing::Values(TempoKeysCase{"\"+\"", 10}, TempoKeysCase{"\"++\"", 5},
+                      TempoKeysCase{"\"+++\"", 0}, TempoKeysCase{"\"+++++\"", 0},
+                      TempoKeysCase{"\"-\"", 50}, TempoKeysCase{"\"--\"", 100},
+                      TempoKeysCase{"\"----\"", 100}, TempoKeysCase{"\"+++++-\"", 5},
+                      TempoKeysCase{"\"--+\"", 50}));
+
+TEST(TempoDefault, WithoutTheKeysTheTitleAndPaceStayAsTheyAre) {
+  HeadlessSession s;
+  TakeNewWindowTitle();  // whatever an earlier run left
+  s.Send("F3 F4 \"inc a\" ENTER F3");
+  EXPECT_EQ(TempoMs(), 25);
+  EXPECT_EQ(TakeNewWindowTitle(), nullptr);
+}
+
+TEST(TempoOption, StartsTheRunAtThatRung) {
+  LoadedSession s("MOV A,0C\n", 50);
+  EXPECT_EQ(TempoMs(), 50);
+  ASSERT_NE(TakeNewWindowTitle(), nullptr);
+  const long before = s->State()["delays"]["totalMs"];
+  std::string steps;
+  for (int i = 0; i < 10; ++i) steps += " SPACE";
+  s->Send("F2" + steps);
+  const long slides = s->State()["delays"]["totalMs"].get<long>() - before;
+  EXPECT_GT(slides, 0);
+  EXPECT_EQ(slides % 50, 0);
+  EXPECT_EQ(s->State()["current"][SlotA], 0x0C);
+}
+
+TEST(TempoKeys, DuringASchrittTheyChangeThePaceButDoNotStep) {
+  LoadedSession s("MOV A,0C\n");
+  s->Send("F2 \"-\"");
+  EXPECT_EQ(TempoMs(), 50);
+  EXPECT_EQ(LastMicroStepTexts(), std::vector<std::string>{"IP -> A.Bus"});
+  EXPECT_EQ(s->State()["menuLines"][1], "") << "the line as it was";
+  s->Send("SPACE");
+  EXPECT_EQ(LastMicroStepTexts(), (std::vector<std::string>{"IP -> A.Bus", "Speicher -> Bef.Reg."}));
+}
+
+TEST_F(TempoTest, NoticeShowsAndThenPutsTheLineBackExactly) {
+  WriteMenuLine(1, 7, CommandLine1);
+  const std::vector<uint8_t> before(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+  ShowNotice("Tempo: 10 ms");
+  EXPECT_EQ(menuLineTexts[1], "Tempo: 10 ms");
+  EndNotice(false);  // its second has not run yet
+  EXPECT_EQ(menuLineTexts[1], "Tempo: 10 ms");
+  Delay(999);
+  EndNotice(false);
+  EXPECT_EQ(menuLineTexts[1], "Tempo: 10 ms");
+  Delay(1);
+  EndNotice(false);
+  EXPECT_EQ(menuLineTexts[1], CommandLine1);
+  const std::vector<uint8_t> after(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+  EXPECT_TRUE(after == before);
+}
+
+// ---- Lauf ----
+
+// Registers A..IP and the Datensegment of a state record.
+struct Outcome {
+  std::vector<int> registers;
+  std::vector<int> data;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome OutcomeOf(const nlohmann::json& state) {
+  Outcome o;
+  for (int i = 0; i < 6; ++i) o.registers.push_back(state["current"][i]);
+  for (int a = 0x80; a < 0x100; ++a) o.data.push_back(state["memory"][a]);
+  return o;
+}
+
+TEST(Lauf, RunsALoopToTheEndAsBefehlRepeatedAndAsTheRunTool) {
+  Outcome byLauf, byBefehl;
+  std::string path;
+  {
+    LoadedSession lauf(LoopSource);
+    lauf->Send("F9");
+    byLauf = OutcomeOf(lauf->State());
+    path = lauf.Path();
+    EXPECT_EQ(lauf->State()["menuLines"][1], CommandLine1);
+    EXPECT_FALSE(lauf->State()["windows"][4]["open"]) << "no error window at the program end";
+  }
+  {
+    LoadedSession befehl(LoopSource);
+    std::string keys;
+    for (int i = 0; i < 2 + 4 * 5; ++i) keys += "F3 ";
+    befehl->Send(keys);
+    byBefehl = OutcomeOf(befehl->State());
+  }
+  EXPECT_EQ(byBefehl, byLauf);
+  EXPECT_EQ(byLauf.registers, (std::vector<int>{0x00, 0x85, 0, 0, 0x09, 0x0A}));
+  EXPECT_EQ(std::vector<int>(byLauf.data.begin(), byLauf.data.begin() + 6),
+            (std::vector<int>{5, 4, 3, 2, 1, 0}));
+
+  // --run prints the registers after the last instruction and every changed byte.
+  RunToolOptions options;
+  options.programPath = path;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunRunTool(options, out, err), 0) << err.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("A=00 B=85 C=00 D=00 F=09 IP=0A\n80: 00 -> 05\n81: 00 -> 04\n82: 00 -> 03\n"
+                      "83: 00 -> 02\n84: 00 -> 01\nProgrammende\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST(Lauf, APendingSingleCommandRunsFirst) {
+  LoadedSession s("INC A\nINC A\n");
+  s->Send("F4 \"mov a,40\" ENTER F9");
+  EXPECT_EQ(s->State()["current"][SlotA], 0x42);
+  EXPECT_EQ(s->State()["current"][SlotIP], 0x03);
+  EXPECT_EQ(s->State()["singleCommand"]["opcode"], 0);
+}
+
+TEST(Lauf, AnErrorStopsItWithTheErrorWindow) {
+  LoadedSession s("INC A\nMOV B,10\nMOV [B],A\nINC A\n");
+  s->Send("F9");
+  const nlohmann::json error = s->State()["windows"][4];
+  ASSERT_TRUE(error["open"]);
+  const ErrorMessage expected = ErrorMessageFor(15, "");
+  EXPECT_EQ(error["lines"][1], expected.lines[0]);
+  EXPECT_EQ(error["lines"][2], expected.lines[1]);
+  s->Send("ESC");
+  EXPECT_FALSE(s->State()["windows"][4]["open"]);
+  EXPECT_EQ(OutcomeOf(s->State()).registers, (std::vector<int>{0x01, 0x10, 0, 0, 0, 0x04}));
+  EXPECT_EQ(s->State()["menuLines"][1], CommandLine1);
+}
+
+TEST(Lauf, AtTheProgramEndItReportsItAsSchrittDoes) {
+  LoadedSession s("INC A\n");
+  s->Send("F6 F9");
+  EXPECT_TRUE(s->State()["windows"][4]["open"]);
+  EXPECT_EQ(s->State()["windows"][4]["lines"][1], ErrorMessageFor(12, "").lines[0]);
+}
+
+TEST(Lauf, AKeyStopsItAfterOneMicroStep) {
+  for (const char* key : {"SPACE", "ESC", "F3", "\"x\""}) {
+    LoadedSession s(LoopSource);
+    s->Send(std::string("F9 ") + key);
+    EXPECT_EQ(LastMicroStepTexts(), std::vector<std::string>{"IP -> A.Bus"}) << key;
+    // The instruction of that step is complete: MOV A,05 and nothing after it.
+    EXPECT_EQ(OutcomeOf(s->State()).registers, (std::vector<int>{0x05, 0, 0, 0, 0, 0x03})) << key;
+    EXPECT_EQ(s->State()["menuLines"][1], CommandLine1) << key;
+    EXPECT_FALSE(s->Exited()) << key << " was taken by the Lauf, not by the menu";
+    EXPECT_FALSE(s->State()["windows"][4]["open"]) << key;
+  }
+}
+
+TEST(Lauf, TempoKeysDoNotStopIt) {
+  LoadedSession s(LoopSource);
+  s->Send("F9 \"++\"");
+  EXPECT_EQ(TempoMs(), 5);
+  EXPECT_EQ(OutcomeOf(s->State()).registers, (std::vector<int>{0x00, 0x85, 0, 0, 0x09, 0x0A}));
+}
+
+TEST(Lauf, PausesBetweenMicroStepsFollowTheTempo) {
+  SetTempo(25);
+  EXPECT_EQ(LaufPauseMs(), 500);
+  SetTempo(100);
+  EXPECT_EQ(LaufPauseMs(), 2000);
+  for (int ms : {0, 5}) {
+    SetTempo(ms);
+    EXPECT_EQ(LaufPauseMs(), 100) << ms;
+  }
+  ResetPace();
+}
+
+}  // namespace
