@@ -32,6 +32,7 @@
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 #include "text/texts.h"
+#include "ui/input.h"
 
 void ResetAllModules() {
   ResetMachine();
@@ -46,6 +47,7 @@ void ResetAllModules() {
   SelectAdapter(Adapter::Vga);
   SetWriteFaultForTesting(0);
   SetReadFaultForTesting(0);
+  SetCreditsHandler(nullptr);
   SetReadOnlyMediumForTesting(false);
   ForgetKeptFrame();
   SetProgramRunEnded(false);

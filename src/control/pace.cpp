@@ -179,7 +179,7 @@ void RunLauf() {
       // As the command menu's pass before each key.
       CloseWindow(SingleCommandSlot);
       if (machine.current[SlotIP] > ProgramEnd() && machine.singleCommand.opcode == 0) {
-        QueueNotice(LaufEndText);
+        QueueNotice(LaufEndText());
         break;
       }
       LoadInstructionRegister(machine, ProgramInMemory());
