@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Bytes({0x02, 0x53, 0x0A}), {}},
         GoodCase{"NamesInDataLines", "first = 11\nINC A\nhere: INC B\n90: first here 00 ff\n",
                  Bytes({0x02, 0x20, 0x22}), {{0x90, 0x11}, {0x91, 0x02}, {0x93, 0xFF}}},
+        GoodCase{"NamesStartingLikeHexValues", "face = 12\nADD1 = 34\nMOV A,face\nMOV B,add1\n",
+                 Bytes({0x04, 0x43, 0x12, 0x4B, 0x34}), {}},
         GoodCase{"NameWithDigitsAndUnderscore", "_x1 = 44\nMOV D,_X1\n",
                  Bytes({0x02, 0x5B, 0x44}), {}},
         GoodCase{"CodeLinesSetProgramEndAndCodeBytes",

@@ -173,3 +173,23 @@ TEST_F(BlocksTest, FramedBoxKeepsOnePixelOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+// The titles of the control unit keep clear of the outlines of the cells
+// beside them: no black within two columns inside the outline at x 21 + 69
+// (Steuerwerk's right edge, STEUERUNG's left) and at 165 (the register cell).
+TEST_F(BlocksTest, ControlUnitTitlesKeepClearOfTheCellOutlines) {
+  for (Adapter adapter : {Adapter::Vga, Adapter::Ega}) {
+    StartTestScreen(adapter);
+    ClearDevice();
+    DrawControlUnit(1, 15, 390);
+    const int top = ScaleY(390 + 12), bottom = ScaleY(390 + 27);
+    for (int x : {ScaleX(15 + 75) - 2, ScaleX(15 + 75) - 1, ScaleX(15 + 75) + 1,
+                  ScaleX(15 + 75) + 2, ScaleX(15 + 150) - 2, ScaleX(15 + 150) - 1})
+      for (int y = top; y <= bottom; ++y)
+        EXPECT_NE(Pixel(x, y), Black) << "text at (" << x << ", " << y << ")";
+  }
+}
+
+}  // namespace

@@ -43,17 +43,17 @@ uint64_t Digest(int width, int height, const std::vector<uint8_t>& pixels) {
 }
 
 const ScreenCase kScreens[] = {
-    {"MainMenu", false, "ENTER ESC", 0x4f854725183cf4f2ull},
-    {"FileMenu", false, "ENTER ESC F2", 0xee6407c4cab0891dull},
-    {"Editor", false, "ENTER ESC F2 F3", 0xa62991717e7bbf19ull},
-    {"CommandMenuAfterSteps", false, "ENTER ESC F3 F3 F3 F3 F2 F2", 0x3b5c33e0598cc9beull},
-    {"RegisterWindow", false, "ENTER ESC F3 F3 F7", 0x66465d61bb39546ull},
-    {"HelpTopic", false, "ENTER ESC F1 F2", 0x46c96a8487d829f4ull},
-    {"IntroPage", false, "ENTER ESC F4 PGDN PGDN", 0xf9060b6296f5d214ull},
-    {"Credits", false, "ENTER ESC CTRL+F1", 0xb9b016c09fb6e9f7ull},
-    {"EgaMainMenu", true, "ENTER ESC", 0x4add6629e4176221ull},
-    {"EgaCommandMenu", true, "ENTER ESC F3 F3 F3 F3 F2", 0xb026525d85d1fc4cull},
-    {"EgaEditor", true, "ENTER ESC F2 F3", 0x38a2674e4c05c812ull},
+    {"MainMenu", false, "ENTER ESC", 0x313d370d822d3e9cull},
+    {"FileMenu", false, "ENTER ESC F2", 0xb4e3529e3c6e48d3ull},
+    {"Editor", false, "ENTER ESC F2 F3", 0x2cc4af89c78204cdull},
+    {"CommandMenuAfterSteps", false, "ENTER ESC F3 F3 F3 F3 F2 F2", 0x55455b28f9bd21ddull},
+    {"RegisterWindow", false, "ENTER ESC F3 F3 F7", 0x49f9e4371234068eull},
+    {"HelpTopic", false, "ENTER ESC F1 F2", 0x902454b470609e52ull},
+    {"IntroPage", false, "ENTER ESC F4 PGDN PGDN", 0x912682bfbaa98121ull},
+    {"Credits", false, "ENTER ESC CTRL+F1", 0x621c88e14dccd1ull},
+    {"EgaMainMenu", true, "ENTER ESC", 0x82db01558c7ef78full},
+    {"EgaCommandMenu", true, "ENTER ESC F3 F3 F3 F3 F2", 0x3aa12f27809fd1e9ull},
+    {"EgaEditor", true, "ENTER ESC F2 F3", 0xb3e43486846ca23bull},
 };
 
 class ScreenDigestTest : public ::testing::TestWithParam<ScreenCase> {};

@@ -398,6 +398,13 @@ TEST(FrontDoors, AFifoAsProgramIsRefusedByTheLoad) {
   std::remove(json.c_str());
 }
 
+TEST(FrontDoors, TheBinaryLeavesSdlToTheWindow) {
+  // The dynamic loader lists what it maps at start-up; SDL is loaded only when a window opens.
+  Outcome o = RunCpusimBinary({"--version"}, {"LD_TRACE_LOADED_OBJECTS=1"});
+  EXPECT_NE(o.out.find("libc.so"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("libSDL2"), std::string::npos) << o.out;
+}
+
 void ExpectNoDisplayLine(const Outcome& o) {
   EXPECT_NE(o.code, 0);
   EXPECT_EQ(o.err.rfind("cpusim: no display available (", 0), 0u) << o.err;

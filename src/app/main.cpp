@@ -24,9 +24,9 @@ static const char* FrontDoors =
     "  cpusim [--ega] [PROGRAM]\n"
     "      the simulator in a window (PROGRAM: a program file, loaded at start)\n"
     "  cpusim --headless [--ega] [--realtime] [--keys SCRIPT | --keys-file FILE]\n"
-    "         [--screenshot OUT.png] [--state OUT.json] [PROGRAM]\n"
+    "         [--screenshot OUT.png] [--state OUT.json] [--record OUT.gif] [PROGRAM]\n"
     "      runs the program without a window on the scripted keys, then writes the\n"
-    "      screenshot and the state record\n"
+    "      screenshot, the state record and the recording\n"
     "      (both take --tempo MS: the pace of the value marker; in the command menu\n"
     "      + and - change it, F9 runs the program (Lauf), F10 and Shift+F10 step\n"
     "      back and forth through the history)\n"
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
 
   bool version = false, headless = false, ega = false, realtime = false;
   bool micro = false, quiet = false;
-  std::string program, keys, keysFile, screenshot, state, asmSource, output, listProgram,
+  std::string program, keys, keysFile, screenshot, state, record, asmSource, output, listProgram,
       runProgram, setRegisters, disasmProgram;
   long steps = -1;
   std::string language;
@@ -130,6 +130,9 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "Headless: writes the last picture as PNG")
       ->type_name("OUT.png");
   app.add_option("--state", state, "Headless: writes the state record as JSON")->type_name("OUT.json");
+  app.add_option("--record", record,
+                 "Headless: writes every picture of the run as an animated GIF, with its timing")
+      ->type_name("OUT.gif");
   app.add_option("--asm", asmSource, "Assembles SOURCE into the program file given with -o")
       ->type_name("SOURCE")
       ->check(CLI::ExistingFile.description(""));
@@ -184,7 +187,7 @@ int main(int argc, char** argv) {
   int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty()) +
               (!disasmProgram.empty());
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
-                      realtime;
+                      !record.empty() || realtime;
   bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
   if (tools > 1) return Fail("--asm, --list, --disasm and --run cannot be combined");
   if (tools == 1 && (headless || ega || tempo >= 0 || headlessOnly || !program.empty()))
@@ -192,7 +195,7 @@ int main(int argc, char** argv) {
   if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
   if (!output.empty() && asmSource.empty()) return Fail("-o needs --asm");
   if (headlessOnly && !headless)
-    return Fail("--keys, --keys-file, --screenshot, --state and --realtime need --headless");
+    return Fail("--keys, --keys-file, --screenshot, --state, --record and --realtime need --headless");
 
   // Batch and headless runs speak German unless told otherwise, so scripts stay
   // stable; the window follows the locale.
@@ -230,8 +233,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ReadKeyFile(keysFile, keys, error)) return Fail(error);
   }
-  for (const std::string* out : {&screenshot, &state})
+  for (const std::string* out : {&screenshot, &state, &record})
     if (!out->empty() && !OutputDirectoryExists(*out))
       return Fail("the directory for " + *out + " does not exist");
-  return RunHeadless(options, keys, screenshot, state);
+  return RunHeadless(options, keys, screenshot, state, record);
 }

@@ -18,6 +18,7 @@ bool OpenSdlLibrary(const char* library, SdlLibrary& table, std::string& error) 
   filled.Name = reinterpret_cast<decltype(filled.Name)>(dlsym(handle, "SDL_" #Name));      \
   if (!filled.Name && missing.empty()) missing = "SDL_" #Name;
   CPUSIM_SDL_FUNCTIONS(CPUSIM_SDL_LOOKUP)
+  CPUSIM_SDL_LOOKUP(GetWindowWMInfo)
 #undef CPUSIM_SDL_LOOKUP
   if (!missing.empty()) {
     error = std::string(library) + " is too old (it lacks " + missing + ")";

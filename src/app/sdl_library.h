@@ -17,10 +17,13 @@
   X(MapRGB) X(LockSurface) X(UnlockSurface) X(ConvertPixels) X(GetTicks64) X(Delay) X(WaitEventTimeout) X(PollEvent) X(PumpEvents) X(PushEvent)            \
   X(FlushEvents) X(StartTextInput) X(StopTextInput) X(SetWindowTitle)
 
+struct SDL_SysWMinfo;  // SDL_syswm.h, which brings the X11 headers, only where needed
+
 struct SdlLibrary {
 #define CPUSIM_SDL_MEMBER(Name) decltype(&::SDL_##Name) Name = nullptr;
   CPUSIM_SDL_FUNCTIONS(CPUSIM_SDL_MEMBER)
 #undef CPUSIM_SDL_MEMBER
+  SDL_bool(SDLCALL* GetWindowWMInfo)(SDL_Window*, SDL_SysWMinfo*) = nullptr;
 };
 
 // The name of the shared library loaded.

@@ -13,6 +13,7 @@
 #include "app/run_window.h"
 #include "app/session.h"
 #include "app/state_json.h"
+#include "app/x11_screen.h"
 #include "control/menus.h"
 #include "control/pace.h"
 #include "platform/console.h"
@@ -198,16 +199,6 @@ void SdlScreen::PresentIfChanged() {
   if (dirty_ || exposed_ || FrameVersion() != shownVersion_) ShowFrame();
 }
 
-bool SdlScreen::FullscreenTookEffect() const {
-  const SdlLibrary& sdl = Sdl();
-  SDL_Rect screen;
-  int display = sdl.GetWindowDisplayIndex(window_);
-  if (sdl.GetDisplayBounds(std::max(display, 0), &screen) != 0) return true;
-  int w = 0, h = 0;
-  sdl.GetWindowSize(window_, &w, &h);
-  return w == screen.w && h == screen.h;
-}
-
 void SdlScreen::ToggleFullscreen() {
   if (!window_) return;
   const SdlLibrary& sdl = Sdl();
@@ -223,25 +214,20 @@ void SdlScreen::ToggleFullscreen() {
     sdl.SetWindowFullscreen(window_, 0);
     return;
   }
-  sdl.GetWindowPosition(window_, &savedX_, &savedY_);
-  sdl.GetWindowSize(window_, &savedW_, &savedH_);
-  sdl.SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  // A window manager answers within a moment; without one nothing happens,
-  // and a borderless window of the screen's size does the same.
-  Uint64 until = sdl.GetTicks64() + 300;
-  while (!FullscreenTookEffect() && sdl.GetTicks64() < until) {
-    sdl.Delay(10);
-    sdl.PumpEvents();
-  }
-  if (FullscreenTookEffect()) return;
-  sdl.SetWindowFullscreen(window_, 0);
   SDL_Rect screen;
-  if (sdl.GetDisplayBounds(std::max(sdl.GetWindowDisplayIndex(window_), 0), &screen) != 0) return;
-  ownFullscreen_ = true;
-  sdl.SetWindowBordered(window_, SDL_FALSE);
-  sdl.SetWindowPosition(window_, screen.x, screen.y);
-  sdl.SetWindowSize(window_, screen.w, screen.h);
-  sdl.RaiseWindow(window_);
+  if (WithoutWindowManager(window_) &&
+      sdl.GetDisplayBounds(std::max(sdl.GetWindowDisplayIndex(window_), 0), &screen) == 0) {
+    // Nobody would answer a full-screen request: a borderless window of the screen's size.
+    sdl.GetWindowPosition(window_, &savedX_, &savedY_);
+    sdl.GetWindowSize(window_, &savedW_, &savedH_);
+    ownFullscreen_ = true;
+    sdl.SetWindowBordered(window_, SDL_FALSE);
+    sdl.SetWindowPosition(window_, screen.x, screen.y);
+    sdl.SetWindowSize(window_, screen.w, screen.h);
+    sdl.RaiseWindow(window_);
+    return;
+  }
+  sdl.SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlScreen::Close() {

@@ -40,7 +40,6 @@ class SdlScreen {
   void RenderAll(SDL_Surface* surface);
   void RenderRects(SDL_Surface* surface, const std::vector<PixelRect>& changed);
   PixelRect RenderInto(SDL_Surface* surface, const PixelRect& changed);
-  bool FullscreenTookEffect() const;
 
   SDL_Window* window_ = nullptr;
   bool ownsSdl_ = false;

@@ -327,6 +327,7 @@ static void LoadStartupProgram(const std::string& argument) {
 }
 
 int RunCpusim() {
+  SetCreditsHandler(ShowCredits);
   RegisterDrivers();
   machine.current[SlotIP] = 1;
   machine.previous[SlotIP] = 1;

@@ -1,5 +1,6 @@
 // The texts of tempo, Lauf and Verlauf, in the language in use.
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Window title once the tempo was chosen.

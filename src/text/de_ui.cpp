@@ -125,7 +125,7 @@ constexpr TextEntry texts[] = {
     {"pace.tempoZero", "Tempo: 0 ms, die Werte springen ohne Bewegung"},
     {"pace.fastest", "  (schnellste Stufe)"},
     {"pace.slowest", "  (langsamste Stufe)"},
-    {"pace.lauf", "LAUF:  Anhalten mit beliebiger Taste,  Tempo mit + und -"},
+    {"pace.lauf", "LAUF:  Halt mit beliebiger Taste,   Tempo mit + und -"},
     {"pace.laufEnd", "Der Lauf hat das Programmende erreicht."},
     {"history.position", "Verlauf: Stand %1 von %2"},
     {"history.atStart", "Verlauf: kein früherer Stand"},
