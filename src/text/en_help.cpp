@@ -5,7 +5,7 @@
 namespace {
 
 constexpr TextEntry texts[] = {
-    {"help.helpMenuQuestion", "               Which item shall be explained ?"},
+    {"help.helpMenuQuestion", "               Which item should be explained ?"},
     {"help.helpMenuIntroKey", "               <F1> starts the introduction"},
     {"help.helpMenuEscKey", "               <ESC> ends the help"},
     {"help.ipBack.1", "Moves the instruction pointer back by one"},
