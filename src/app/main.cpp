@@ -51,15 +51,6 @@ static int Fail(const std::string& message) {
   return 2;
 }
 
-// The language the locale names (LC_ALL, LC_MESSAGES, then LANG), "" for none known.
-static std::string LocaleLanguage() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return LanguageOfLocale(value);
-  }
-  return "";
-}
-
 // "de|en": the codes of every language.
 static std::string LanguageCodes() {
   std::string codes;
