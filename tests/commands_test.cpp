@@ -7,6 +7,7 @@
 #include "core/machine.h"
 #include "edit/files.h"
 #include "support/control_support.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct RegisterEntryCase {
   int error;      // error number when refused
   const char* errorText;
 };
+void PrintTo(const RegisterEntryCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
 
 class RegisterEntryTest : public CommandsTest,
                           public ::testing::WithParamInterface<RegisterEntryCase> {};
@@ -61,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RegisterEntryCase{"", -1, 0, 8, ""},
                       RegisterEntryCase{"BX9F", -1, 0, 8, "BX9F"},
                       RegisterEntryCase{"X:9G", -1, 0, 17, "X:9G"},
-                      RegisterEntryCase{"B:9G", -1, 0, 18, "9G"}));
+                      RegisterEntryCase{"B:9G", -1, 0, 18, "9G"}),
+    [](const auto& info) { return CaseName(info.index, info.param.typed); });
 
 TEST_F(CommandsTest, UndoOfARegisterChangeAndUndoAgain) {
   machine.current[SlotA] = 0x05;
@@ -123,6 +126,7 @@ struct IpWalkCase {
   bool forward;
   std::vector<uint8_t> walk;  // IP after each press
 };
+void PrintTo(const IpWalkCase& c, std::ostream* os) { *os << c.name; }
 
 class IpWalkTest : public CommandsTest, public ::testing::WithParamInterface<IpWalkCase> {};
 

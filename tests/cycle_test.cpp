@@ -10,6 +10,7 @@
 #include "core/execute.h"
 #include "core/machine.h"
 #include "core/mnemonic.h"
+#include "diagram/fields.h"
 #include "edit/files.h"
 #include "edit/memwindows.h"
 #include "platform/console.h"
@@ -62,6 +63,7 @@ struct BefehlCase {
   int error;
   DataBytes written;  // memory bytes expected to differ afterwards
 };
+void PrintTo(const BefehlCase& c, std::ostream* os) { *os << c.name; }
 
 class BefehlTest : public CycleTest, public ::testing::WithParamInterface<BefehlCase> {};
 
@@ -86,9 +88,18 @@ TEST_P(BefehlTest, ResultChecksAndIp) {
   if (c.error != 12) {
     EXPECT_EQ(machine.singleCommand.opcode, 0);
     EXPECT_EQ(machine.instructionRegister.opcode, 0);
+    // The displays already show the new state: drawing them again changes nothing.
+    const std::vector<uint8_t> shown(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+    RefreshRegisterDisplays();
+    RefreshCodeWindow();
+    EXPECT_EQ(std::vector<uint8_t>(FramePixels(), FramePixels() + FrameWidth() * FrameHeight()),
+              shown);
+    EXPECT_EQ(CodeWindowLines()[5].address, c.after[5]);
   }
 }
 
+// The core's own table holds the effects; these cases show what the cycle adds: the error
+// windows, the register displays and the Codesegment window at the new IP.
 INSTANTIATE_TEST_SUITE_P(
     Instructions, BefehlTest,
     ::testing::Values(
@@ -98,30 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {0x5A, 0x7F, 0, 0, 0, 1}, 15, {}},
         BefehlCase{"WriteDatensegment", {0x45}, {}, {0x5A, 0x80, 0, 0, 0, 1}, "",
                    {0x5A, 0x80, 0, 0, 0, 2}, 0, {{0x80, 0x5A}}},
-        BefehlCase{"DirectWriteBelowDatensegment", {0x3B, 0x10}, {}, {0x5A, 0, 0, 0, 0, 1}, "",
-                   {0x5A, 0, 0, 0, 0, 1}, 15, {}},
-        BefehlCase{"JumpToSecondByte", {0x1B, 0x04, 0x43, 0x0C}, {}, {0, 0, 0, 0, 0, 1}, "",
-                   {0, 0, 0, 0, 0, 1}, 14, {}},
-        BefehlCase{"JumpToZero", {0x1B, 0x00}, {}, {0, 0, 0, 0, 0, 1}, "", {0, 0, 0, 0, 0, 1},
-                   14, {}},
-        BefehlCase{"JumpBehindTheEnd", {0x1B, 0x03}, {}, {0, 0, 0, 0, 0, 1}, "",
-                   {0, 0, 0, 0, 0, 1}, 13, {}},
-        BefehlCase{"JnzWithZrSet", {0x13, 0x01}, {}, {0, 0, 0, 0, 0x08, 1}, "",
-                   {0, 0, 0, 0, 0x08, 3}, 0, {}},
-        BefehlCase{"JnzWithZrClear", {0x13, 0x01}, {}, {0, 0, 0, 0, 0x00, 1}, "",
-                   {0, 0, 0, 0, 0x00, 1}, 0, {}},
         BefehlCase{"BehindTheEnd", {0x20}, {}, {0, 0, 0, 0, 0, 2}, "", {0, 0, 0, 0, 0, 2}, 12,
                    {}},
         BefehlCase{"SingleCommandBehindTheEnd", {0x20}, {}, {0, 0, 0, 0, 0, 2}, "INC A",
-                   {1, 0, 0, 0, 0, 2}, 0, {}},
-        BefehlCase{"SingleCommandJump", {0x20, 0x20, 0x20, 0x20, 0x20}, {},
-                   {0, 0, 0, 0, 0, 1}, "JMP 05", {0, 0, 0, 0, 0, 1}, 0, {}},
-        BefehlCase{"SingleCommandJumpOutside", {0x20}, {}, {0, 0, 0, 0, 0, 1}, "JMP 05",
-                   {0, 0, 0, 0, 0, 1}, 13, {}},
-        BefehlCase{"SingleCommandJumpToSecondByte", {0x43, 0x00, 0x20}, {},
-                   {0, 0, 0, 0, 0, 1}, "JMP 02", {0, 0, 0, 0, 0, 1}, 14, {}},
-        BefehlCase{"SingleCommandWrite", {0x20}, {{0x90, 0x01}}, {0x44, 0x90, 0, 0, 0, 1},
-                   "MOV [B],A", {0x44, 0x90, 0, 0, 0, 1}, 0, {{0x90, 0x44}}}),
+                   {1, 0, 0, 0, 0, 2}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CycleTest, NoProgramInMemoryIsTheProgramEnd) {
@@ -158,6 +149,7 @@ struct SchrittCase {
   Registers after;
   int error;
 };
+void PrintTo(const SchrittCase& c, std::ostream* os) { *os << c.name; }
 
 class SchrittTest : public CycleTest, public ::testing::WithParamInterface<SchrittCase> {};
 

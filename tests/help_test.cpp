@@ -79,14 +79,147 @@ TEST(HelpTables, KeyCountsTopicsAndWindowSizes) {
   }
 }
 
-TEST(HelpTables, BothIpTopicsAreTheSameInCommandAndEditorHelp) {
-  const HelpTable &command = HelpTableFor(HelpMenu::Command), &editor = HelpTableFor(HelpMenu::Editor);
-  for (int k : {3, 4}) {  // F5 and F6
-    const HelpTopic &a = command.topics[k], &b = editor.topics[k];
-    EXPECT_STREQ(a.title, b.title);
-    EXPECT_EQ(a.y2, b.y2);
-    ASSERT_EQ(a.lines.size(), b.lines.size());
-    for (std::size_t i = 0; i < a.lines.size(); ++i) EXPECT_STREQ(a.lines[i].text, b.lines[i].text);
+// The help menu windows: line 0 and the key line of each menu.
+const struct ReferenceHelpMenu {
+  const char* menuKeys;  // from the main menu to the menu whose help opens
+  const char* line0;
+  const char* line2;
+} referenceHelpMenus[] = {
+    {"", "               HILFE   Hauptmenue", "               <F2> ... <F4>"},
+    {"F2", "               HILFE   Dateiverwaltung", "               <F2> ... <F5>"},
+    {"F3", "               HILFE   Befehlsbearbeitung", "               <F2> ... <F8>"},
+    {"F2 F2 ENTER F3", "               HILFE   Editor", "               <F2> ... <F6>"},
+};
+
+// Each topic window: its rectangle, its title and the lines given word for word.
+struct ReferenceTopic {
+  const char* menuKeys;
+  const char* key;
+  int x1, y1, x2, y2;
+  const char* title;
+  std::vector<std::pair<std::size_t, std::string>> lines;
+};
+const std::string taste = std::string(35, ' ') + "<Taste>";
+const std::vector<ReferenceTopic> referenceTopics = {
+    {"", "F2", 130, 60, 430, 211, "Datei",
+     {{1, "Dateiverwaltung:                          "}, {7, taste}}},
+    {"", "F3", 230, 60, 530, 229, "Bearbeiten",
+     {{1, "Befehlsbearbeitung:                       "}, {8, taste}}},
+    {"", "F4", 330, 60, 630, 283, "Erläuterung",
+     {{1, "Das Erläuterungsprogramm:                 "},
+      {8, "Durch Drücken von <F1> ist es möglich, das"},
+      {9, "Erläuterungsprogramm von jedem HILFE-MENUE"},
+      {10, "aus zu starten !                          "},
+      {11, taste}}},
+    {"F2", "F2", 130, 60, 430, 301, "Erstellen",
+     {{1, "Erstellen einer neuen Datei:              "}, {12, taste}}},
+    {"F2", "F3", 220, 60, 520, 229, "Editor",
+     {{1, "Der Editor:                               "}, {8, taste}}},
+    {"F2", "F4", 310, 60, 610, 319, "Laden",
+     {{1, "Laden von Dateien:                        "},
+      {5, "grammen (XXX.CPU) suchen, indem man zB    "},
+      {6, "C:\\ARBEITSV\\*.CPU"},
+      {7, "eingibt. Läßt man den Dateinamen weg, zB. "},
+      {8, "C:\\ARBEITSV\\     "},
+      {9, "so wird der Ladevorgang abgebrochen.      "},
+      {12, "C:\\ARBEITSV\\PROG.CPU"},
+      {13, taste}}},
+    {"F2", "F5", 330, 60, 630, 229, "Speichern",
+     {{1, "Speichern von Dateien:                    "}, {8, taste}}},
+    {"F3", "F2", 110, 60, 410, 319, "Schritt",
+     {{1, "Schrittweises Durchführen:                "}, {13, taste}}},
+    {"F3", "F3", 190, 60, 490, 283, "Befehl",
+     {{1, "Befehlsdurchführung:                      "}, {11, taste}}},
+    {"F3", "F4", 280, 60, 580, 337, "Einzelbefehl",
+     {{1, "Einzebefehlseingabe:                      "},
+      {14, "als Fenster angezeigt.             <Taste>"}}},
+    {"F3", "F5", 330, 60, 630, 160, "IP zurücksetzen",
+     {{1, "Instructionpointer um einen Befehl zurück-"},
+      {2, "setzen. Ermöglicht das Scrollen Ihres Pro-"},
+      {3, "grammes im Codesegmentfenster.            "},
+      {4, taste}}},
+    {"F3", "F6", 330, 60, 630, 160, "IP vorsetzen",
+     {{1, "Instructionpointer um einen Befehl vor-   "},
+      {2, "setzen. Ermöglicht das Scrollen Ihres Pro-"},
+      {3, "gramms im Codesegmentfenster.             "},
+      {4, taste}}},
+    {"F3", "F7", 330, 60, 630, 229, "Register",
+     {{1, "Registerinhalte ändern:                   "},
+      {6, "Eingabeform:      REGISTER:INHALT         "},
+      {7, "Der Inhalt ist zweistellig und hexadezimal"},
+      {8, "einzugeben !                       <Taste>"}}},
+    {"F3", "F8", 290, 60, 590, 319, "zurück",
+     {{1, "Macht die letze Aktion rückgängig.        "}, {13, taste}}},
+    {"F2 F2 ENTER F3", "F2", 130, 60, 430, 319, "Befehl",
+     {{1, "Makrobefehl einfügen:                     "}, {13, taste}}},
+    {"F2 F2 ENTER F3", "F3", 210, 60, 510, 265, "Löschen",
+     {{1, "Makrobefehl löschen:                      "}, {10, taste}}},
+    {"F2 F2 ENTER F3", "F4", 290, 60, 590, 301, "Daten",
+     {{1, "Daten im Datensegment ändern:             "},
+      {5, "Adresse:Neuer Inhalt"},
+      {6, "Bitte Adresse und Inhalt immer zweistellig"},
+      {7, "und hexadezimal angeben. (zB 80:04)       "},
+      {12, taste}}},
+    {"F2 F2 ENTER F3", "F5", 330, 60, 630, 160, "IP zurücksetzen",
+     {{1, "Instructionpointer um einen Befehl zurück-"},
+      {2, "setzen. Ermöglicht das Scrollen Ihres Pro-"},
+      {3, "grammes im Codesegmentfenster.            "},
+      {4, taste}}},
+    {"F2 F2 ENTER F3", "F6", 330, 60, 630, 160, "IP vorsetzen",
+     {{1, "Instructionpointer um einen Befehl vor-   "},
+      {2, "setzen. Ermöglicht das Scrollen Ihres Pro-"},
+      {3, "gramms im Codesegmentfenster.             "},
+      {4, taste}}},
+};
+
+// The state record of a session that opened a menu's help and then pressed `keys` in it.
+nlohmann::json StateInHelp(const std::string& menuKeys, const std::string& keys) {
+  HeadlessSession s;
+  s.Send(menuKeys + " F1 " + keys);
+  return s.State();
+}
+
+TEST(HelpText, HelpMenusShowTheReferenceLines) {
+  for (const ReferenceHelpMenu& m : referenceHelpMenus) {
+    SCOPED_TRACE(m.line0);
+    const nlohmann::json state = StateInHelp(m.menuKeys, "");
+    const nlohmann::json& window = state["windows"][HelpMenuSlot];
+    ASSERT_TRUE(window["open"].get<bool>());
+    const std::vector<std::string> want = {m.line0,
+                                           "               Welcher Punkt soll erklärt werden ?",
+                                           m.line2,
+                                           "               <F1> startet Erläuterungsprogramm",
+                                           "               <ESC> beendet Hilfe"};
+    EXPECT_EQ(window["lines"].get<std::vector<std::string>>(), want);
+  }
+}
+
+TEST(HelpText, TopicsShowTheReferenceLines) {
+  for (const ReferenceTopic& t : referenceTopics) {
+    SCOPED_TRACE(std::string(t.menuKeys) + " F1 " + t.key + ": " + t.title);
+    const nlohmann::json state = StateInHelp(t.menuKeys, t.key);
+    const nlohmann::json& window = state["windows"][HelpTopicSlot];
+    ASSERT_TRUE(window["open"].get<bool>());
+    EXPECT_EQ(window["x1"], t.x1);
+    EXPECT_EQ(window["y1"], t.y1);
+    EXPECT_EQ(window["x2"], t.x2);
+    EXPECT_EQ(window["y2"], t.y2);
+    const std::vector<std::string> lines = window["lines"].get<std::vector<std::string>>();
+    ASSERT_EQ(lines.size(), t.lines.back().first + 1) << "the last given line ends the window";
+    EXPECT_EQ(lines[0], t.title);
+    for (const auto& [line, text] : t.lines) EXPECT_EQ(lines[line], text) << "line " << line;
+  }
+}
+
+// What the screen shows, not what the tables hold: both menus' IP topics, window and lines.
+TEST(HelpText, BothIpTopicsAreTheSameInCommandAndEditorHelp) {
+  for (const char* key : {"F5", "F6"}) {
+    SCOPED_TRACE(key);
+    const nlohmann::json command = StateInHelp("F3", key)["windows"][HelpTopicSlot];
+    const nlohmann::json editor = StateInHelp("F2 F2 ENTER F3", key)["windows"][HelpTopicSlot];
+    ASSERT_TRUE(command["open"].get<bool>());
+    ASSERT_FALSE(command["lines"].empty());
+    EXPECT_EQ(editor, command);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "help/intro.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
@@ -29,6 +30,7 @@ struct InputTest : ::testing::Test {
     ClearWorkArea();
   }
   void TearDown() override {
+    SetCreditsHandler(nullptr);
     SetConsoleBackend(nullptr);
     ResetConsole();
   }
@@ -53,6 +55,7 @@ TEST_F(InputTest, MenuKeyReturnsOfferedKeysAndIgnoresTheRest) {
       {23, Ext(Key::Up), 14, 0},
       {23, Ext(Key::Left), 17, 0},
       {22, Ext(Key::PgDn) + Ext(Key::Down), 22, 0},
+      {5, Ext(Key::CtrlF1) + Ext(Key::F3), 3, 0},  // no credits installed: ignored
   };
   for (const Case& c : cases) {
     ClearKeyQueue();
@@ -65,6 +68,7 @@ TEST_F(InputTest, MenuKeyReturnsOfferedKeysAndIgnoresTheRest) {
 // Ctrl+F1 shows the credits; the key that closes them counts in the menu.
 TEST_F(InputTest, CtrlF1ShowsCreditsAndPassesTheClosingKeyOn) {
   RegisterDrivers();
+  SetCreditsHandler(ShowCredits);
   const std::vector<uint8_t> before(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
   struct Case {
     uint8_t n;

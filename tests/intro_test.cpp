@@ -7,6 +7,7 @@
 #include "help/intro.h"
 #include "help/intro_pages.h"
 #include "support/key_steps.h"
+#include "text/texts.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(IntroTest, PagesForwardToSixteenAndBackShowEveryTitle) {
   std::size_t reveal = 4;
   EXPECT_EQ(keys.waits[reveal].line1, std::string(45, ' ') + "<Taste>");
   EXPECT_EQ(keys.waits[reveal + 1].line1, std::string(45, ' ') + "<Taste>");
-  EXPECT_EQ(keys.waits[reveal + 2].line1, standardPageMenuLine);
+  EXPECT_EQ(keys.waits[reveal + 2].line1, StandardPageMenuLine());
   EXPECT_EQ(keys.waits[0].line1, "<Bild ab> Weiter   <ESC> Beenden ");
   // Coming back shows every page, and every step of page 5, exactly as the first time.
   std::map<std::pair<int, int>, std::size_t> first;
@@ -216,9 +217,104 @@ TEST_F(IntroTest, IntroductionInTheZoomWindowStaysInside) {
   EXPECT_TRUE(after == before);
 }
 
+// Menu lines 0 to 20 of each page that the reference text quotes word for word.
+const struct ReferencePageLine {
+  int page, line;
+  const char* text;
+} referencePageLines[] = {
+    {1, 0, "Einführung zur Benutzung des Programms  (Seite 1/16)"},
+    {1, 1, "<Bild ab> Weiter   <ESC> Beenden "},
+    {1, 16, "CPU (Central Process Unit)"},
+    {2, 0, "Einführung zur Benutzung des Programms   (Seite 2/16)"},
+    {2, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {2, 6, "      Der Speicher:                            "},
+    {3, 0, "Einführung zur Benutzung des Programms  (Seite 3/16)"},
+    {3, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {4, 0, "Einführung zur Benutzung des Programms  (Seite 4/16)"},
+    {4, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {4, 3, "Die CPU:                                  "},
+    {4, 6, " Steuerung        Register       ALU"},
+    {4, 8, "Die Steuerung:                                 "},
+    {5, 0, "Einführung zur Benutzung des Programms  (Seite 5/16)"},
+    {5, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {5, 3, "    Der Datenbus transportiert Daten zwischen CPU und  "},
+    {5, 4, "    Speicher bzw Ein/Ausgabe-Bausteinen.               "},
+    {5, 6, "    Der Adressbus benennt im Speicherbaustein die      "},
+    {5, 7, "    Adresse der Speicherstelle, die momentan bearbei-  "},
+    {5, 8, "    tet (lesen oder schreiben) werden soll.            "},
+    {5, 10, "   Der Steuerbus leitet die Steuerworte (Mikrobefehle) "},
+    {5, 11, "   an die Baugruppen in und außerhalb der CPU.         "},
+    {6, 0, "Einführung zur Benutzung des Programms  (Seite 6/16)"},
+    {6, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {6, 3, "      Die Register:                            "},
+    {7, 0, "Einführung zur Benutzung des Programms  (Seite 7/16)"},
+    {7, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {7, 10, "              Das Register A, der Akkumulator              "},
+    {7, 19, "      (Siehe auch unter ALU auf den folgenden Seiten)"},
+    {8, 0, "Einführung zur Benutzung des Programms  (Seite 8/16)"},
+    {8, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {8, 3, "      Die Register B,C und D         "},
+    {8, 11, "      Das Register A2                "},
+    {9, 0, "Einführung zur Benutzung des Programms  (Seite 9/16)"},
+    {9, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {9, 3, "      Das Flagregister F      "},
+    {9, 9, "    Das Vorzeichenflag:              (Bit Nr.8)"},
+    {9, 12, "      PL bedeutet positiv, NG negativ.              "},
+    {9, 13, "    Das Zero-Flag:                 (Bit Nr. 4)"},
+    {9, 14, "      Wird 0 (NZ), wenn das Ergebnis nicht Null ist "},
+    {9, 15, "      bzw. 1 (ZR), wenn das Ergebnis Null ist.      "},
+    {9, 16, "    Das Carry-Flag:                (Bit Nr. 1)"},
+    {9, 18, "      trag entsteht.( CY => 1, NC => 0 )            "},
+    {10, 0, "Einführung zur Benutzung des Programms  (Seite 10/16)"},
+    {10, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {10, 3, "      Der Instructionpointer IP"},
+    {10, 15, "      Das Operandenregister OP"},
+    {11, 0, "Einführung zur Benutzung des Programms  (Seite 11/16)"},
+    {11, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {11, 3, "      Die ALU:                                 "},
+    {12, 0, "Einführung zur Benutzung des Programms  (Seite 12/16)"},
+    {12, 1, "Und so sieht dann der schematische Aufbau aus:"},
+    {13, 0, "Einführung zur Benutzung des Programms  (Seite 13/16)"},
+    {13, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {13, 14, "         Je nach Makrobefehl sind dazu unterschied- "},
+    {13, 15, "         lich viele Steuerworte (Mikrobefehle) nötig."},
+    {14, 0, "Einführung zur Benutzung des Programms  (Seite 14/16)"},
+    {14, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {14, 3, "Programmbenutzung:                             "},
+    {14, 6, "    HILFE     DATEI     BEARBEITEN     ERLÄUTERUNG  "},
+    {15, 0, "Einführung zur Benutzung des Programms  (Seite 15/16)"},
+    {15, 1, "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden"},
+    {15, 3, "Untermenue DATEIVERWALTUNG:                    "},
+    {15, 4, "In diesem Untermenue stehen folgende Punkte zur Wahl:"},
+    {15, 5, "   HILFE    ERSTELLEN    EDITOR    LADEN    SPEICHERN"},
+    {16, 0, "Einführung zur Benutzung des Programms  (Seite 16/16)"},
+    {16, 1, "<Bild auf> Zurück     <ESC> Beenden"},
+    {16, 3, "Untermenue BEFEHLSBEARBEITUNG:                "},
+    {16, 4, "In diesem Untermenue stehen folgende Punkte zur Wahl:"},
+    {16, 5, " HILFE SCHRITT BEFEHL EINZELBEFEHL REGISTER ZURÜCK "},
+    {16, 20, "Zurück: Macht die letze Aktion rückgängig.          "},
+};
+
+// The whole tour from the main menu, page by page, against the lines given word for word.
+TEST(IntroText, PagesShowTheReferenceLines) {
+  HeadlessSession s;
+  s.Send("F4");
+  for (int page = 1; page <= 16; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const std::vector<std::string> lines =
+        s.State()["menuLines"].get<std::vector<std::string>>();
+    for (const ReferencePageLine& r : referencePageLines)
+      if (r.page == page) EXPECT_EQ(lines.at(r.line), r.text) << "line " << r.line;
+    // Page 5 reveals its buses on two keys before it turns.
+    s.Send(page == 4 ? "PGDN SPACE SPACE" : "PGDN");
+  }
+}
+
 TEST(CreditLines, FortyEightCharactersWithFifteenLeadingBlanks) {
-  for (const char* line : creditLines) {
-    std::string text(line);
+  for (const Language& language : Languages()) for (int n = 0; n < 6; ++n) {
+    const std::string* line = TxIn(language.code, "credits." + std::to_string(n));
+    ASSERT_NE(line, nullptr) << language.code << " credit line " << n;
+    const std::string text = *line;
     std::size_t chars = 0;
     for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
     EXPECT_EQ(chars, 48u) << text;
@@ -268,3 +364,37 @@ TEST_F(IntroTest, CreditImagesLieInsideTheWindowOnEga) {
 }
 
 }  // namespace
+
+// The text of line `line` of page `page`, "" when the page leaves it out.
+static std::string PageLineText(int page, int line) {
+  for (const PageLine& l : IntroPageContent(page).lines)
+    if (l.line == line) return l.text;
+  return "";
+}
+
+TEST(IntroPages, PageThirteenNamesTheFourCyclesAsTheInstructionCycleDoes) {
+  const struct {
+    int line;
+    const char* label;
+  } cycles[] = {{7, "1.Zyklus: "}, {11, "2.Zyklus: "}, {16, "3.Zyklus: "}, {18, "4.Zyklus: "}};
+  for (const auto& c : cycles)
+    EXPECT_EQ(PageLineText(13, c.line).rfind(c.label, 0), 0u) << PageLineText(13, c.line);
+  for (const PageLine& l : IntroPageContent(13).lines)
+    EXPECT_EQ(std::string(l.text).find("Takt:"), std::string::npos) << l.text;
+}
+
+TEST(IntroPages, TopicsFillTheLinesOfTheirItems) {
+  // Page 14: DATEI in lines 11 to 15, BEARBEITEN from 16; page 15: LADEN in 14 to 16,
+  // SPEICHERN from 17.
+  const struct {
+    int page, first, last;
+    const char *item, *next;
+  } items[] = {{14, 11, 15, "DATEI:", "BEARBEITEN:"}, {15, 14, 16, "LADEN:", "SPEICHERN:"}};
+  for (const auto& c : items) {
+    EXPECT_EQ(PageLineText(c.page, c.first).rfind(c.item, 0), 0u) << c.page;
+    for (int line = c.first; line <= c.last; ++line)
+      EXPECT_NE(PageLineText(c.page, line).find_first_not_of(' '), std::string::npos)
+          << "page " << c.page << " line " << line << " is empty";
+    EXPECT_EQ(PageLineText(c.page, c.last + 1).rfind(c.next, 0), 0u) << c.page;
+  }
+}

@@ -7,6 +7,7 @@
 #include "app/session.h"
 #include "app/state_json.h"
 #include "app/window.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ struct ScriptCase {
   const char* script;
   std::vector<uint8_t> bytes;
 };
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << '"' << c.script << '"'; }
 
 class KeyScriptBytes : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -43,12 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"\"say \\\"hi\\\" \\\\\"", {'s', 'a', 'y', ' ', '"', 'h', 'i', '"', ' ', '\\'}},
         ScriptCase{"\"a\\b\"", {'a', '\\', 'b'}},
         ScriptCase{"\"\xC3\xA4\xC3\x9F\"", {0x84, 0xE1}},
-        ScriptCase{"F2\nF4\r\nENTER", {0, 0x3C, 0, 0x3E, 0x0D}}));
+        ScriptCase{"F2\nF4\r\nENTER", {0, 0x3C, 0, 0x3E, 0x0D}}),
+    [](const auto& info) { return CaseName(info.index, info.param.script); });
 
 struct BadCase {
   const char* script;
   const char* messagePart;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << '"' << c.script << '"'; }
 
 class KeyScriptErrors : public ::testing::TestWithParam<BadCase> {};
 
@@ -74,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"\"abc\"ENTER", "blank must follow"},
                       BadCase{"\"\xE2\x82\xAC\"", "no key"},
                       BadCase{"\"\xC3\"", "malformed UTF-8"},
-                      BadCase{"\"\xC1\x81\"", "malformed UTF-8"}));
+                      BadCase{"\"\xC1\x81\"", "malformed UTF-8"}),
+    [](const auto& info) { return CaseName(info.index, info.param.script); });
 
 struct WindowKeyCase {
   SDL_Keycode key;

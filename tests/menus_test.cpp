@@ -21,6 +21,7 @@
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 #include "support/control_support.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct MenuLinesCase {
   const char* line0;
   const char* line1;
 };
+void PrintTo(const MenuLinesCase& c, std::ostream* os) { *os << '"' << c.keys << '"'; }
 
 class MenuLinesTest : public ::testing::TestWithParam<MenuLinesCase> {};
 
@@ -65,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "<F7>Register",
                       "*** Befehlsbearbeitung ***    <F8>zurück  <ESC> Hauptmenue"},
         MenuLinesCase{"F2 ESC", MainLine0, MainLine1},
-        MenuLinesCase{"F3 ESC", MainLine0, MainLine1}));
+        MenuLinesCase{"F3 ESC", MainLine0, MainLine1}),
+    [](const auto& info) { return CaseName(info.index, info.param.keys); });
 
 TEST(ExitDialogueTest, AnyAnswerButLowerJRedrawsTheMainMenu) {
   for (const char* answer : {"\"n\"", "\"J\"", "ENTER", "F1"}) {

@@ -106,6 +106,8 @@ TEST(Mnemonic, ParsedTexts) {
       {"INC [B]", 0x25, 0, 1, "INC [B]"},
       {"INC E", 0, 0, 0, nullptr},
       {"INC [0C", 0, 0, 0, nullptr},
+      {"INC [0C]X", 0, 0, 0, nullptr},
+      {"OR D,[7F]0", 0, 0, 0, nullptr},
       {"JC 7F", 0x07, 0x7F, 2, "JC 7F"},
       {"XOR D , [ F F ]", 0xDF, 0xFF, 2, "XOR D,[FF]"},
       {"MOV E,A", 0, 0, 0, nullptr},

@@ -36,7 +36,7 @@ std::string NameWordProblem(const std::string& word) {
     return " is no name (a letter or _ first, then letters, digits and _)";
   if (upper.size() == 1 && upper[0] >= 'A' && upper[0] <= 'D')
     return " is a register and cannot be a name";
-  if (!ParseHexPair(upper).invalid)
+  if (upper.size() == 2 && !ParseHexPair(upper).invalid)
     return " is a hexadecimal value and cannot be a name";
   return "";
 }

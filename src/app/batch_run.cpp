@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/batch.h"
-#include "core/execute.h"
+#include "core/program_run.h"
 #include "core/machine.h"
 #include "core/microsteps.h"
 #include "edit/codeline.h"
@@ -59,14 +60,6 @@ std::string Hex(uint8_t b) {
   return text;
 }
 
-// "A=0C B=00 C=00 D=00 F=00 IP=03"
-std::string RegisterText(const RegisterFile& r) {
-  char text[40];
-  std::snprintf(text, sizeof text, "A=%02X B=%02X C=%02X D=%02X F=%02X IP=%02X", r[SlotA],
-                r[SlotB], r[SlotC], r[SlotD], r[SlotF], r[SlotIP]);
-  return text;
-}
-
 // "Fehler N: " and the message lines of the error window.
 std::string ErrorLine(uint8_t number) {
   const ErrorMessage message = ErrorMessageFor(number, "");
@@ -76,6 +69,80 @@ std::string ErrorLine(uint8_t number) {
   }
   return line;
 }
+
+// The trace of a run, written through one buffer: per instruction its
+// Codesegment line and the registers after it, with --micro its step texts.
+// The line starts are made once per address and the step texts once per
+// micro plan (they name only the plan's slots), so a line costs no allocation.
+class TraceWriter : public ExecutionObserver {
+ public:
+  TraceWriter(std::ostream& out, bool micro) : out_(out), micro_(micro) {
+    buffer_.reserve(kFlushSize + 4096);
+  }
+  ~TraceWriter() override { Flush(); }
+
+  void Executed(uint8_t address, const MachineState& m) override {
+    const uint16_t word = OpcodeWordAt(address);
+    LineStart& start = lineStarts_[address];
+    // The second byte of an instruction at 7Fh is Datensegment memory and may change.
+    if (!start.made || start.word != word) {
+      start.text = CodeLineText(address, word, ListingEntry(address)) + "  ";
+      start.word = word;
+      start.made = true;
+    }
+    buffer_ += start.text;
+    AppendRegisters(m.current);
+    if (micro_) buffer_ += MicroTexts(m);
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+
+  void Flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kFlushSize = 1 << 16;
+  struct LineStart {
+    bool made = false;
+    uint16_t word = 0;
+    std::string text;
+  };
+
+  // "A=0C B=00 C=00 D=00 F=00 IP=03" and the line end.
+  void AppendRegisters(const RegisterFile& r) {
+    static const char digits[] = "0123456789ABCDEF";
+    char text[] = "A=.. B=.. C=.. D=.. F=.. IP=..\n";
+    const int at[6] = {2, 7, 12, 17, 22, 28};
+    const int slots[6] = {SlotA, SlotB, SlotC, SlotD, SlotF, SlotIP};
+    for (int i = 0; i < 6; ++i) {
+      text[at[i]] = digits[r[slots[i]] >> 4];
+      text[at[i] + 1] = digits[r[slots[i]] & 0x0F];
+    }
+    buffer_.append(text, sizeof text - 1);
+  }
+
+  // The step lines of the instruction's micro plan.
+  const std::string& MicroTexts(const MachineState& m) {
+    const MicroPlan& p = m.microPlan;
+    uint64_t key = 0;
+    for (uint8_t b : p.phaseMask) key = key << 8 | b;
+    for (uint8_t b : p.operandSlots) key = key << 8 | b;
+    auto found = microTexts_.find(key);
+    if (found != microTexts_.end()) return found->second;
+    std::string lines;
+    for (const MicroStep& s : BuildMicroSteps(p, m.instructionRegister, m.previous, m.current)) {
+      if (!s.text.empty()) lines += "    " + s.text + "\n";
+    }
+    return microTexts_.emplace(key, std::move(lines)).first->second;
+  }
+
+  std::ostream& out_;
+  bool micro_;
+  std::string buffer_;
+  std::array<LineStart, 256> lineStarts_;
+  std::unordered_map<uint64_t, std::string> microTexts_;
+};
 
 }  // namespace
 
@@ -108,51 +175,16 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
   machine.previous = machine.current;
   const std::array<uint8_t, 256> before = machine.memory;
 
-  uint8_t refused = 0;
-  bool limitReached = false;
-  long executed = 0;
-  std::string line;
-  std::vector<MicroStep> steps;
-  while (true) {
-    if (machine.current[SlotIP] > ProgramEnd()) break;
-    if (options.steps >= 0 && executed >= options.steps) {
-      limitReached = true;
-      break;
-    }
-    if (!options.quiet) {
-      const uint8_t ip = machine.current[SlotIP];
-      line = CodeLineText(ip, OpcodeWordAt(ip), ListingEntry(ip));
-      line += "  ";
-    }
-    LoadInstructionRegister(machine, true);
-    Execution ex = BeginExecution(machine);
-    if (ex.error != 0) {  // cannot happen while IP is inside the program
-      refused = ex.error;
-      break;
-    }
-    machine.dataWindowStale = false;
-    PlanExecution(machine, ex);
-    steps.clear();
-    if (options.micro && !options.quiet) {
-      steps = BuildMicroSteps(machine.microPlan, machine.instructionRegister, machine.previous,
-                              machine.current);
-    }
-    ex.error = CheckExecution(machine, ex, listingTable);
-    CommitExecution(machine, ex);
-    FinishExecution(machine);
-    ++executed;
-    if (!options.quiet) {
-      line += RegisterText(machine.current);
-      out << line << '\n';
-      for (const MicroStep& s : steps) {
-        if (!s.text.empty()) out << "    " << s.text << '\n';
-      }
-    }
-    if (ex.error != 0) {
-      refused = ex.error;
-      break;
-    }
+  const long limit = options.steps >= 0 ? options.steps : -1;
+  ProgramOutcome run;
+  if (options.quiet) {
+    run = RunProgram(machine, listingTable, limit);
+  } else {
+    TraceWriter trace(out, options.micro);
+    run = RunProgram(machine, listingTable, limit, &trace);
   }
+  const uint8_t refused = run.error;
+  const bool limitReached = refused == 0 && machine.current[SlotIP] <= ProgramEnd();
 
   for (int a = 0x80; a <= 0xFF; ++a) {
     if (before[a] != machine.memory[a]) {

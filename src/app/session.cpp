@@ -4,6 +4,7 @@
 #include "app/session.h"
 
 #include "app/frames.h"
+#include "app/gif_record.h"
 #include "app/keyscript.h"
 #include "app/output_file.h"
 #include "app/png.h"
@@ -31,6 +32,7 @@
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 #include "text/texts.h"
+#include "ui/input.h"
 
 void ResetAllModules() {
   ResetMachine();
@@ -43,12 +45,15 @@ void ResetAllModules() {
   ResetGraphics();
   ResetConsole();
   SelectAdapter(Adapter::Vga);
+  SetResolutionFactor(1);
   SetWriteFaultForTesting(0);
   SetReadFaultForTesting(0);
+  SetCreditsHandler(nullptr);
   SetReadOnlyMediumForTesting(false);
   ForgetKeptFrame();
   SetProgramRunEnded(false);
   ResetTexts();
+  ResetGifRecording();
 }
 
 // Prepares the globals of a run: modules reset, adapter, command line.
@@ -56,6 +61,7 @@ static void PrepareRun(const RunOptions& options) {
   ResetAllModules();
   SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
+  SetResolutionFactor(options.scale);
   SetTempo(options.tempoMs);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);
@@ -102,12 +108,16 @@ class ProgramRun : public ConsoleBackend {
   }
 
   // ---- ConsoleBackend, called on the program thread ----
-  void Present() override { KeepFrame(); }
+  void Present() override {
+    KeepFrame();
+    GifRecordPresent();
+  }
   void WaitForInput(bool) override {
     clock_.Restart();
     Park();
   }
   void Pause(int ms) override {
+    GifRecordPause(ms);
     if (!options_.realtime) return;
     const int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
     std::this_thread::sleep_until(
@@ -245,7 +255,8 @@ bool HeadlessSession::SaveScreenshot(const std::string& path) const {
 // ---- the headless front door ----
 
 int RunHeadless(const RunOptions& options, const std::string& keyScript,
-                const std::string& screenshotPath, const std::string& statePath) {
+                const std::string& screenshotPath, const std::string& statePath,
+                const std::string& recordPath) {
   std::vector<uint8_t> keys;
   std::string error;
   if (!ParseKeyScript(keyScript, keys, error)) {
@@ -257,6 +268,7 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
   {
     ProgramRun run(options, [] { return RunCpusim(); });
     SetConsoleBackend(&run);
+    if (!recordPath.empty()) StartGifRecording(keys);
     run.Resume(keys);
     if (std::exception_ptr failure = run.TakeFailure()) {
       std::cerr << "cpusim: the program failed: " << FailureText(failure) << "\n";
@@ -274,6 +286,10 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
                                  "\n",
                              &why)) {
       std::cerr << "cpusim: cannot write the state file " << statePath << ": " << why << "\n";
+      rc = 1;
+    }
+    if (!recordPath.empty() && !FinishGifRecording(recordPath, error)) {
+      std::cerr << "cpusim: cannot record " << recordPath << ": " << error << "\n";
       rc = 1;
     }
     std::cout << TextScreenOutput() << std::flush;

@@ -46,6 +46,8 @@ class HeadlessSession {
   std::unique_ptr<Impl> impl_;
 };
 
-// The headless front door: runs to the end of the script or the program. Exit code.
+// The headless front door: runs to the end of the script or the program, then writes
+// the screenshot, the state record and the recording (each when a path is given). Exit code.
 int RunHeadless(const RunOptions& options, const std::string& keyScript,
-                const std::string& screenshotPath, const std::string& statePath);
+                const std::string& screenshotPath, const std::string& statePath,
+                const std::string& recordPath = "");

@@ -234,7 +234,7 @@ static void ShowHistoryMove(bool moved, bool back) {
     if (ProgramInMemory()) RefreshCodeWindow();
     ShowNotice(HistoryNoticeText(HistoryPosition(), HistoryCount()));
   } else {
-    ShowNotice(back ? HistoryAtStartText : HistoryAtEndText);
+    ShowNotice(back ? HistoryAtStartText() : HistoryAtEndText());
   }
   WaitOutNotice();
 }
@@ -327,6 +327,7 @@ static void LoadStartupProgram(const std::string& argument) {
 }
 
 int RunCpusim() {
+  SetCreditsHandler(ShowCredits);
   RegisterDrivers();
   machine.current[SlotIP] = 1;
   machine.previous[SlotIP] = 1;

@@ -10,8 +10,7 @@ Execution BeginExecution(MachineState& m) {
   const uint8_t atNN = m.memory[m.instructionRegister.operand];
   const uint8_t nn = m.instructionRegister.operand;
   // The snapshot is taken first and the operand slots written into both
-  // files: the same result as filling and then copying, without reading the
-  // whole file back right after three byte stores (slow in the batch loop).
+  // files: the same result as filling and then copying.
   m.previous = m.current;
   m.current[OperandAtB] = m.previous[OperandAtB] = atB;
   m.current[OperandAtNN] = m.previous[OperandAtNN] = atNN;
@@ -28,17 +27,10 @@ void PlanExecution(MachineState& m, Execution& ex) {
 }
 
 uint8_t CheckExecution(const MachineState& m, const Execution& ex, const ListingTable& listing) {
-  switch (ex.destination) {
-    case SlotIP: {
-      const uint8_t target = m.current[SlotIP];
-      if (target > m.memory[0]) return 13;
-      if (target >= listing.size() || listing[target].empty()) return 14;
-      return 0;
-    }
-    case OperandAtB: return m.previous[SlotB] < 0x80 ? 15 : 0;
-    case OperandAtNN: return m.previous[OperandNN] < 0x80 ? 15 : 0;
-    default: return 0;
-  }
+  return RefusalOf(ex.destination, m.current[SlotIP], m.previous[SlotB], m.previous[OperandNN],
+                   m.memory[0], [&listing](uint8_t target) {
+                     return target < listing.size() && !listing[target].empty();
+                   });
 }
 
 void CommitExecution(MachineState& m, Execution& ex) {

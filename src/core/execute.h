@@ -31,3 +31,25 @@ void CommitExecution(MachineState& m, Execution& ex);
 void FinishExecution(MachineState& m);
 // Loads the instruction register as the command menu does before each key.
 void LoadInstructionRegister(MachineState& m, bool programInMemory);
+// The jump and write checks of a planned write back to `destination`: 13 or 14
+// for a jump to `target` behind the program end or not on an instruction
+// (startsInstruction(target) false), 15 for a memory write below the
+// Datensegment; else 0. `b` and `nn` are B and the second byte before.
+// Defined below, inline, for the batch runner's steps.
+template <typename StartsInstruction>
+uint8_t RefusalOf(uint8_t destination, uint8_t target, uint8_t b, uint8_t nn, uint8_t programEnd,
+                  const StartsInstruction& startsInstruction);
+
+template <typename StartsInstruction>
+[[gnu::always_inline]] inline uint8_t RefusalOf(uint8_t destination, uint8_t target, uint8_t b,
+                                                uint8_t nn, uint8_t programEnd,
+                                                const StartsInstruction& startsInstruction) {
+  switch (destination) {
+    case SlotIP:
+      if (target > programEnd) return 13;
+      return startsInstruction(target) ? 0 : 14;
+    case OperandAtB: return b < 0x80 ? 15 : 0;
+    case OperandAtNN: return nn < 0x80 ? 15 : 0;
+    default: return 0;
+  }
+}

@@ -3,6 +3,7 @@
 // means the grey look, anything else the active one.
 #include "diagram/fields.h"
 
+#include "core/hextext.h"
 #include "core/machine.h"
 #include "core/mnemonic.h"
 #include "diagram/blocks.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/hextext.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"

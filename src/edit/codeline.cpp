@@ -2,8 +2,8 @@
 #include "edit/codeline.h"
 
 #include "core/encoding.h"
+#include "core/hextext.h"
 #include "core/machine.h"
-#include "screen/graphics_setup.h"
 
 std::string CodeLineText(uint8_t address, uint16_t opcodeWord, const std::string& listing) {
   std::string line = ByteToHexText(address) + ":   ";

@@ -12,6 +12,7 @@
 #include "control/history.h"
 #include "control/menus.h"
 #include "core/encoding.h"
+#include "core/hextext.h"
 #include "core/machine.h"
 #include "core/mnemonic.h"
 #include "edit/files.h"

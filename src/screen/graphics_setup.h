@@ -50,10 +50,6 @@ void DrawScreenFrame();
 void WriteMenuLine(uint8_t line, uint8_t size, const std::string& text);
 // Clears the file-name box and writes `text` centred.
 void ShowFileName(const std::string& text);
-// Two upper-case hex digits.
-std::string ByteToHexText(uint8_t b);
-// "xxxx xxxx", bit 7 first.
-std::string ByteToBinText(uint8_t b);
 // True while a zoom window is current and its slot is open.
 bool ZoomWindowActive();
 

@@ -2,13 +2,17 @@
 // answers and key waits, all on the console's byte queue.
 #include "ui/input.h"
 
-#include "help/intro.h"
 #include "platform/console.h"
 #include "screen/graphics_setup.h"
 #include "text/texts.h"
 
 // The extended code that function key 1 is numbered from.
 static constexpr uint8_t MenuKeyBase = 0x3A;
+
+// What Ctrl+F1 shows; the layers above install it, so input needs no help texts.
+static void (*creditsHandler)() = nullptr;
+
+void SetCreditsHandler(void (*handler)()) { creditsHandler = handler; }
 
 uint8_t ReadMenuKey(uint8_t n) {
   for (;;) {
@@ -18,7 +22,7 @@ uint8_t ReadMenuKey(uint8_t n) {
     const uint8_t c = ReadKey();
     if (c > MenuKeyBase && c < MenuKeyBase + 1 + n) return static_cast<uint8_t>(c - MenuKeyBase);
     // The credits leave the key that closes them unread; this loop takes it next.
-    if (c == Key::CtrlF1) ShowCredits();
+    if (c == Key::CtrlF1 && creditsHandler) creditsHandler();
   }
 }
 

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 
-// 0 for ESC, k for the extended key 3Ah + k (1 <= k <= n); Ctrl+F1 shows the credits.
+// 0 for ESC, k for the extended key 3Ah + k (1 <= k <= n); Ctrl+F1 calls the credits handler.
 uint8_t ReadMenuKey(uint8_t n);
+// The procedure Ctrl+F1 calls in a menu (the credits, installed at start); nullptr: none.
+void SetCreditsHandler(void (*handler)());
 // Reads a line in menu line `line` (upper-cased, 22h..7Ah, at most maxLength) until Enter.
 std::string ReadLine(uint8_t line, uint8_t maxLength, const std::string& preset);
 // True only for the lower-case yes key of the language ("j" in German).

@@ -14,10 +14,12 @@
 #include "app/png.h"
 #include "app/session.h"
 #include "app/state_json.h"
+#include "help/intro.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "ui/input.h"
 
 struct ScreenAtWait {
   std::string line0, line1;               // menu lines 0 and 1
@@ -77,6 +79,7 @@ inline std::vector<uint8_t> Byte(uint8_t b) { return {b}; }
 // Every module reset, VGA graphics started, as the program starts.
 inline void StartScreen() {
   ResetAllModules();
+  SetCreditsHandler(ShowCredits);
   RegisterDrivers();
   int16_t driver = 0, mode = 0;
   StartGraphics(driver, mode, "");

@@ -1,0 +1,22 @@
+; MULT - multiplication by repeated addition
+; Shows:  the machine has no multiply: 06 x 07 is 06 added seven times.
+;         Both factors come from the Datensegment, the product goes back there.
+; Watch:  the read of [80] and [81] over the address and data buses, A growing
+;         by 06 on every pass, C counting the passes down to 0.
+; Result: 06 x 07 = 42 = 2Ah at 82. (With 00 as second factor the loop would
+;         run 256 times, since DEC C makes FF of 00.)
+; expect: Programmende A=2A B=06 C=00 [82]=2A
+
+factor1 = 80
+factor2 = 81
+product = 82
+
+        MOV B,[factor1]
+        MOV C,[factor2]
+        MOV A,00
+loop:   ADD A,B
+        DEC C
+        JNZ loop
+        MOV [product],A
+
+80: 06 07

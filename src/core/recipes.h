@@ -1,0 +1,205 @@
+// Recipes: each opcode turned by the planning rules into its micro plans and
+// the kind of its effect (which slot gets which value). Everything here is
+// constexpr, so the batch runner can build a step for each opcode at compile
+// time from the same rules the planner looks up at run time.
+#pragma once
+#include <cstdint>
+
+#include "core/alu.h"
+#include "core/encoding.h"
+#include "core/machine.h"
+
+// How the destination slot of an instruction gets its new value.
+enum PlanEffect : uint8_t {
+  CopySource,   // dest := source (MOV, direct store, a taken jump: IP := nn)
+  AluResult,    // dest := ALU result, F := flags
+  CompareOnly,  // F := flags of CMP; nothing else changes
+};
+
+// An opcode turned once into its plans and effect by the planning rules.
+struct Recipe {
+  MicroPlan plan;          // the plan (of a taken jump for conditional jumps)
+  MicroPlan notTaken;      // the plan of a conditional jump that is not taken
+  uint8_t effect = CopySource;
+  uint8_t dest = 0, source = 0;  // for CMP: the ALU's d (second operand) and s (first)
+  uint8_t flagTested = 0;  // conditional jumps: the flag bit tested, 0 for all others
+  uint8_t flagWanted = 0;  // the value of that bit that makes the jump happen
+  uint8_t operation = 0;   // AluOperation of the opcode
+  uint8_t length = 1;      // instruction length
+  // The slot the write back moves A to in `plan` and in `notTaken`: operand slot 0
+  // when the last cycle starts with "A -> ...", else 0.
+  uint8_t destination = 0, destinationNotTaken = 0;
+};
+
+// The new destination value and F of an instruction.
+struct RecipeEffect {
+  uint8_t value = 0;
+  uint8_t flags = 0;
+};
+
+// The recipe of an opcode by the planning rules (defined below).
+constexpr Recipe RecipeOf(uint8_t opcode);
+// Whether the recipe's jump happens with flags F (always for all but conditional jumps).
+constexpr bool RecipeTaken(const Recipe& e, uint8_t F) {
+  return (F & e.flagTested) == e.flagWanted;
+}
+// The effect from the destination value d, the source value s and F (defined below).
+constexpr RecipeEffect ApplyRecipe(const Recipe& e, bool taken, uint8_t d, uint8_t s, uint8_t F);
+// Whether the recipe reads or writes a slot.
+constexpr bool RecipeUses(const Recipe& e, uint8_t slot) {
+  return e.dest == slot || e.source == slot;
+}
+
+namespace recipe_rules {
+
+// Destination and source slots of the operand field of 40h..FFh.
+constexpr void OperandSlotsOf(uint8_t opcode, uint8_t& dest, uint8_t& source) {
+  const uint8_t h = RegFieldHigh(opcode), l = RegFieldLow(opcode);
+  dest = h;
+  source = l;
+  if ((opcode & 1) == 0) return;
+  switch (l) {
+    case 0: source = OperandAtB; break;            // r,[B]
+    case 1: source = OperandNN; break;             // r,nn
+    case 2: dest = OperandAtB; source = h; break;  // [B],r
+    default: source = OperandAtNN; break;          // r,[nn]
+  }
+}
+
+constexpr void JumpRecipe(uint8_t opcode, Recipe& r) {
+  r.plan.operandSlots = {SlotIP, OperandNN};
+  r.dest = SlotIP;
+  r.source = OperandNN;
+  if (opcode >= 0x18) {
+    r.plan.phaseMask = {0x03, 0xE0, 0x00, 0x03};
+    r.notTaken = r.plan;
+    return;
+  }
+  r.plan.phaseMask = {0x03, 0xE1, 0x00, 0x03};
+  r.notTaken.operandSlots = r.plan.operandSlots;
+  r.notTaken.phaseMask = {0x03, 0x01, 0x00, 0x00};
+  constexpr uint8_t tested[3] = {FlagCY, FlagNG, FlagZR};
+  r.flagTested = tested[(opcode >> 3) & 3];
+  r.flagWanted = (opcode & 0x04) ? r.flagTested : 0;
+}
+
+constexpr void OneOperandRecipe(uint8_t opcode, Recipe& r) {
+  uint8_t slot = RegFieldLow(opcode);
+  if ((opcode & 7) == 5) slot = OperandAtB;
+  if ((opcode & 7) == 7) slot = OperandAtNN;
+  r.plan.operandSlots = {slot, SlotA};
+  constexpr uint8_t aluStep[4] = {0x00, 0x02, 0x04, 0x01};  // by class: INC, DEC, NOT
+  r.plan.phaseMask[2] = aluStep[ClassByteByRules(opcode) >> 4];
+  const bool inA = slot == SlotA;
+  r.plan.phaseMask[1] = inA ? 0x00 : 0x0E;
+  r.plan.phaseMask[3] = inA ? 0x00 : 0x03;
+  r.effect = AluResult;
+  r.dest = slot;
+  r.source = SlotA;  // not used by INC, DEC and NOT
+}
+
+constexpr void DirectStoreRecipe(uint8_t opcode, Recipe& r) {
+  const uint8_t source = (opcode & 0x04) ? SlotC : SlotA;
+  r.plan.operandSlots = {OperandAtNN, source};
+  r.plan.phaseMask[2] = 0x00;
+  r.plan.phaseMask[1] = source == SlotA ? 0x00 : 0xE0;
+  r.plan.phaseMask[3] = source == SlotA ? 0x01 : 0x03;
+  r.dest = OperandAtNN;
+  r.source = source;
+}
+
+constexpr void MoveRecipe(uint8_t opcode, Recipe& r) {
+  uint8_t dest = 0, source = 0;
+  OperandSlotsOf(opcode, dest, source);
+  r.plan.operandSlots = {dest, source};
+  r.plan.phaseMask[2] = 0x00;
+  if (dest == SlotA) {
+    r.plan.phaseMask[1] = 0xA0;
+    r.plan.phaseMask[3] = 0x00;
+  } else if (source == SlotA) {
+    r.plan.phaseMask[1] = 0x00;
+    r.plan.phaseMask[3] = 0x01;
+  } else {
+    r.plan.phaseMask[1] = 0xE0;
+    r.plan.phaseMask[3] = 0x03;
+  }
+  r.dest = dest;
+  r.source = source;
+}
+
+constexpr void TwoOperandRecipe(uint8_t opcode, Recipe& r) {
+  uint8_t dest = 0, source = 0;
+  OperandSlotsOf(opcode, dest, source);
+  r.plan.operandSlots = {dest, source};
+  constexpr uint8_t aluStep[4] = {0x08, 0x10, 0x20, 0x40};  // ADD, AND, OR, XOR
+  r.plan.phaseMask[2] = aluStep[(ClassByteByRules(opcode) >> 4) - ClassAdd];
+  if (dest == SlotA) {
+    r.plan.phaseMask[1] = source == SlotA ? 0x02 : 0x20;
+    r.plan.phaseMask[3] = 0x00;
+  } else {
+    r.plan.phaseMask[1] = source == SlotA ? 0x06 : 0x2E;
+    r.plan.phaseMask[3] = 0x03;
+  }
+  r.effect = AluResult;
+  r.dest = dest;
+  r.source = source;
+}
+
+// CMP: the second operand is negated, so it takes entry 0; only F changes.
+constexpr void CompareRecipe(uint8_t opcode, Recipe& r) {
+  uint8_t first = 0, second = 0;
+  OperandSlotsOf(opcode, first, second);
+  r.plan.operandSlots = {second, first};
+  r.plan.phaseMask[2] = 0x0B;
+  r.plan.phaseMask[3] = 0x02;
+  if (second == SlotA)
+    r.plan.phaseMask[1] = first == OperandAtB ? 0x24 : 0x60;
+  else
+    r.plan.phaseMask[1] = 0x2E;
+  r.effect = CompareOnly;
+  r.dest = second;
+  r.source = first;
+  // By the time OP is supplied again, the first operand A has moved to A2.
+  if (first == SlotA && second != SlotA) r.plan.operandSlots[1] = SlotA2;
+}
+
+}  // namespace recipe_rules
+
+constexpr Recipe RecipeOf(uint8_t opcode) {
+  using namespace recipe_rules;
+  Recipe r;
+  r.plan.phaseMask = {0x03, 0x00, 0x00, 0x03};
+  r.plan.operandSlots = {RegFieldHigh(opcode), RegFieldLow(opcode)};
+  const uint8_t classCode = ClassByteByRules(opcode) >> 4;
+  switch (classCode) {
+    case ClassJump: JumpRecipe(opcode, r); break;
+    case ClassInc:
+    case ClassDec:
+    case ClassNot: OneOperandRecipe(opcode, r); break;
+    case ClassMov:
+      if (opcode < 0x40)
+        DirectStoreRecipe(opcode, r);
+      else
+        MoveRecipe(opcode, r);
+      break;
+    case ClassCmp: CompareRecipe(opcode, r); break;
+    default: TwoOperandRecipe(opcode, r); break;
+  }
+  if (classCode != ClassJump) r.notTaken = r.plan;
+  r.operation = AluOperation(opcode);
+  r.length = static_cast<uint8_t>(InstructionLength(opcode));
+  r.destination = (r.plan.phaseMask[3] & 0x01) ? r.plan.operandSlots[0] : 0;
+  r.destinationNotTaken = (r.notTaken.phaseMask[3] & 0x01) ? r.notTaken.operandSlots[0] : 0;
+  return r;
+}
+
+[[gnu::always_inline]] constexpr RecipeEffect ApplyRecipe(const Recipe& e, bool taken, uint8_t d,
+                                                         uint8_t s, uint8_t F) {
+  uint8_t result = d, flags = F;
+  AluApply(e.operation, result, s, flags);
+  switch (e.effect) {
+    case CopySource: return {taken ? s : d, F};
+    case AluResult: return {result, flags};
+    default: return {d, flags};
+  }
+}

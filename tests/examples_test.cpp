@@ -1,0 +1,140 @@
+// The lesson programs in examples/: each source has its comment header, its
+// program file is the assembled source, and --run reaches the documented
+// result of every "; expect" line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/batch.h"
+
+namespace {
+
+const std::string Dir = std::string(CPUSIM_SOURCE_DIR) + "/examples/";
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// "; expect: END CHECKS" (a whole run) or "; expect after N: CHECKS" (N instructions).
+struct Expectation {
+  long steps = -1;
+  std::string end;                        // "Programmende", "Fehler 13"; "Schrittgrenze" after N
+  std::map<std::string, std::string> checks;  // "A" -> "0F", "[80]" -> "0F"
+};
+
+std::vector<Expectation> Expectations(const std::string& source) {
+  std::vector<Expectation> found;
+  std::istringstream lines(source);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("; expect", 0) != 0) continue;
+    const std::size_t colon = line.find(':');
+    Expectation e;
+    std::istringstream head(line.substr(2, colon - 2)), words(line.substr(colon + 1));
+    std::string word;
+    head >> word;
+    if (head >> word && word == "after") head >> e.steps;
+    e.end = e.steps >= 0 ? "Schrittgrenze" : "";
+    while (words >> word) {
+      const std::size_t eq = word.find('=');
+      if (eq == std::string::npos) {
+        e.end += (e.end.empty() ? "" : " ") + word;
+      } else {
+        e.checks[word.substr(0, eq)] = word.substr(eq + 1);
+      }
+    }
+    found.push_back(e);
+  }
+  return found;
+}
+
+// What a run printed, read back: the registers of the last instruction line,
+// the memory after it and the last line.
+struct RunResult {
+  std::map<std::string, std::string> values;
+  std::string end;
+};
+
+RunResult RunProgram(const std::string& program, long steps) {
+  const std::string command = std::string(CPUSIM_BINARY) + " --run " + program +
+                              (steps >= 0 ? " --steps " + std::to_string(steps) : "");
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+  }
+  RunResult result;
+  const std::string image = Read(program);
+  for (std::size_t a = 0; a < image.size(); ++a) {
+    char key[8], value[4];
+    std::snprintf(key, sizeof key, "[%02zX]", a);
+    std::snprintf(value, sizeof value, "%02X", static_cast<unsigned char>(image[a]));
+    result.values[key] = value;
+  }
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    result.end = line;
+    if (line.size() == 12 && line[2] == ':' && line.compare(6, 4, " -> ") == 0) {  // "80: 00 -> 0A"
+      result.values["[" + line.substr(0, 2) + "]"] = line.substr(line.size() - 2);
+      continue;
+    }
+    const std::size_t registers = line.find("  A=");
+    if (registers == std::string::npos) continue;
+    std::istringstream words(line.substr(registers));
+    for (std::string word; words >> word;) {
+      const std::size_t eq = word.find('=');
+      result.values[word.substr(0, eq)] = word.substr(eq + 1);
+    }
+  }
+  if (result.end.rfind("Fehler ", 0) == 0) result.end = result.end.substr(0, result.end.find(':'));
+  return result;
+}
+
+class Example : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Example, HasItsHeaderAndProgramFile) {
+  const std::string name = GetParam();
+  const std::string source = Read(Dir + name + ".ASM");
+  ASSERT_FALSE(source.empty()) << name << ".ASM is missing";
+  EXPECT_EQ(source.rfind("; " + name + " - ", 0), 0u) << "first line names the program";
+  for (const char* part : {"\n; Shows:", "\n; Watch:", "\n; Result:", "\n; expect: "})
+    EXPECT_NE(source.find(part), std::string::npos) << name << " has no" << part;
+  std::vector<uint8_t> image;
+  std::string error;
+  ASSERT_TRUE(AssembleSource(name + ".ASM", source, image, error)) << error;
+  EXPECT_EQ(Read(Dir + name + ".CPU"), std::string(image.begin(), image.end()))
+      << name << ".CPU is not the assembled source";
+}
+
+TEST_P(Example, RunsToItsDocumentedResult) {
+  const std::string name = GetParam();
+  const std::vector<Expectation> expectations = Expectations(Read(Dir + name + ".ASM"));
+  ASSERT_FALSE(expectations.empty()) << name;
+  for (const Expectation& e : expectations) {
+    SCOPED_TRACE(name + (e.steps >= 0 ? " after " + std::to_string(e.steps) : std::string()));
+    ASSERT_FALSE(e.end.empty()) << "an expect line names how the run ends";
+    const RunResult result = RunProgram(Dir + name + ".CPU", e.steps);
+    EXPECT_EQ(result.end, e.end);
+    for (const auto& [what, value] : e.checks) {
+      ASSERT_TRUE(result.values.count(what)) << what;
+      EXPECT_EQ(result.values.at(what), value) << what;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, Example,
+                         ::testing::Values("ZAEHLEN", "SUMME", "MULT", "GROESSER", "MAXIMUM",
+                                           "KOPIE", "ABWAERTS", "FLAGS", "INDIREKT", "SPRUNG13",
+                                           "SPRUNG14", "SCHREIB", "TABELLE"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Whole program runs: RunProgram against the single steps of Befehl, on
+// random machines and on a table of programs.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/execute.h"
+#include "core/machine.h"
+#include "core/program_run.h"
+#include "edit/listing.h"
+#include "support/case_names.h"
+
+namespace {
+
+// The run as the instruction cycle carries it out, one phase after another.
+ProgramOutcome RunBySingleSteps(MachineState& m, const ListingTable& listing, long limit) {
+  ProgramOutcome run;
+  while (m.current[SlotIP] <= m.memory[0] && run.executed != limit) {
+    LoadInstructionRegister(m, true);
+    Execution ex = BeginExecution(m);
+    m.dataWindowStale = false;
+    PlanExecution(m, ex);
+    ex.error = CheckExecution(m, ex, listing);
+    CommitExecution(m, ex);
+    FinishExecution(m);
+    ++run.executed;
+    if (ex.error != 0) {
+      run.error = ex.error;
+      break;
+    }
+  }
+  return run;
+}
+
+// Everything a run may change, compared field by field.
+void ExpectSameMachine(const MachineState& got, const MachineState& want, const std::string& at) {
+  EXPECT_EQ(got.memory, want.memory) << at;
+  EXPECT_EQ(got.current, want.current) << at;
+  EXPECT_EQ(got.previous, want.previous) << at;
+  EXPECT_EQ(got.microPlan.phaseMask, want.microPlan.phaseMask) << at;
+  EXPECT_EQ(got.microPlan.operandSlots, want.microPlan.operandSlots) << at;
+  EXPECT_EQ(got.instructionRegister.opcode, want.instructionRegister.opcode) << at;
+  EXPECT_EQ(got.instructionRegister.operand, want.instructionRegister.operand) << at;
+  EXPECT_EQ(got.dataWindowStale, want.dataWindowStale) << at;
+}
+
+// Random code from 01h: every other program random bytes, the others made of
+// whole instructions whose second bytes mostly point into the Datensegment
+// or, for jumps, at an instruction before, closed by a jump back to 01h, so
+// that runs also go on for long.
+void RandomCode(std::mt19937& random, std::array<uint8_t, 256>& memory) {
+  auto byte = [&random] { return static_cast<uint8_t>(random() & 0xFF); };
+  const unsigned length = 1 + random() % 0x7F;
+  memory[0] = static_cast<uint8_t>(length);
+  if (random() % 2 == 0) return;
+  std::vector<uint8_t> starts;
+  unsigned a = 1;
+  while (a + 3 <= length) {
+    starts.push_back(static_cast<uint8_t>(a));
+    const uint8_t opcode = byte();
+    memory[a++] = opcode;
+    if ((opcode & 3) != 3) continue;
+    uint8_t second = byte();
+    if (opcode < 0x20 && random() % 8 != 0) second = starts[random() % starts.size()];
+    if (opcode >= 0x20 && random() % 4 != 0) second |= 0x80;
+    memory[a++] = second;
+  }
+  memory[a] = 0x1B;  // JMP 01
+  memory[a + 1] = 0x01;
+  memory[0] = static_cast<uint8_t>(a + 1);
+}
+
+// A random program as LADEN leaves it, with its listing built.
+void LoadRandomProgram(std::mt19937& random) {
+  ResetMachine();
+  for (uint8_t& b : machine.memory) b = static_cast<uint8_t>(random() & 0xFF);
+  RandomCode(random, machine.memory);
+  ResetListing();
+  RebuildListing();
+}
+
+// A random machine around the loaded program: a random Datensegment and
+// registers (B mostly in the Datensegment, IP mostly inside the program), a
+// random snapshot, micro plan and instruction register.
+MachineState RandomMachine(std::mt19937& random) {
+  auto byte = [&random] { return static_cast<uint8_t>(random() & 0xFF); };
+  MachineState m = machine;
+  for (unsigned a = 0x80; a <= 0xFF; ++a) m.memory[a] = byte();
+  for (uint8_t& r : m.current) r = byte();
+  for (uint8_t& r : m.previous) r = byte();
+  if (random() % 4 != 0) m.current[SlotB] |= 0x80;
+  if (random() % 8 != 0) m.current[SlotIP] = static_cast<uint8_t>(1 + random() % 0x80);
+  for (uint8_t& b : m.microPlan.phaseMask) b = byte();
+  for (uint8_t& b : m.microPlan.operandSlots) b = byte();
+  m.instructionRegister = {byte(), byte()};
+  m.dataWindowStale = random() % 2 != 0;
+  return m;
+}
+
+TEST(ProgramRun, AgreesWithTheSingleStepsOnRandomMachines) {
+  std::mt19937 random(20261223);
+  long longRuns = 0;
+  for (int i = 0; i < 100000; ++i) {
+    if (i % 10 == 0) LoadRandomProgram(random);  // ten machines on each program
+    const MachineState start = RandomMachine(random);
+    const long limits[] = {0, 1, 2, 3, 17, 200, 1000, 4000};
+    const long limit = limits[random() % 8];
+    MachineState fast = start, stepped = start;
+    const ProgramOutcome got = RunProgram(fast, listingTable, limit);
+    const ProgramOutcome want = RunBySingleSteps(stepped, listingTable, limit);
+    const std::string at = "machine " + std::to_string(i) + ", limit " + std::to_string(limit);
+    ASSERT_EQ(got.error, want.error) << at;
+    ASSERT_EQ(got.executed, want.executed) << at;
+    ExpectSameMachine(fast, stepped, at);
+    if (::testing::Test::HasFailure()) return;
+    if (want.executed > 100) ++longRuns;
+  }
+  // Random programs must also exercise long runs, or the fast steps go untried.
+  EXPECT_GT(longRuns, 1000);
+}
+
+// A loop over every kind of operand, run to each of its ends.
+struct ProgramCase {
+  const char* name;
+  std::vector<uint8_t> code;
+  RegisterFile registers;
+  long limit;
+  uint8_t error;
+  long executed;
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramRunCases : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(ProgramRunCases, EndAndStateAsSingleSteps) {
+  const ProgramCase& c = GetParam();
+  ResetMachine();
+  machine.memory[0] = static_cast<uint8_t>(c.code.size());
+  for (std::size_t i = 0; i < c.code.size(); ++i) machine.memory[i + 1] = c.code[i];
+  ResetListing();
+  RebuildListing();
+  machine.current = c.registers;
+  MachineState fast = machine, stepped = machine;
+  const ProgramOutcome got = RunProgram(fast, listingTable, c.limit);
+  const ProgramOutcome want = RunBySingleSteps(stepped, listingTable, c.limit);
+  EXPECT_EQ(got.error, c.error);
+  EXPECT_EQ(got.executed, c.executed);
+  EXPECT_EQ(want.error, c.error);
+  EXPECT_EQ(want.executed, c.executed);
+  ExpectSameMachine(fast, stepped, c.name);
+}
+
+// MOV B,80; ADD A,03; MOV [B],A; ADD C,[B]; XOR D,[90]; MOV [91],A; INC B;
+// OR B,80; CMP A,C; JNZ 03: ends when A meets C, from C=03 after 91 rounds.
+const std::vector<uint8_t> kLoop = {0x4B, 0x80, 0x63, 0x03, 0x45, 0x71, 0xDF, 0x90, 0x3B, 0x91,
+                                    0x22, 0xAB, 0x80, 0xE4, 0x13, 0x03};
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ProgramRunCases,
+    ::testing::Values(
+        ProgramCase{"LoopToItsEnd", kLoop, {0, 0, 3, 0, 0, 1}, -1, 0, 1 + 9 * 91},
+        ProgramCase{"LoopToALimit", kLoop, {0, 0, 3, 0, 0, 1}, 100, 0, 100},
+        ProgramCase{"LimitOfOne", kLoop, {0, 0, 3, 0, 0, 1}, 1, 0, 1},
+        ProgramCase{"LimitZero", kLoop, {0, 0, 3, 0, 0, 1}, 0, 0, 0},
+        ProgramCase{"StartBehindTheEnd", kLoop, {0, 0, 3, 0, 0, 0x40}, -1, 0, 0},
+        // INC A; MOV [B],A with B=7F: the second one is refused.
+        ProgramCase{"RefusedWrite", {0x20, 0x45}, {0, 0x7F, 0, 0, 0, 1}, -1, 15, 2},
+        // INC A; JMP 40: behind the program end.
+        ProgramCase{"JumpBehindTheEnd", {0x20, 0x1B, 0x40}, {0, 0, 0, 0, 0, 1}, -1, 13, 2},
+        // MOV A,07; JMP 02: into the second byte of MOV.
+        ProgramCase{"JumpIntoASecondByte", {0x43, 0x07, 0x1B, 0x02}, {0, 0, 0, 0, 0, 1}, -1, 14,
+                    2},
+        // DEC C; JNZ 01: counts C down from 03.
+        ProgramCase{"CountDown", {0x2C, 0x13, 0x01}, {0, 0, 3, 0, 0, 1}, -1, 0, 6}),
+    [](const auto& info) { return CaseName(info.index, info.param.name); });
+
+}  // namespace
