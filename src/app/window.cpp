@@ -360,7 +360,8 @@ int RunWindow(const RunOptions& options) {
   SdlScreen screen;
   std::string error;
   SdlScreen::Failure failure = SdlScreen::Failure::None;
-  if (!screen.Open(640, options.ega ? 350 : 480, false, 0, error, failure)) {
+  if (!screen.Open(640, options.ega ? 350 : 480, false, options.scaleFixed ? options.scale : 0,
+                   error, failure)) {
     if (failure == SdlScreen::Failure::NoLibrary)
       std::cerr << SdlMissingLine(error) << "\n";
     else if (failure == SdlScreen::Failure::NoDisplay)
@@ -370,6 +371,7 @@ int RunWindow(const RunOptions& options) {
       std::cerr << "cpusim: cannot open the window (" << error << ")\n";
     return 1;
   }
+  SetResolutionFactor(screen.Factor());
   Sdl().StartTextInput();
   WindowConsole backend(screen);
   SetConsoleBackend(&backend);
