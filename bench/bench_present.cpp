@@ -1,7 +1,8 @@
-// Cost of presenting in the window back end, on SDL's dummy video driver:
-// an unchanged frame (compared, nothing sent), a changed line, the whole
-// frame, and a value-marker slide step with its present; then the scaling
-// alone for frames of 1, 2 and 3 times 640 x 480 at a whole and a 1.5 fill.
+// Cost of presenting in the window back end, on SDL's dummy video driver, at
+// resolution factors 1 to 3 (the argument): an unchanged frame (compared,
+// nothing sent), a changed line, the whole frame, and a value-marker slide
+// step with its present; then the scaling alone for frames of 1, 2 and 3
+// times 640 x 480 at a whole and a 1.5 fill.
 // Target: a slide step with its present, at every factor, under 2 % of the
 // 25 ms pause; "pause_percent" shows the CPU time of one unit against it.
 #include <benchmark/benchmark.h>
@@ -35,8 +36,9 @@ void SetPauseCounters(benchmark::State& state, double cpu, double units) {
   state.counters["pause_percent"] = cpu / units / PauseSeconds * 100.0;
 }
 
-void StartStandardScreen() {
+void StartStandardScreen(int k) {
   ResetGraphics();
+  SetResolutionFactor(k);
   ResetConsole();
   ResetGraphicsSetup();
   ResetWindows();
@@ -68,7 +70,7 @@ bool OpenScreen(benchmark::State& state, SdlScreen& screen) {
 enum class Change { None, Line, Whole };
 
 void Present(benchmark::State& state, Change change) {
-  StartStandardScreen();
+  StartStandardScreen(static_cast<int>(state.range(0)));
   SdlScreen screen;
   if (!OpenScreen(state, screen)) return;
   screen.ShowFrame();
@@ -82,14 +84,16 @@ void Present(benchmark::State& state, Change change) {
     screen.ShowFrame();
   }
   screen.Close();
+  ResetGraphics();
+  SetResolutionFactor(1);
 }
 
 void BM_PresentUnchanged(benchmark::State& state) { Present(state, Change::None); }
 void BM_PresentChangedLine(benchmark::State& state) { Present(state, Change::Line); }
 void BM_PresentWholeFrame(benchmark::State& state) { Present(state, Change::Whole); }
-BENCHMARK(BM_PresentUnchanged)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentChangedLine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentWholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentUnchanged)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentChangedLine)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentWholeFrame)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
 
 // Presents in every pause and does not wait.
 struct PresentingConsole : ConsoleBackend {
@@ -101,7 +105,7 @@ struct PresentingConsole : ConsoleBackend {
 };
 
 void BM_SlideStepWithPresent(benchmark::State& state) {
-  StartStandardScreen();
+  StartStandardScreen(static_cast<int>(state.range(0)));
   SdlScreen screen;
   if (!OpenScreen(state, screen)) return;
   PresentingConsole console(screen);
@@ -111,9 +115,11 @@ void BM_SlideStepWithPresent(benchmark::State& state) {
   const double cpu = CpuSeconds() - start;
   SetConsoleBackend(nullptr);
   screen.Close();
+  ResetGraphics();
+  SetResolutionFactor(1);
   SetPauseCounters(state, cpu, static_cast<double>(state.iterations()) * StepsPerSlide);
 }
-BENCHMARK(BM_SlideStepWithPresent);
+BENCHMARK(BM_SlideStepWithPresent)->DenseRange(1, 3);
 
 // The window's per-step work for a frame of k times 640 x 480 shown at `fill`
 // (percent) of its size: finding the changed rectangles of a marker that
