@@ -3,6 +3,7 @@
 // Every coordinate is virtual and goes through ScaleX/ScaleY when drawn.
 #include "diagram/blocks.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -41,6 +42,15 @@ static void VirtualLine(int x1, int y1, int x2, int y2) {
 static void VirtualText(uint8_t size, int x, int y, const std::string& text) {
   SetTextSize(size);
   OutTextXY(ScaleX(x), ScaleY(y), text);
+}
+
+// Text centred at virtual x, with two blank columns before the outlines at
+// virtual left and right (narrowed when it would reach them).
+static void VirtualTextBetween(uint8_t size, int x, int y, int left, int right,
+                               const std::string& text) {
+  const int32_t centre = ScaleX(x);
+  const int32_t half = std::min(centre - ScaleX(left), ScaleX(right) - centre) - 3;
+  OutTextFitted(centre, ScaleY(y), 2 * half, text, TextSizeFor(size));
 }
 
 // A band: the polygon of virtual points, filled and outlined.
@@ -88,8 +98,8 @@ void DrawControlUnit(uint8_t active, int16_t x0, int16_t y0) {
   MoveTo(ScaleX(x + arrow[0][0]), ScaleY(y + arrow[0][1]));
   for (const auto& point : arrow) LineTo(ScaleX(x + point[0]), ScaleY(y + point[1]));
 
-  VirtualText(7, x + 114, y + 25, Tx("diagram.control"));
-  VirtualText(6, x + 42, y + 25, Tx("diagram.sequencer"));
+  VirtualTextBetween(7, x + 112, y + 25, x + 75, x + 150, Tx("diagram.control"));
+  VirtualTextBetween(6, x + 41, y + 25, x + 6, x + 75, Tx("diagram.sequencer"));
   VirtualText(6, x + 180, y + 23, Tx("diagram.decoder.1"));
   VirtualText(6, x + 180, y + 34, Tx("diagram.decoder.2"));
   VirtualText(6, x + 180, y + 45, Tx("diagram.decoder.3"));

@@ -97,46 +97,135 @@ int TextAdvancePixels(const std::string& utf8Text, const FontScale& scale) {
   return ClampCoord(static_cast<int64_t>(std::min<__int128>(px, kCoordLimit)));
 }
 
+// Appends the strokes of one glyph with its origin at (origin, y), both in
+// pixels of factor 1; the strokes are in pixels of `factor`.
+static void LayoutGlyph(char32_t cp, const FontGlyph& g, int64_t origin, int y,
+                        const FontScale& scale, int factor, std::vector<StrokeSegment>& out) {
+  const int k = factor;
+  if (const std::vector<FittedRun>* runs = FindFittedGlyph(cp, scale, k)) {
+    for (const FittedRun& r : *runs) {
+      int x1 = ClampCoord(k * origin + r.x), row = ClampCoord(int64_t{k} * y + r.y);
+      out.push_back({x1, row, ClampCoord(k * origin + r.x + r.length - 1), row, 1});
+    }
+    return;
+  }
+  const FontScale fine{scale.multx * k, scale.divx, scale.multy * k, scale.divy};
+  const int64_t deviceOrigin = k * origin, deviceY = int64_t{k} * y;
+  // One pen-down run at a time; a run that covers no more than 2 x 2 pixels
+  // (of factor 1) is a dot (point, colon, the dot of i) and is drawn as a full
+  // 2 x 2 block, so a point never shrinks to a speck beside the letters.
+  std::vector<StrokeSegment> run;
+  auto endRun = [&out, &run, k]() {
+    if (run.empty()) return;
+    int x1 = run[0].x1, x2 = x1, y1 = run[0].y1, y2 = y1;
+    for (const StrokeSegment& s : run) {
+      x1 = std::min({x1, s.x1, s.x2}), x2 = std::max({x2, s.x1, s.x2});
+      y1 = std::min({y1, s.y1, s.y2}), y2 = std::max({y2, s.y1, s.y2});
+    }
+    if (x2 - x1 <= k && y2 - y1 <= k) {
+      for (int row : {y2 - k, y2}) out.push_back({x1, row, x1 + k, row, k});
+    } else {
+      out.insert(out.end(), run.begin(), run.end());
+    }
+    run.clear();
+  };
+  bool down = false;
+  int lastX = 0, lastY = 0;
+  for (uint32_t i = 0; i < g.count; ++i) {
+    const FontVertex& v = kFontVertices[g.first + i];
+    if (v.x == kFontPenUp && v.y == kFontPenUp) {
+      endRun();
+      down = false;
+      continue;
+    }
+    int px = ClampCoord(deviceOrigin + FontUnitsToPixelsX(v.x - g.left, fine));
+    int py = ClampCoord(deviceY + FontUnitsToPixelsY(v.y - kFontBaseline, fine));
+    if (down) run.push_back({lastX, lastY, px, py, k});
+    else run.push_back({px, py, px, py, k});  // a run of one vertex is a point
+    down = true;
+    lastX = px;
+    lastY = py;
+  }
+  endRun();
+}
+
 void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scale,
-                std::vector<StrokeSegment>& out) {
-  if (!ScaleUsable(scale)) return;
+                std::vector<StrokeSegment>& out, int factor) {
+  if (!ScaleUsable(scale) || factor < 1) return;
   int64_t pen = 0;  // half units from the start of the text
   for (char32_t cp : DecodeUtf8(utf8Text)) {
     const FontGlyph* g = FindGlyph(cp);
     if (!g) continue;
     // Each glyph starts on a whole pixel, so a character looks the same
     // wherever it stands in the text.
-    const int64_t origin = x + FontUnitsToPixelsX(pen, scale);
+    LayoutGlyph(cp, *g, x + FontUnitsToPixelsX(pen, scale), y, scale, factor, out);
     pen += g->right - g->left;
-    if (const std::vector<FittedRun>* runs = FindFittedGlyph(cp, scale)) {
-      for (const FittedRun& r : *runs) {
-        int x1 = ClampCoord(origin + r.x), row = ClampCoord(int64_t{y} + r.y);
-        out.push_back({x1, row, ClampCoord(origin + r.x + r.length - 1), row});
-      }
-      continue;
-    }
-    bool down = false;
-    int lastX = 0, lastY = 0;
-    bool single = false;  // a stroke of one vertex so far
-    for (uint32_t k = 0; k < g->count; ++k) {
-      const FontVertex& v = kFontVertices[g->first + k];
-      if (v.x == kFontPenUp && v.y == kFontPenUp) {
-        if (down && single) out.push_back({lastX, lastY, lastX, lastY});
-        down = false;
-        continue;
-      }
-      int px = ClampCoord(origin + FontUnitsToPixelsX(v.x - g->left, scale));
-      int py = ClampCoord(y + FontUnitsToPixelsY(v.y - kFontBaseline, scale));
-      if (down) {
-        out.push_back({lastX, lastY, px, py});
-        single = false;
-      } else {
-        single = true;
-      }
-      down = true;
-      lastX = px;
-      lastY = py;
-    }
-    if (down && single) out.push_back({lastX, lastY, lastX, lastY});
   }
+}
+
+int LayoutTextInWidth(const std::string& utf8Text, int x, int y, const FontScale& scale,
+                      int width, std::vector<StrokeSegment>& out, int& laidOut, int factor) {
+  laidOut = TextAdvancePixels(utf8Text, scale);
+  if (!ScaleUsable(scale) || factor < 1) return 0;
+  // Each inked glyph: its code point, plain origin and ink columns at factor 1.
+  struct Placed {
+    char32_t cp;
+    const FontGlyph* glyph;
+    std::vector<StrokeSegment> strokes;
+    int64_t origin;
+    int inkLeft, inkRight;
+  };
+  std::vector<Placed> glyphs;
+  int64_t pen = 0;
+  for (char32_t cp : DecodeUtf8(utf8Text)) {
+    const FontGlyph* g = FindGlyph(cp);
+    if (!g) continue;
+    Placed p{cp, g, {}, FontUnitsToPixelsX(pen, scale), 0, -1};
+    pen += g->right - g->left;
+    LayoutGlyph(cp, *g, 0, y, scale, 1, p.strokes);
+    if (p.strokes.empty()) continue;  // a blank: part of the gap around it
+    p.inkLeft = std::min(p.strokes[0].x1, p.strokes[0].x2);
+    p.inkRight = std::max(p.strokes[0].x1, p.strokes[0].x2);
+    for (const StrokeSegment& s : p.strokes) {
+      p.inkLeft = std::min({p.inkLeft, s.x1, s.x2});
+      p.inkRight = std::max({p.inkRight, s.x1, s.x2});
+    }
+    glyphs.push_back(std::move(p));
+  }
+  // Gap k lies before glyph k; gap n after the last one. Inner gaps keep one column.
+  const std::size_t n = glyphs.size();
+  std::vector<int64_t> room(n + 1, 0), taken(n + 1, 0);
+  for (std::size_t k = 0; k <= n; ++k) {
+    const int64_t left = k == 0 ? 0 : glyphs[k - 1].origin + glyphs[k - 1].inkRight + 1;
+    const int64_t right = k == n ? laidOut : glyphs[k].origin + glyphs[k].inkLeft;
+    const int64_t keep = (k == 0 || k == n) ? 0 : 1;
+    room[k] = std::max<int64_t>(0, right - left - keep);
+  }
+  // One column from each gap in turn, so the glyphs keep their relative
+  // places: the two ends first, then the inner gaps from both ends inwards.
+  std::vector<std::size_t> order{0, n};
+  for (std::size_t lo = 1, hi = n - 1; n > 0 && lo <= hi; ++lo, --hi) {
+    order.push_back(lo);
+    if (hi != lo) order.push_back(hi);
+  }
+  int64_t excess = int64_t{laidOut} - width;
+  for (bool tookAny = true; excess > 0 && tookAny;) {
+    tookAny = false;
+    for (std::size_t k : order) {
+      if (excess == 0) break;
+      if (taken[k] >= room[k]) continue;
+      ++taken[k];
+      --excess;
+      tookAny = true;
+    }
+  }
+  int64_t shift = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    shift += taken[k];
+    LayoutGlyph(glyphs[k].cp, *glyphs[k].glyph, x + glyphs[k].origin - shift, y, scale, factor,
+                out);
+  }
+  shift += taken[n];
+  laidOut = static_cast<int>(laidOut - shift);
+  return static_cast<int>(std::max<int64_t>(0, excess));
 }

@@ -38,9 +38,11 @@ struct FontScale {
   int multx = 1, divx = 1, multy = 1, divy = 1;
 };
 
-// A 1-pixel line from (x1, y1) to (x2, y2), endpoints included.
+// A line from (x1, y1) to (x2, y2), endpoints included, drawn with a square
+// pen of `pen` pixels whose top-left corner follows the line.
 struct StrokeSegment {
   int x1, y1, x2, y2;
+  int pen = 1;
 };
 
 // A row of `length` pixels of a hand-fitted glyph, from (x, y) rightwards;
@@ -53,9 +55,12 @@ struct FittedRun {
 std::u32string DecodeUtf8(const std::string& text);
 // Glyph of a code point, or nullptr when the font has none.
 const FontGlyph* FindGlyph(char32_t codepoint);
-// Hand-fitted pixel form of a glyph at this char size (natural size and 6/5
-// have them), or nullptr: then the glyph is drawn from its strokes.
-const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScale& scale);
+// Hand-fitted pixel form of a glyph at this char size (natural size and 6/5,
+// and their shorter faces for 640 x 350), or nullptr: then the glyph is drawn
+// from its strokes. At resolution factor k > 1 the form is the k-times form
+// (pixel art scaling, so diagonals gain detail), in the k-times pixels.
+const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScale& scale,
+                                              int factor = 1);
 // Total advance of the text in half Hershey units.
 int64_t TextAdvanceUnits(const std::string& utf8Text);
 // Half Hershey units to pixels horizontally / vertically at the scale, rounded.
@@ -64,5 +69,16 @@ int64_t FontUnitsToPixelsY(int64_t halfUnits, const FontScale& scale);
 // Advance width of the text in pixels at the scale (truncated).
 int TextAdvancePixels(const std::string& utf8Text, const FontScale& scale);
 // Appends the strokes of the text; (x, y) is the left end of its baseline.
+// At resolution factor k the strokes are in k-times pixels: glyphs start at k
+// times their places, strokes are laid out at k times the detail and drawn k
+// pixels thick.
 void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scale,
-                std::vector<StrokeSegment>& out);
+                std::vector<StrokeSegment>& out, int factor = 1);
+// As LayoutText, narrowed to `width` pixels by taking blank columns between
+// the glyphs (one from each gap in turn; one column stays between any two
+// glyphs, a glyph's form is never touched). Returns the pixels that could not be
+// taken (0: the text is `width` wide or narrower) and the width in `laidOut`.
+// The gaps are measured on the pixels of factor 1; `factor` as for LayoutText.
+int LayoutTextInWidth(const std::string& utf8Text, int x, int y, const FontScale& scale,
+                      int width, std::vector<StrokeSegment>& out, int& laidOut,
+                      int factor = 1);

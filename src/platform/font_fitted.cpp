@@ -1675,7 +1675,7 @@ constexpr FittedSource kSixFifths[] = {
 };
 
 // Hand-fitted forms of the 640 x 350 faces where the shortening rule loses a
-// shape: the digits and A-F (B against 8, 0 against D, 5 against 6), S, comma.
+// shape: the digits and A-F (B against 8, 0 against C and D, 5 against 6), S, comma.
 constexpr FittedSource kNaturalShort[] = {
     {U'0', -4,
      "..###.|"
@@ -1750,11 +1750,11 @@ constexpr FittedSource kNaturalShort[] = {
      ".#...#|"
      ".####."},
     {U'C', -4,
-     "..###.|"
-     ".#...#|"
+     "..####|"
      ".#....|"
-     ".#...#|"
-     "..###."},
+     ".#....|"
+     ".#....|"
+     "..####"},
     {U'D', -4,
      ".###..|"
      ".#..#.|"
@@ -1885,9 +1885,99 @@ Face BuildShortFace(const FittedSource* sources, std::size_t count, const std::v
   return face;
 }
 
+// A form as a grid of ink (true) with a blank border of one pixel, and back.
+struct Grid {
+  int left = 0, top = 0, width = 0, height = 0;  // of the cells without the border
+  std::vector<bool> ink;                         // (width + 2) x (height + 2)
+  bool At(int x, int y) const { return ink[(y + 1) * (width + 2) + (x + 1)]; }
+  void Set(int x, int y) { ink[(y + 1) * (width + 2) + (x + 1)] = true; }
+};
+
+Grid GridOf(const std::vector<FittedRun>& runs) {
+  Grid g;
+  if (runs.empty()) return g;
+  int x1 = runs[0].x, x2 = x1, y1 = runs[0].y, y2 = y1;
+  for (const FittedRun& r : runs) {
+    x1 = std::min(x1, r.x), x2 = std::max(x2, r.x + r.length - 1);
+    y1 = std::min(y1, r.y), y2 = std::max(y2, r.y);
+  }
+  g = {x1, y1, x2 - x1 + 1, y2 - y1 + 1, {}};
+  g.ink.assign(static_cast<std::size_t>((g.width + 2) * (g.height + 2)), false);
+  for (const FittedRun& r : runs)
+    for (int i = 0; i < r.length; ++i) g.Set(r.x + i - x1, r.y - y1);
+  return g;
+}
+
+std::vector<FittedRun> RunsOfGrid(const Grid& g) {
+  std::vector<FittedRun> runs;
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x) {
+      if (!g.At(x, y)) continue;
+      if (!runs.empty() && runs.back().y == g.top + y &&
+          runs.back().x + runs.back().length == g.left + x)
+        ++runs.back().length;
+      else
+        runs.push_back({g.left + x, g.top + y, 1});
+    }
+  return runs;
+}
+
+// The form at `n` (2 or 3) times its pixels by the pixel art rules that
+// round a corner where two edges meet diagonally and keep straight edges
+// straight: a diagonal becomes a finer staircase instead of n x n steps.
+Grid Enlarged(const Grid& g, int n) {
+  Grid out{g.left * n, g.top * n, g.width * n, g.height * n, {}};
+  out.ink.assign(static_cast<std::size_t>((out.width + 2) * (out.height + 2)), false);
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x) {
+      const bool A = g.At(x - 1, y - 1), B = g.At(x, y - 1), C = g.At(x + 1, y - 1);
+      const bool D = g.At(x - 1, y), E = g.At(x, y), F = g.At(x + 1, y);
+      const bool G = g.At(x - 1, y + 1), H = g.At(x, y + 1), I = g.At(x + 1, y + 1);
+      bool cell[9];
+      if (n == 2) {
+        cell[0] = (D == B && B != F && D != H) ? D : E;
+        cell[1] = (B == F && B != D && F != H) ? F : E;
+        cell[2] = (D == H && D != B && H != F) ? D : E;
+        cell[3] = (H == F && D != H && B != F) ? F : E;
+      } else {
+        cell[0] = (D == B && B != F && D != H) ? D : E;
+        cell[1] = ((D == B && B != F && D != H && E != C) || (B == F && B != D && F != H && E != A))
+                      ? B
+                      : E;
+        cell[2] = (B == F && B != D && F != H) ? F : E;
+        cell[3] = ((D == B && B != F && D != H && E != G) || (D == H && D != B && H != F && E != A))
+                      ? D
+                      : E;
+        cell[4] = E;
+        cell[5] = ((B == F && B != D && F != H && E != I) || (H == F && D != H && B != F && E != C))
+                      ? F
+                      : E;
+        cell[6] = (D == H && D != B && H != F) ? D : E;
+        cell[7] = ((D == H && D != B && H != F && E != I) || (H == F && D != H && B != F && E != G))
+                      ? H
+                      : E;
+        cell[8] = (H == F && D != H && B != F) ? F : E;
+      }
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+          if (cell[j * n + i]) out.Set(x * n + i, y * n + j);
+    }
+  return out;
+}
+
+// The k-times form (k 2..4; 4 is 2 twice).
+std::vector<FittedRun> FormAtFactor(const std::vector<FittedRun>& runs, int k) {
+  Grid g = GridOf(runs);
+  if (g.width == 0) return {};
+  if (k == 4) g = Enlarged(Enlarged(g, 2), 2);
+  else g = Enlarged(g, k);
+  return RunsOfGrid(g);
+}
+
 }  // namespace
 
-const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScale& scale) {
+const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScale& scale,
+                                              int factor) {
   static const Face natural =
       BuildFace(kNaturalSize, sizeof kNaturalSize / sizeof kNaturalSize[0]);
   static const Face sixFifths = BuildFace(kSixFifths, sizeof kSixFifths / sizeof kSixFifths[0]);
@@ -1907,7 +1997,15 @@ const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScal
   else if (is(6, 5, 6, 5)) face = &sixFifths;
   else if (is(1, 1, 3, 5)) face = &naturalShort;
   else if (is(6, 5, 4, 5)) face = &sixFifthsShort;
-  if (!face) return nullptr;
+  if (!face || factor < 1 || factor > 4) return nullptr;
   auto it = face->find(codepoint);
-  return it == face->end() ? nullptr : &it->second;
+  if (it == face->end()) return nullptr;
+  if (factor == 1) return &it->second;
+  // The k-times forms, made when first asked for.
+  static std::map<std::pair<const Face*, int>, Face> enlarged;
+  Face& faceAtFactor = enlarged[{face, factor}];
+  auto found = faceAtFactor.find(codepoint);
+  if (found == faceAtFactor.end())
+    found = faceAtFactor.emplace(codepoint, FormAtFactor(it->second, factor)).first;
+  return &found->second;
 }

@@ -48,10 +48,13 @@ struct DrawState {
 
 struct Screen {
   Adapter adapter = Adapter::Vga;
+  int requestedFactor = 1;  // resolution factor for the next mode
   bool active = false;
   int driver = 0, mode = 0;
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;            // the mode, in program pixels
+  int factor = 1;                       // frame pixels per program pixel, each way
+  int frameWidth = 0, frameHeight = 0;  // width and height times the factor
+  std::vector<uint8_t> pixels;          // frameWidth x frameHeight
   DrawState state;
 };
 
@@ -84,9 +87,23 @@ static bool DriverPresent(int driver) {
   return driver == kIbm8514Driver && detected == kIbm8514Driver;
 }
 
+// Fills the frame pixels x1..x2, y1..y2 (inclusive, x1 <= x2, y1 <= y2), clipped.
+static void FillFrame(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c) {
+  x1 = std::max<int64_t>(x1, 0);
+  y1 = std::max<int64_t>(y1, 0);
+  x2 = std::min<int64_t>(x2, screen.frameWidth - 1);
+  y2 = std::min<int64_t>(y2, screen.frameHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  for (int64_t y = y1; y <= y2; ++y) {
+    std::memset(&screen.pixels[static_cast<std::size_t>(y) * screen.frameWidth + x1], c,
+                static_cast<std::size_t>(x2 - x1 + 1));
+  }
+}
+
+// One program pixel: its k x k frame pixels.
 static void Plot(int64_t x, int64_t y, uint8_t c) {
-  if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return;
-  screen.pixels[static_cast<std::size_t>(y) * screen.width + static_cast<std::size_t>(x)] = c;
+  const int64_t k = screen.factor;
+  FillFrame(x * k, y * k, x * k + k - 1, y * k + k - 1, c);
 }
 
 // Sets the frame to a mode's size, all colour 0, and the drawing state to the defaults.
@@ -94,16 +111,22 @@ static void EnterMode(int mode) {
   screen.mode = mode;
   screen.width = ModeSizeOf(screen.driver, mode).width;
   screen.height = ModeSizeOf(screen.driver, mode).height;
-  screen.pixels.assign(static_cast<std::size_t>(screen.width) * screen.height, 0);
+  screen.factor = screen.requestedFactor;
+  screen.frameWidth = screen.width * screen.factor;
+  screen.frameHeight = screen.height * screen.factor;
+  screen.pixels.assign(static_cast<std::size_t>(screen.frameWidth) * screen.frameHeight, 0);
   screen.state = DrawState();
   Touch();
 }
 
-// Line with endpoints included. Pixels are chosen along the major axis by
-// exact rounding (Bresenham); a thick line adds the neighbours on the minor
-// axis. Only the part of the major axis on the frame is walked.
-static void RasterLine(int x1, int y1, int x2, int y2, uint8_t c, bool thick) {
-  int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+// Line in frame pixels with endpoints included. Points are chosen along the
+// major axis by exact rounding (Bresenham); at each a square pen of `pen`
+// pixels is set (top-left corner on the point), widened by `extra` pixels to
+// both sides across the major axis. Only the part of the major axis on the
+// frame is walked.
+static void FrameLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c, int pen,
+                      int extra) {
+  int64_t dx = x2 - x1, dy = y2 - y1;
   bool xMajor = std::llabs(dx) >= std::llabs(dy);
   // Walk from the smaller major coordinate, so Line(a, b) equals Line(b, a).
   if ((xMajor && dx < 0) || (!xMajor && dy < 0)) {
@@ -116,8 +139,8 @@ static void RasterLine(int x1, int y1, int x2, int y2, uint8_t c, bool thick) {
   int64_t steps = xMajor ? dx : dy;
   int64_t minorDelta = xMajor ? dy : dx;
   int64_t minorSign = minorDelta < 0 ? -1 : 1, minorAbs = std::llabs(minorDelta);
-  int64_t limit = xMajor ? screen.width : screen.height;
-  int64_t first = std::max<int64_t>(0, -major0);
+  int64_t limit = xMajor ? screen.frameWidth : screen.frameHeight;
+  int64_t first = std::max<int64_t>(0, -(pen - 1) - major0);
   int64_t last = std::min<int64_t>(steps, limit - 1 - major0);
   for (int64_t i = first; i <= last; ++i) {
     int64_t minor = minor0;
@@ -126,11 +149,17 @@ static void RasterLine(int x1, int y1, int x2, int y2, uint8_t c, bool thick) {
       minor += minorSign * static_cast<int64_t>(num / (2 * static_cast<__int128>(steps)));
     }
     int64_t major = major0 + i;
-    for (int64_t off = thick ? -1 : 0; off <= (thick ? 1 : 0); ++off) {
-      if (xMajor) Plot(major, minor + off, c);
-      else Plot(minor + off, major, c);
-    }
+    if (xMajor) FillFrame(major, minor - extra, major + pen - 1, minor + pen - 1 + extra, c);
+    else FillFrame(minor - extra, major, minor + pen - 1 + extra, major + pen - 1, c);
   }
+}
+
+// Line in program pixels: k pixels wide per program pixel, 3 program pixels
+// across when thick.
+static void RasterLine(int x1, int y1, int x2, int y2, uint8_t c, bool thick) {
+  const int k = screen.factor;
+  FrameLine(int64_t{x1} * k, int64_t{y1} * k, int64_t{x2} * k, int64_t{y2} * k, c, k,
+            thick ? k : 0);
 }
 
 static void DrawLine(int x1, int y1, int x2, int y2) {
@@ -141,31 +170,30 @@ static uint8_t FillColour() {
   return screen.state.fillPattern == EmptyFill ? 0 : screen.state.fillColor;
 }
 
-// Fills the rows y1..y2 between x1..x2 (inclusive, any order), clipped.
+// Fills the program pixels x1..x2, y1..y2 (inclusive, any order), clipped.
 static void FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  x1 = std::max<int64_t>(x1, 0);
-  y1 = std::max<int64_t>(y1, 0);
-  x2 = std::min<int64_t>(x2, screen.width - 1);
-  y2 = std::min<int64_t>(y2, screen.height - 1);
-  if (x1 > x2 || y1 > y2) return;
-  for (int64_t y = y1; y <= y2; ++y) {
-    std::memset(&screen.pixels[static_cast<std::size_t>(y) * screen.width + x1], c,
-                static_cast<std::size_t>(x2 - x1 + 1));
-  }
+  const int64_t k = screen.factor;
+  FillFrame(x1 * k, y1 * k, x2 * k + k - 1, y2 * k + k - 1, c);
 }
 
-// Scanline fill of a polygon (nonzero winding), sampled at pixel centres on
-// integer coordinates; pixels exactly on an edge are filled.
+// Scanline fill of a polygon (nonzero winding), sampled at the centres of the
+// frame pixels; a program pixel's centre is its integer coordinate, so at
+// factor 1 pixels exactly on an edge are filled.
 static void FillPolygonInterior(int n, const int* pts, uint8_t c) {
-  int64_t minY = pts[1], maxY = pts[1];
+  const int k = screen.factor;
+  const double half = (k - 1) / 2.0;  // frame pixel of a program coordinate's centre
+  auto fx = [&](int i) { return static_cast<double>(pts[2 * i]) * k + half; };
+  auto fy = [&](int i) { return static_cast<double>(pts[2 * i + 1]) * k + half; };
+  double minYd = fy(0), maxYd = fy(0);
   for (int i = 1; i < n; ++i) {
-    minY = std::min<int64_t>(minY, pts[2 * i + 1]);
-    maxY = std::max<int64_t>(maxY, pts[2 * i + 1]);
+    minYd = std::min(minYd, fy(i));
+    maxYd = std::max(maxYd, fy(i));
   }
-  minY = std::max<int64_t>(minY, 0);
-  maxY = std::min<int64_t>(maxY, screen.height - 1);
+  const int64_t minY = std::max<int64_t>(static_cast<int64_t>(std::ceil(minYd - 1e-9)), 0);
+  const int64_t maxY =
+      std::min<int64_t>(static_cast<int64_t>(std::floor(maxYd + 1e-9)), screen.frameHeight - 1);
   struct Crossing {
     double x;
     int winding;
@@ -175,7 +203,7 @@ static void FillPolygonInterior(int n, const int* pts, uint8_t c) {
     crossings.clear();
     for (int i = 0; i < n; ++i) {
       int j = (i + 1) % n;
-      int64_t xa = pts[2 * i], ya = pts[2 * i + 1], xb = pts[2 * j], yb = pts[2 * j + 1];
+      double xa = fx(i), ya = fy(i), xb = fx(j), yb = fy(j);
       if (ya == yb) continue;  // horizontal edges are covered by their end rows
       int winding = ya < yb ? 1 : -1;
       if (ya > yb) {
@@ -184,23 +212,22 @@ static void FillPolygonInterior(int n, const int* pts, uint8_t c) {
       }
       // Half-open in y so a shared vertex counts once; the closed boundary is
       // added back below by also filling along the edges themselves.
-      if (y < ya || y >= yb) continue;
-      double x = static_cast<double>(xa) +
-                 static_cast<double>(y - ya) * static_cast<double>(xb - xa) /
-                     static_cast<double>(yb - ya);
-      crossings.push_back({x, winding});
+      const double row = static_cast<double>(y);
+      if (row < ya || row >= yb) continue;
+      crossings.push_back({xa + (row - ya) * (xb - xa) / (yb - ya), winding});
     }
     std::sort(crossings.begin(), crossings.end(),
               [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
     int winding = 0;
-    for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
-      winding += crossings[k].winding;
+    for (std::size_t m = 0; m + 1 < crossings.size(); ++m) {
+      winding += crossings[m].winding;
       if (winding == 0) continue;
-      double left = std::ceil(crossings[k].x - 1e-9);
-      double right = std::floor(crossings[k + 1].x + 1e-9);
+      double left = std::ceil(crossings[m].x - 1e-9);
+      double right = std::floor(crossings[m + 1].x + 1e-9);
       if (left > right) continue;
-      FillRect(static_cast<int64_t>(std::max(left, -1.0)), y,
-               static_cast<int64_t>(std::min(right, static_cast<double>(screen.width))), y, c);
+      FillFrame(static_cast<int64_t>(std::max(left, -1.0)), y,
+                static_cast<int64_t>(std::min(right, static_cast<double>(screen.frameWidth))), y,
+                c);
     }
   }
   // Boundary pixels: the edges themselves in the fill (the outline follows).
@@ -211,6 +238,12 @@ static void FillPolygonInterior(int n, const int* pts, uint8_t c) {
 }
 
 void SelectAdapter(Adapter adapter) { screen.adapter = adapter; }
+
+void SetResolutionFactor(int k) {
+  if (k >= 1 && k <= 4) screen.requestedFactor = k;
+}
+
+int ResolutionFactor() { return screen.active ? screen.factor : screen.requestedFactor; }
 
 void InitGraph(int& driver, int& mode, const std::string& /*path: drivers are built in*/) {
   if (driver == 0) {
@@ -333,24 +366,57 @@ void ClearDevice() {
   Touch();
 }
 
-void OutTextXY(int x, int y, const std::string& utf8Text) {
+// Left end of the baseline of a text `width` pixels wide drawn at (x, y).
+static void TextOrigin(int x, int y, int width, int64_t& startX, int64_t& baseY) {
   const DrawState& st = screen.state;
-  int64_t startX = x;
-  if (st.horizJustify != LeftText) {
-    int width = TextAdvancePixels(utf8Text, st.charScale);
-    startX -= st.horizJustify == CenterText ? width / 2 : width;
-  }
-  int64_t baseY = y;
+  startX = x;
+  if (st.horizJustify != LeftText) startX -= st.horizJustify == CenterText ? width / 2 : width;
+  baseY = y;
   if (st.vertJustify == TopText) {
     baseY += FontUnitsToPixelsY(kFontBaseline - kFontCapTop, st.charScale);
   } else if (st.vertJustify != BottomText) {  // vertical centre: middle of the capitals
     baseY += FontUnitsToPixelsY((kFontBaseline - kFontCapTop) / 2, st.charScale);
   }
+}
+
+static void DrawStrokes(const std::vector<StrokeSegment>& strokes) {
+  for (const StrokeSegment& s : strokes)
+    FrameLine(s.x1, s.y1, s.x2, s.y2, screen.state.color, s.pen, 0);
+  Touch();
+}
+
+void OutTextXY(int x, int y, const std::string& utf8Text) {
+  const DrawState& st = screen.state;
+  int64_t startX, baseY;
+  TextOrigin(x, y, TextAdvancePixels(utf8Text, st.charScale), startX, baseY);
   static std::vector<StrokeSegment> strokes;
   strokes.clear();
-  LayoutText(utf8Text, static_cast<int>(startX), static_cast<int>(baseY), st.charScale, strokes);
-  for (const StrokeSegment& s : strokes) RasterLine(s.x1, s.y1, s.x2, s.y2, st.color, false);
-  Touch();
+  LayoutText(utf8Text, static_cast<int>(startX), static_cast<int>(baseY), st.charScale, strokes,
+             screen.factor);
+  DrawStrokes(strokes);
+}
+
+void OutTextNarrowed(int x, int y, const std::string& utf8Text, int width) {
+  const FontScale plain = screen.state.charScale;
+  FontScale scale = plain;
+  static std::vector<StrokeSegment> strokes;
+  int laidOut = 0;
+  // Laid out at the char size, then, while the gaps are not enough, at a
+  // char size narrowed in steps of a hundredth.
+  const int full = std::max(1, TextAdvancePixels(utf8Text, plain));
+  for (;;) {
+    strokes.clear();
+    const int left = LayoutTextInWidth(utf8Text, 0, 0, scale, width, strokes, laidOut);
+    if (left == 0 || scale.multx <= 1) break;
+    if (scale.divx == plain.divx) scale = {plain.multx * full, plain.divx * full, plain.multy, plain.divy};
+    scale.multx -= std::max(1, scale.multx / 100);
+  }
+  int64_t startX, baseY;
+  TextOrigin(x, y, laidOut, startX, baseY);
+  strokes.clear();
+  LayoutTextInWidth(utf8Text, static_cast<int>(startX), static_cast<int>(baseY), scale, width,
+                    strokes, laidOut, screen.factor);
+  DrawStrokes(strokes);
 }
 
 int TextWidth(const std::string& utf8Text) {
@@ -359,13 +425,25 @@ int TextWidth(const std::string& utf8Text) {
 
 int GetPixel(int x, int y) {
   if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return 0;
-  return screen.pixels[static_cast<std::size_t>(y) * screen.width + x];
+  const int k = screen.factor;
+  const uint8_t* block = &screen.pixels[static_cast<std::size_t>(y) * k * screen.frameWidth +
+                                        static_cast<std::size_t>(x) * k];
+  if (k == 1) return block[0];
+  // The colour most of the block's pixels have; on a tie the first of them.
+  int count[16] = {};
+  for (int r = 0; r < k; ++r)
+    for (int c = 0; c < k; ++c) ++count[block[static_cast<std::size_t>(r) * screen.frameWidth + c] & 15];
+  int best = block[0] & 15;
+  for (int i = 0; i < 16; ++i)
+    if (count[i] > count[best]) best = i;
+  return best;
 }
 
-// Width and height of a rectangle's image, false when one of them does not fit the header.
+// Width and height in frame pixels of a rectangle's image, false when one of
+// them does not fit the header.
 static bool ImageExtent(int x1, int y1, int x2, int y2, int64_t& w, int64_t& h) {
-  w = std::llabs(int64_t{x2} - x1) + 1;
-  h = std::llabs(int64_t{y2} - y1) + 1;
+  w = (std::llabs(int64_t{x2} - x1) + 1) * screen.factor;
+  h = (std::llabs(int64_t{y2} - y1) + 1) * screen.factor;
   return w <= 0xFFFF && h <= 0xFFFF;
 }
 
@@ -378,20 +456,21 @@ std::size_t ImageSize(int x1, int y1, int x2, int y2) {
 void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
   int64_t w, h;
   if (buffer == nullptr || !ImageExtent(x1, y1, x2, y2, w, h)) return;
-  int64_t left = std::min(x1, x2), top = std::min(y1, y2);
+  const int64_t k = screen.factor;
+  int64_t left = std::min(x1, x2) * k, top = std::min(y1, y2) * k;
   auto* out = static_cast<uint8_t*>(buffer);
   out[0] = static_cast<uint8_t>(w & 0xFF);
   out[1] = static_cast<uint8_t>(w >> 8);
   out[2] = static_cast<uint8_t>(h & 0xFF);
   out[3] = static_cast<uint8_t>(h >> 8);
   uint8_t* row = out + 4;
-  int64_t from = std::max<int64_t>(left, 0), to = std::min<int64_t>(left + w, screen.width);
+  int64_t from = std::max<int64_t>(left, 0), to = std::min<int64_t>(left + w, screen.frameWidth);
   for (int64_t r = 0; r < h; ++r, row += w) {
     std::memset(row, 0, static_cast<std::size_t>(w));
     int64_t y = top + r;
-    if (y < 0 || y >= screen.height || from >= to) continue;
+    if (y < 0 || y >= screen.frameHeight || from >= to) continue;
     std::memcpy(row + (from - left),
-                &screen.pixels[static_cast<std::size_t>(y) * screen.width + from],
+                &screen.pixels[static_cast<std::size_t>(y) * screen.frameWidth + from],
                 static_cast<std::size_t>(to - from));
   }
 }
@@ -401,13 +480,14 @@ void PutImage(int x, int y, const void* buffer, int op) {
   const auto* in = static_cast<const uint8_t*>(buffer);
   int64_t w = in[0] | (in[1] << 8), h = in[2] | (in[3] << 8);
   const uint8_t* row = in + 4;
-  int64_t from = std::max<int64_t>(x, 0), to = std::min<int64_t>(int64_t{x} + w, screen.width);
+  const int64_t left = int64_t{x} * screen.factor, top = int64_t{y} * screen.factor;
+  int64_t from = std::max<int64_t>(left, 0), to = std::min<int64_t>(left + w, screen.frameWidth);
   for (int64_t r = 0; r < h; ++r, row += w) {
-    int64_t ty = int64_t{y} + r;
-    if (ty < 0 || ty >= screen.height || from >= to) continue;
-    uint8_t* dst = &screen.pixels[static_cast<std::size_t>(ty) * screen.width];
+    int64_t ty = top + r;
+    if (ty < 0 || ty >= screen.frameHeight || from >= to) continue;
+    uint8_t* dst = &screen.pixels[static_cast<std::size_t>(ty) * screen.frameWidth];
     for (int64_t tx = from; tx < to; ++tx) {
-      uint8_t src = row[tx - x] & 15;
+      uint8_t src = row[tx - left] & 15;
       uint8_t& d = dst[tx];
       switch (op) {
         case 1: d = (d ^ src) & 15; break;      // XOR
@@ -424,13 +504,14 @@ void PutImage(int x, int y, const void* buffer, int op) {
 void CloseGraph() {
   screen.active = false;
   screen.width = screen.height = 0;
+  screen.frameWidth = screen.frameHeight = 0;
   screen.pixels.clear();
   screen.pixels.shrink_to_fit();
   Touch();
 }
 
-int FrameWidth() { return screen.width; }
-int FrameHeight() { return screen.height; }
+int FrameWidth() { return screen.frameWidth; }
+int FrameHeight() { return screen.frameHeight; }
 const uint8_t* FramePixels() { return screen.pixels.empty() ? nullptr : screen.pixels.data(); }
 
 uint32_t PaletteRgb(int entry) {
@@ -449,8 +530,25 @@ void FrameToRgb(uint32_t* out) {
 }
 
 void ResetGraphics() {
-  Adapter adapter = screen.adapter;  // the adapter is a run option, not drawing state
+  // The adapter and the resolution factor are run options, not drawing state.
+  const Adapter adapter = screen.adapter;
+  const int factor = screen.requestedFactor;
   screen = Screen();
   screen.adapter = adapter;
+  screen.requestedFactor = factor;
   Touch();
+}
+
+std::vector<uint8_t> EnlargedImage(const std::vector<uint8_t>& image, int k) {
+  if (image.size() < 4 || k <= 1) return image;
+  const int w = image[0] | (image[1] << 8), h = image[2] | (image[3] << 8);
+  if (image.size() < 4 + static_cast<std::size_t>(w) * h || w * k > 0xFFFF || h * k > 0xFFFF)
+    return image;
+  const int kw = w * k, kh = h * k;
+  std::vector<uint8_t> out{static_cast<uint8_t>(kw & 0xFF), static_cast<uint8_t>(kw >> 8),
+                           static_cast<uint8_t>(kh & 0xFF), static_cast<uint8_t>(kh >> 8)};
+  out.reserve(4 + static_cast<std::size_t>(kw) * kh);
+  for (int y = 0; y < kh; ++y)
+    for (int x = 0; x < kw; ++x) out.push_back(image[4 + static_cast<std::size_t>(y / k) * w + x / k]);
+  return out;
 }

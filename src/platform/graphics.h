@@ -5,11 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Adapter the platform pretends to have; chosen before InitGraph. An IBM 8514
 // system also has VGA, so it takes the VGA and EGA drivers too.
 enum class Adapter { Vga, Ega, Ibm8514 };
 void SelectAdapter(Adapter adapter);
+// Resolution factor k (1..4; other values are ignored) for the next InitGraph
+// or SetGraphMode: the program keeps its coordinates (GetMaxX, GetMaxY), the
+// frame has k x k pixels for each of them, lines are k pixels wide per pixel
+// and text is drawn at k times the detail. Kept by ResetGraphics, like the adapter.
+void SetResolutionFactor(int k);
+// Factor of the frame in use (while graphics run), else the one set for the next mode.
+int ResolutionFactor();
 
 // Fill patterns, text justification and write modes in BGI numbering.
 constexpr int EmptyFill = 0;
@@ -67,26 +75,36 @@ void FillPoly(int n, const int* points);
 void ClearDevice();
 // Stroked text at (x, y) with the justification and char size in force.
 void OutTextXY(int x, int y, const std::string& utf8Text);
+// OutTextXY narrowed to at most `width` pixels: blank columns between the glyphs
+// go first (one stays between any two), so every glyph keeps its form; only
+// what they cannot give narrows the char size.
+void OutTextNarrowed(int x, int y, const std::string& utf8Text, int width);
 // Width in pixels of a text at the char size in force.
 int TextWidth(const std::string& utf8Text);
-// Colour number of a pixel; 0 outside the screen.
+// Colour number of a pixel; 0 outside the screen. Above factor 1 the colour
+// most of its k x k frame pixels have.
 int GetPixel(int x, int y);
-// Bytes needed to hold the image of the rectangle (4-byte header: uint16 width,
-// uint16 height, little endian; then one byte per pixel). 0 when a side exceeds 65535.
+// Bytes needed to hold the image of the rectangle, in frame pixels (4-byte
+// header: uint16 width, uint16 height, little endian; then one byte per frame
+// pixel). 0 when a side exceeds 65535 frame pixels.
 std::size_t ImageSize(int x1, int y1, int x2, int y2);
-// Copies the rectangle into `buffer` (ImageSize bytes); outside pixels read 0.
+// Copies the rectangle's frame pixels into `buffer` (ImageSize bytes); outside pixels read 0.
 void GetImage(int x1, int y1, int x2, int y2, void* buffer);
-// Puts an image taken by GetImage (or built as one) with its top-left at (x, y), clipped;
-// op 0 copy (1 xor, 2 or, 3 and, 4 not).
+// Puts an image taken by GetImage (or built as one, in frame pixels) with its
+// top-left at program pixel (x, y), clipped; op 0 copy (1 xor, 2 or, 3 and, 4 not).
 void PutImage(int x, int y, const void* buffer, int op);
+// An image of program pixels (as GetImage takes at factor 1) with each pixel
+// k x k, for PutImage on a frame at factor k.
+std::vector<uint8_t> EnlargedImage(const std::vector<uint8_t>& image, int k);
 // Ends graphics.
 void CloseGraph();
 
 // ---- access for the back ends and tests ----
-// Framebuffer width/height (0 before InitGraph).
+// Framebuffer width/height in frame pixels: the mode's size times the
+// resolution factor (0 before InitGraph).
 int FrameWidth();
 int FrameHeight();
-// One colour number per pixel, row by row.
+// One colour number per frame pixel, row by row.
 const uint8_t* FramePixels();
 // RGB (0xRRGGBB) that palette entry `entry` shows.
 uint32_t PaletteRgb(int entry);
@@ -94,5 +112,6 @@ uint32_t PaletteRgb(int entry);
 uint64_t FrameVersion();
 // Converts the whole framebuffer through the palette into 0xRRGGBB pixels.
 void FrameToRgb(uint32_t* out);
-// Back to the state before InitGraph (for tests and repeated runs); the adapter choice stays.
+// Back to the state before InitGraph (for tests and repeated runs); the
+// adapter choice and the resolution factor stay.
 void ResetGraphics();

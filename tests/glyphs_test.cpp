@@ -1,0 +1,110 @@
+// Every character that carries meaning on the screens (digits, A-F, the
+// punctuation of the listing and the addresses) has a form clearly its own at
+// every text size up to 8, on both screens, plain and in a narrowed line, at
+// every resolution factor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "screen/graphics_setup.h"
+#include "support/test_screen.h"
+
+namespace {
+
+const std::string kMeaningful = "0123456789ABCDEF,.:[]@";
+
+struct GlyphCase {
+  Adapter adapter;
+  int size;
+  bool narrowed;
+  int factor;
+};
+
+std::string Name(const GlyphCase& c) {
+  return std::string(c.adapter == Adapter::Ega ? "Ega" : "Vga") + "Size" +
+         std::to_string(c.size) + (c.narrowed ? "Narrowed" : "Plain") + "AtFactor" +
+         std::to_string(c.factor);
+}
+
+using Ink = std::set<std::pair<int, int>>;
+
+constexpr int kX = 100, kY = 200;  // where the glyphs are drawn
+
+// The drawn frame pixels in program columns from..to around the baseline,
+// moved so the leftmost one is column 0 (a narrowed line may start earlier).
+Ink InkIn(int from, int to) {
+  const int k = ResolutionFactor();
+  Ink ink;
+  for (int y = (kY - 60) * k; y < (kY + 30) * k; ++y)
+    for (int x = from * k; x < (to + 1) * k; ++x)
+      if (FramePixels()[y * FrameWidth() + x] == 5) ink.insert({x, y});
+  int left = 1 << 30;
+  for (const auto& p : ink) left = std::min(left, p.first);
+  Ink moved;
+  for (const auto& p : ink) moved.insert({p.first - left, p.second});
+  return moved;
+}
+
+// The form of `c`: alone, or the first of "c c" narrowed to four fifths.
+Ink FormOf(char c, const GlyphCase& gc) {
+  SetFillStyle(SolidFill, 0);
+  Bar(0, 0, GetMaxX(), GetMaxY());
+  SetColor(5);
+  SetTextJustify(LeftText, BottomText);
+  SetTextSize(static_cast<uint8_t>(gc.size));
+  const std::string one(1, c);
+  const int advance = TextWidth(one);
+  if (!gc.narrowed) {
+    OutTextXY(kX, kY, one);
+  } else {
+    const std::string line = one + " " + one;
+    OutTextNarrowed(kX, kY, line, TextWidth(line) * 4 / 5);
+  }
+  return InkIn(kX - 4, kX + advance - 1);
+}
+
+std::size_t Difference(const Ink& a, const Ink& b) {
+  std::vector<std::pair<int, int>> d;
+  std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(d));
+  return d.size();
+}
+
+class GlyphDistinctness : public ::testing::TestWithParam<GlyphCase> {
+ protected:
+  void TearDown() override { SetResolutionFactor(1); }
+};
+
+TEST_P(GlyphDistinctness, EveryMeaningfulGlyphDiffersClearlyFromEveryOther) {
+  const GlyphCase& gc = GetParam();
+  StartTestScreen(gc.adapter, gc.factor);
+  std::vector<Ink> forms;
+  for (char c : kMeaningful) {
+    forms.push_back(FormOf(c, gc));
+    EXPECT_FALSE(forms.back().empty()) << c << " draws nothing";
+  }
+  // Two program pixels apart at the least: a comma is a point with a tail.
+  const std::size_t clearly = 2 * gc.factor * gc.factor;
+  for (std::size_t i = 0; i < forms.size(); ++i)
+    for (std::size_t j = i + 1; j < forms.size(); ++j)
+      EXPECT_GE(Difference(forms[i], forms[j]), clearly)
+          << "'" << kMeaningful[i] << "' and '" << kMeaningful[j] << "' look alike";
+}
+
+std::vector<GlyphCase> AllCases() {
+  std::vector<GlyphCase> cases;
+  for (int factor = 1; factor <= 4; ++factor)
+    for (Adapter a : {Adapter::Vga, Adapter::Ega})
+      for (int size = 5; size <= 8; ++size)
+        for (bool narrowed : {false, true}) cases.push_back({a, size, narrowed, factor});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GlyphDistinctness, ::testing::ValuesIn(AllCases()),
+                         [](const auto& info) { return Name(info.param); });
+
+}  // namespace
