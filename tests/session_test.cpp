@@ -431,10 +431,10 @@ TEST(FrontDoors, OutputFilesFollowWhatSitsAtThePath) {
   const std::string dir = ::testing::TempDir() + "front_door_out_" + std::to_string(getpid()) + "/";
   ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir '" + dir + "'").c_str()), 0);
   const std::string png = std::string("\x89PNG\r\n\x1a\n", 8);
-  for (const char* option : {"--state", "--screenshot"}) {
+  for (const char* option : {"--state", "--screenshot", "--record"}) {
     SCOPED_TRACE(option);
-    const bool state = std::string(option) == "--state";
-    const std::string start = state ? "{" : png;
+    const std::string name = option;
+    const std::string start = name == "--state" ? "{" : name == "--record" ? "GIF89a" : png;
 
     Outcome piped = RunCpusimBinary({"--headless", "--keys", "F2", option, "/dev/stdout"});
     EXPECT_EQ(piped.code, 0) << piped.err;

@@ -61,27 +61,11 @@ class Server:
         end_process(self.proc)
 
 
-class Browser:
-    """Headless Chromium with one page, driven over the DevTools protocol."""
+class Tab:
+    """One page of the browser, driven over its DevTools connection."""
 
-    def __init__(self, download_dir=None):
-        self.profile = tempfile.mkdtemp(prefix='cpusim-chromium-')
-        args = [CHROMIUM, '--headless', '--disable-gpu', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--no-first-run',
-                '--no-default-browser-check', '--remote-debugging-port=0',
-                f'--user-data-dir={self.profile}', '--window-size=1400,1100', 'about:blank']
-        if os.geteuid() == 0:
-            args.insert(1, '--no-sandbox')  # Chromium refuses to start as root otherwise
-        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            port = self._debug_port()
-            targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json', timeout=5))
-            page = next(t for t in targets if t['type'] == 'page')
-            self.ws = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=30,
-                                                  suppress_origin=True)
-        except Exception:
-            self.close()
-            raise
+    def __init__(self, websocket_url, download_dir=None):
+        self.ws = websocket.create_connection(websocket_url, timeout=30, suppress_origin=True)
         self.next_id = 0
         self.events = []
         self.leave_without_asking = True  # answer the page's leave question with "leave"
@@ -90,29 +74,11 @@ class Browser:
         if download_dir:
             self.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=download_dir)
 
-    def _debug_port(self):
-        path = os.path.join(self.profile, 'DevToolsActivePort')
-        deadline = time.time() + 20
-        while time.time() < deadline:
-            if self.proc.poll() is not None:
-                raise RuntimeError('chromium ended at start')
-            try:
-                with open(path) as f:
-                    first = f.readline().strip()
-                if first:
-                    return int(first)
-            except OSError:
-                pass
-            time.sleep(0.05)
-        raise RuntimeError('chromium did not open its debugging port')
-
-    def close(self):
+    def close_connection(self):
         try:
             self.ws.close()
         except Exception:
             pass
-        end_process(self.proc)
-        shutil.rmtree(self.profile, ignore_errors=True)
 
     # ---- protocol ----
     def send(self, method, **params):
@@ -192,6 +158,62 @@ class Browser:
         """(width, height, RGB bytes) of the canvas, read through toDataURL."""
         url = self.evaluate("document.getElementById('screen').toDataURL('image/png')")
         return decode_png(base64.b64decode(url.split(',', 1)[1]))
+
+
+class Browser(Tab):
+    """Headless Chromium; the object drives its first page, new_tab opens more."""
+
+    def __init__(self, download_dir=None):
+        self.profile = tempfile.mkdtemp(prefix='cpusim-chromium-')
+        args = [CHROMIUM, '--headless', '--disable-gpu', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run',
+                '--no-default-browser-check', '--remote-debugging-port=0',
+                f'--user-data-dir={self.profile}', '--window-size=1400,1100', 'about:blank']
+        if os.geteuid() == 0:
+            args.insert(1, '--no-sandbox')  # Chromium refuses to start as root otherwise
+        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.tabs = []
+        try:
+            self.port = self._debug_port()
+            targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{self.port}/json',
+                                                       timeout=5))
+            page = next(t for t in targets if t['type'] == 'page')
+            super().__init__(page['webSocketDebuggerUrl'], download_dir)
+        except Exception:
+            self.close()
+            raise
+
+    def new_tab(self):
+        request = urllib.request.Request(f'http://127.0.0.1:{self.port}/json/new?about:blank',
+                                         method='PUT')
+        target = json.load(urllib.request.urlopen(request, timeout=5))
+        tab = Tab(target['webSocketDebuggerUrl'])
+        self.tabs.append(tab)
+        return tab
+
+    def _debug_port(self):
+        path = os.path.join(self.profile, 'DevToolsActivePort')
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise RuntimeError('chromium ended at start')
+            try:
+                with open(path) as f:
+                    first = f.readline().strip()
+                if first:
+                    return int(first)
+            except OSError:
+                pass
+            time.sleep(0.05)
+        raise RuntimeError('chromium did not open its debugging port')
+
+    def close(self):
+        for tab in self.tabs:
+            tab.close_connection()
+        if hasattr(self, 'ws'):
+            self.close_connection()
+        end_process(self.proc)
+        shutil.rmtree(self.profile, ignore_errors=True)
 
 
 # ---- key scripts to DevTools key events ----
