@@ -272,9 +272,9 @@ def key_events(script):
         yield dict(common, type='keyUp')
 
 
-# ---- PNG reading (8-bit RGB or RGBA, as Chromium and the headless runner write) ----
+# ---- PNG reading (8-bit RGB or RGBA as Chromium writes, indexed as the headless runner writes) ----
 def decode_png(data):
-    """Width, height and RGB bytes of a PNG: 8-bit RGB or RGBA, or indexed at 1, 2, 4 or 8 bits."""
+    """Width, height and the RGB bytes of a PNG picture."""
     if data[:8] != b'\x89PNG\r\n\x1a\n':
         raise ValueError('not a PNG')
     pos, idat, width, palette = 8, b'', 0, b''
@@ -284,11 +284,10 @@ def decode_png(data):
         pos += 12 + length
         if kind == b'IHDR':
             width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
-            direct = depth == 8 and colour in (2, 6)
             indexed = colour == 3 and depth in (1, 2, 4, 8)
-            if not (direct or indexed) or interlace:
+            if interlace or not (indexed or (depth == 8 and colour in (2, 6))):
                 raise ValueError(f'unsupported PNG form {depth}/{colour}/{interlace}')
-            channels = {2: 3, 6: 4, 3: 1}[colour]
+            channels = 1 if indexed else 3 if colour == 2 else 4
         elif kind == b'PLTE':
             palette = body
         elif kind == b'IDAT':
@@ -298,7 +297,7 @@ def decode_png(data):
     raw = zlib.decompress(idat)
     bits = depth * channels
     stride = (width * bits + 7) // 8
-    step = max(1, bits // 8)  # the filters' distance to the byte on the left
+    step = max(1, bits // 8)  # bytes to the corresponding byte of the pixel before
     rows, prev = [], bytearray(stride)
     for y in range(height):
         start = y * (stride + 1)
@@ -319,9 +318,9 @@ def decode_png(data):
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         rows.append(bytes(line))
         prev = line
-    if colour == 3:
+    if channels == 1:
         out = bytearray()
-        per_byte, mask = 8 // depth, (1 << depth) - 1
+        mask, per_byte = (1 << depth) - 1, 8 // depth
         for line in rows:
             for x in range(width):
                 shift = 8 - depth * (x % per_byte + 1)
