@@ -7,6 +7,7 @@
 #include "help/intro.h"
 #include "help/intro_pages.h"
 #include "support/key_steps.h"
+#include "text/texts.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(IntroTest, PagesForwardToSixteenAndBackShowEveryTitle) {
   std::size_t reveal = 4;
   EXPECT_EQ(keys.waits[reveal].line1, std::string(45, ' ') + "<Taste>");
   EXPECT_EQ(keys.waits[reveal + 1].line1, std::string(45, ' ') + "<Taste>");
-  EXPECT_EQ(keys.waits[reveal + 2].line1, standardPageMenuLine);
+  EXPECT_EQ(keys.waits[reveal + 2].line1, StandardPageMenuLine());
   EXPECT_EQ(keys.waits[0].line1, "<Bild ab> Weiter   <ESC> Beenden ");
   // Coming back shows every page, and every step of page 5, exactly as the first time.
   std::map<std::pair<int, int>, std::size_t> first;
@@ -310,8 +311,10 @@ TEST(IntroText, PagesShowTheReferenceLines) {
 }
 
 TEST(CreditLines, FortyEightCharactersWithFifteenLeadingBlanks) {
-  for (const char* line : creditLines) {
-    std::string text(line);
+  for (const Language& language : Languages()) for (int n = 0; n < 6; ++n) {
+    const std::string* line = TxIn(language.code, "credits." + std::to_string(n));
+    ASSERT_NE(line, nullptr) << language.code << " credit line " << n;
+    const std::string text = *line;
     std::size_t chars = 0;
     for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
     EXPECT_EQ(chars, 48u) << text;
@@ -361,3 +364,37 @@ TEST_F(IntroTest, CreditImagesLieInsideTheWindowOnEga) {
 }
 
 }  // namespace
+
+// The text of line `line` of page `page`, "" when the page leaves it out.
+static std::string PageLineText(int page, int line) {
+  for (const PageLine& l : IntroPageContent(page).lines)
+    if (l.line == line) return l.text;
+  return "";
+}
+
+TEST(IntroPages, PageThirteenNamesTheFourCyclesAsTheInstructionCycleDoes) {
+  const struct {
+    int line;
+    const char* label;
+  } cycles[] = {{7, "1.Zyklus: "}, {11, "2.Zyklus: "}, {16, "3.Zyklus: "}, {18, "4.Zyklus: "}};
+  for (const auto& c : cycles)
+    EXPECT_EQ(PageLineText(13, c.line).rfind(c.label, 0), 0u) << PageLineText(13, c.line);
+  for (const PageLine& l : IntroPageContent(13).lines)
+    EXPECT_EQ(std::string(l.text).find("Takt:"), std::string::npos) << l.text;
+}
+
+TEST(IntroPages, TopicsFillTheLinesOfTheirItems) {
+  // Page 14: DATEI in lines 11 to 15, BEARBEITEN from 16; page 15: LADEN in 14 to 16,
+  // SPEICHERN from 17.
+  const struct {
+    int page, first, last;
+    const char *item, *next;
+  } items[] = {{14, 11, 15, "DATEI:", "BEARBEITEN:"}, {15, 14, 16, "LADEN:", "SPEICHERN:"}};
+  for (const auto& c : items) {
+    EXPECT_EQ(PageLineText(c.page, c.first).rfind(c.item, 0), 0u) << c.page;
+    for (int line = c.first; line <= c.last; ++line)
+      EXPECT_NE(PageLineText(c.page, line).find_first_not_of(' '), std::string::npos)
+          << "page " << c.page << " line " << line << " is empty";
+    EXPECT_EQ(PageLineText(c.page, c.last + 1).rfind(c.next, 0), 0u) << c.page;
+  }
+}

@@ -9,6 +9,7 @@
 #include "app/session.h"
 #include "control/cycle.h"
 #include "control/pace.h"
+#include "control/pace_texts.h"
 #include "core/execute.h"
 #include "core/machine.h"
 #include "diagram/marker.h"
@@ -16,6 +17,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "support/control_support.h"
+#include "text/texts.h"
 #include "ui/errors.h"
 
 namespace {
@@ -92,6 +94,8 @@ struct TempoKeysCase {
   int tempo;
 };
 
+void PrintTo(const TempoKeysCase& c, std::ostream* os) { *os << c.keys; }
+
 class TempoKeysTest : public ::testing::TestWithParam<TempoKeysCase> {};
 
 TEST_P(TempoKeysTest, PlusAndMinusMoveOneRungAndStopAtTheEnds) {
@@ -112,7 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TempoKeysCase{"\"+++\"", 0}, TempoKeysCase{"\"+++++\"", 0},
                       TempoKeysCase{"\"-\"", 50}, TempoKeysCase{"\"--\"", 100},
                       TempoKeysCase{"\"----\"", 100}, TempoKeysCase{"\"+++++-\"", 5},
-                      TempoKeysCase{"\"--+\"", 50}));
+                      TempoKeysCase{"\"--+\"", 50}),
+    [](const ::testing::TestParamInfo<TempoKeysCase>& info) {
+      std::string name;
+      for (const char* c = info.param.keys; *c; ++c)
+        if (*c == '+' || *c == '-') name += *c == '+' ? "Plus" : "Minus";
+      return name;
+    });
 
 TEST(TempoDefault, WithoutTheKeysTheTitleAndPaceStayAsTheyAre) {
   HeadlessSession s;
@@ -273,6 +283,24 @@ TEST(Lauf, PausesBetweenMicroStepsFollowTheTempo) {
     EXPECT_EQ(LaufPauseMs(), 100) << ms;
   }
   ResetPace();
+}
+
+TEST(PaceTexts, EveryLanguageHasThem) {
+  for (const Language& language : Languages()) {
+    for (const char* key : {"pace.title", "pace.tempo", "pace.tempoZero", "pace.fastest",
+                            "pace.slowest", "pace.lauf", "pace.laufEnd", "history.position",
+                            "history.atStart", "history.atEnd"}) {
+      const std::string* text = TxIn(language.code, key);
+      ASSERT_NE(text, nullptr) << language.code << " " << key;
+      EXPECT_FALSE(text->empty()) << language.code << " " << key;
+    }
+  }
+  ASSERT_TRUE(SetLanguage("en"));
+  EXPECT_EQ(TempoNoticeText(100, 1), "Tempo: 100 ms per marker step  (slowest)");
+  EXPECT_EQ(HistoryNoticeText(3, 7), "History: state 3 of 7");
+  ResetTexts();
+  EXPECT_EQ(TempoNoticeText(0, -1), "Tempo: 0 ms, die Werte springen ohne Bewegung  (schnellste Stufe)");
+  EXPECT_EQ(HistoryNoticeText(3, 7), "Verlauf: Stand 3 von 7");
 }
 
 }  // namespace

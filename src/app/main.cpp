@@ -27,9 +27,9 @@ static const char* FrontDoors =
     "         [--screenshot OUT.png] [--state OUT.json] [--record OUT.gif] [PROGRAM]\n"
     "      runs the program without a window on the scripted keys, then writes the\n"
     "      screenshot, the state record and the recording\n"
-    "      (both take --tempo MS: the pace of the value marker; in the command menu\n"
-    "      + and - change it, F9 runs the program (Lauf), F10 and Shift+F10 step\n"
-    "      back and forth through the history)\n"
+    "      (window and headless runs take --tempo MS, the pace of the value marker;\n"
+    "      in the command menu + and - change it, F9 runs the program (Lauf), and\n"
+    "      F10 and Shift+F10 step back and forth through the history)\n"
     "  cpusim --asm SOURCE -o PROGRAM.CPU    assembles a text file into a program file\n"
     "  cpusim --list PROGRAM.CPU             prints a program file as the Codesegment shows it\n"
     "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
@@ -49,15 +49,6 @@ static const char* ScriptHelp =
 static int Fail(const std::string& message) {
   std::cerr << "cpusim: " << message << "\n";
   return 2;
-}
-
-// The language the locale names (LC_ALL, LC_MESSAGES, then LANG), "" for none known.
-static std::string LocaleLanguage() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return LanguageOfLocale(value);
-  }
-  return "";
 }
 
 // "de|en": the codes of every language.

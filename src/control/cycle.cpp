@@ -126,7 +126,7 @@ static void PlayMicroSteps(uint8_t mode) {
 // and the diagram back in its resting look.
 static void ShowSteps(uint8_t mode) {
   redrawFlag = 1;
-  WriteMenuLine(0, 8, mode == LaufMode ? LaufLineText : Tx("step.prompt"));
+  WriteMenuLine(0, 8, mode == LaufMode ? LaufLineText() : Tx("step.prompt"));
   WriteMenuLine(1, 8, "");
   DrawAluBlock(5, 45, 102);
   DrawDataPaths(1);

@@ -234,7 +234,7 @@ static void ShowHistoryMove(bool moved, bool back) {
     if (ProgramInMemory()) RefreshCodeWindow();
     ShowNotice(HistoryNoticeText(HistoryPosition(), HistoryCount()));
   } else {
-    ShowNotice(back ? HistoryAtStartText : HistoryAtEndText);
+    ShowNotice(back ? HistoryAtStartText() : HistoryAtEndText());
   }
   WaitOutNotice();
 }

@@ -144,6 +144,7 @@ void ShowQueuedNotice() {
 }
 
 void WaitForStepKey() {
+  WaitOutNotice();  // a tempo changed during the slide keeps its second
   for (;;) {
     const uint8_t b = ReadKey();
     if (HandleTempoKey(b)) {
@@ -179,7 +180,7 @@ void RunLauf() {
       // As the command menu's pass before each key.
       CloseWindow(SingleCommandSlot);
       if (machine.current[SlotIP] > ProgramEnd() && machine.singleCommand.opcode == 0) {
-        QueueNotice(LaufEndText);
+        QueueNotice(LaufEndText());
         break;
       }
       LoadInstructionRegister(machine, ProgramInMemory());

@@ -1,22 +1,23 @@
-// German texts of tempo, Lauf and Verlauf.
+// Texts of tempo, Lauf and Verlauf, read from the language tables.
 #include "control/pace_texts.h"
 
-std::string TempoTitleText(int ms) { return "cpusim - Tempo " + std::to_string(ms) + " ms"; }
+#include "text/texts.h"
+
+std::string TempoTitleText(int ms) { return TxFill("pace.title", std::to_string(ms)); }
 
 std::string TempoNoticeText(int ms, int atEnd) {
-  std::string text = "Tempo: " + std::to_string(ms) + " ms je Bewegungsschritt";
-  if (ms == 0) text = "Tempo: 0 ms, die Werte springen ohne Bewegung";
-  if (atEnd < 0) text += "  (schnellste Stufe)";
-  if (atEnd > 0) text += "  (langsamste Stufe)";
+  std::string text = ms == 0 ? Tx("pace.tempoZero") : TxFill("pace.tempo", std::to_string(ms));
+  if (atEnd < 0) text += Tx("pace.fastest");
+  if (atEnd > 0) text += Tx("pace.slowest");
   return text;
 }
 
-const char* const LaufLineText = "LAUF:  Anhalten mit beliebiger Taste,  Tempo mit + und -";
-const char* const LaufEndText = "Der Lauf hat das Programmende erreicht.";
+const std::string& LaufLineText() { return Tx("pace.lauf"); }
+const std::string& LaufEndText() { return Tx("pace.laufEnd"); }
 
 std::string HistoryNoticeText(std::size_t position, std::size_t count) {
-  return "Verlauf: Stand " + std::to_string(position) + " von " + std::to_string(count);
+  return TxFill("history.position", std::to_string(position), std::to_string(count));
 }
 
-const char* const HistoryAtStartText = "Verlauf: kein früherer Stand";
-const char* const HistoryAtEndText = "Verlauf: kein späterer Stand";
+const std::string& HistoryAtStartText() { return Tx("history.atStart"); }
+const std::string& HistoryAtEndText() { return Tx("history.atEnd"); }

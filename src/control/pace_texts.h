@@ -1,5 +1,6 @@
-// The texts of tempo, Lauf and Verlauf, kept in one place.
+// The texts of tempo, Lauf and Verlauf, in the language in use.
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Window title once the tempo was chosen.
@@ -7,11 +8,11 @@ std::string TempoTitleText(int ms);
 // Menu-line notice of a new tempo; `atEnd` -1 at the fastest rung, 1 at the slowest, else 0.
 std::string TempoNoticeText(int ms, int atEnd);
 // Menu line 0 while a Lauf runs.
-extern const char* const LaufLineText;
+const std::string& LaufLineText();
 // Notice when a Lauf reached the program end.
-extern const char* const LaufEndText;
+const std::string& LaufEndText();
 // Notice after a move in the history: entry `position` (1-based) of `count`.
 std::string HistoryNoticeText(std::size_t position, std::size_t count);
 // Notices when the history has no earlier or no later entry.
-extern const char* const HistoryAtStartText;
-extern const char* const HistoryAtEndText;
+const std::string& HistoryAtStartText();
+const std::string& HistoryAtEndText();

@@ -28,10 +28,11 @@ static void ShowZoomedIntroduction() {
 static void RunHelpMenu(const HelpTable& table) {
   OpenWindow(50, 45, 450, 142, HelpMenuSlot);
   WriteWindowLine(0, 9, HelpMenuSlot, table.title);
-  WriteWindowLine(1, helpMenuQuestion.size, HelpMenuSlot, helpMenuQuestion.text);
+  const HelpMenuLines& common = CommonHelpMenuLines();
+  WriteWindowLine(1, common.question.size, HelpMenuSlot, common.question.text);
   WriteWindowLine(2, 6, HelpMenuSlot, table.keyLine);
-  WriteWindowLine(3, helpMenuIntroKey.size, HelpMenuSlot, helpMenuIntroKey.text);
-  WriteWindowLine(4, helpMenuEscKey.size, HelpMenuSlot, helpMenuEscKey.text);
+  WriteWindowLine(3, common.introKey.size, HelpMenuSlot, common.introKey.text);
+  WriteWindowLine(4, common.escKey.size, HelpMenuSlot, common.escKey.text);
   PutMarker(HelpMenuSlot);
   for (;;) {
     uint8_t k = ReadMenuKey(table.keyCount);

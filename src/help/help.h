@@ -27,7 +27,14 @@ struct HelpTable {
   std::span<const HelpTopic> topics;
 };
 enum class HelpMenu { Main, File, Command, Editor };
-// The static help table of a menu.
+// The help table of a menu, in the language in use.
 const HelpTable& HelpTableFor(HelpMenu menu);
+// The same table with the text keys in place of the texts (text/texts.h).
+const HelpTable& HelpLayoutFor(HelpMenu menu);
 // The three help menu window lines common to all menus (window lines 1, 3, 4).
-extern const TextLine helpMenuQuestion, helpMenuIntroKey, helpMenuEscKey;
+struct HelpMenuLines {
+  TextLine question, introKey, escKey;
+};
+// Those lines in the language in use, and with their text keys.
+const HelpMenuLines& CommonHelpMenuLines();
+const HelpMenuLines& CommonHelpMenuLayout();

@@ -7,22 +7,15 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "text/texts.h"
 #include "ui/input.h"
 
-const char* const creditLines[6] = {
-    "               Dieses Programm wurde geschrieben",
-    "               vom cpusim-Team                  ",
-    "               als Lehrprogramm über den Aufbau ",
-    "               und die Arbeitsweise einer CPU   ",
-    "               im Jahr 2026                     ",
-    "               für den Informatikunterricht.    ",
-};
+const std::string& CreditLine(int n) { return Tx("credits." + std::to_string(n)); }
 
 std::string IntroTitle(int page) {
   // Page 2 has one blank more before the parenthesis.
   const char* gap = page == 2 ? "   " : "  ";
-  return std::string("Einführung zur Benutzung des Programms") + gap + "(Seite " +
-         std::to_string(page) + "/16)";
+  return Tx("intro.title") + gap + TxFill("intro.pageNumber", std::to_string(page));
 }
 
 // Draws one page: cleared work area, menu lines, text lines and drawings in
@@ -66,7 +59,7 @@ void ShowIntroduction() {
 
 void ShowCredits() {
   OpenWindow(140, 300, 490, 420, CreditsSlot);
-  for (uint8_t i = 0; i < 6; ++i) WriteWindowLine(i, 6, CreditsSlot, creditLines[i]);
+  for (uint8_t i = 0; i < 6; ++i) WriteWindowLine(i, 6, CreditsSlot, CreditLine(i));
   int n = 0;
   do {
     n %= 4;

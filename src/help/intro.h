@@ -8,5 +8,5 @@ void ShowCredits();
 constexpr int IntroPageCount = 16;
 // Menu line 0 of page n: "Einführung zur Benutzung des Programms  (Seite n/16)".
 std::string IntroTitle(int page);
-// The six credit lines (48 characters each).
-extern const char* const creditLines[6];
+// Credit line n (0..5; 48 characters each), in the language in use.
+const std::string& CreditLine(int n);

@@ -1,275 +1,284 @@
 // Page contents of the introduction: for each page its menu line 1, its text
 // lines 3..20 with their sizes, and the parts of the block diagram it draws.
+// The layout names text keys; the pages shown hold the texts of the language in use.
 #include "help/intro_pages.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "diagram/blocks.h"
 #include "diagram/fields.h"
 #include "edit/memwindows.h"
 #include "screen/graphics_setup.h"
+#include "text/texts.h"
 #include "ui/input.h"
 
-const char* const standardPageMenuLine = "<Bild auf> Zurück   <Bild ab> Weiter   <ESC> Beenden";
+constexpr const char* standardMenuKey = "intro.menu.standard";
 
 namespace {
 
 // Shared by pages 14 to 16: the HILFE item, word for word.
-constexpr const char* hilfe7 = "HILFE: Öffnet ein Hilfemenü. Darin gibt es zu        ";
-constexpr const char* hilfe8 = "jedem Punkt des Menüs ein eigenes Hilfefenster.      ";
-constexpr const char* hilfe9 = "Ein solches Hilfemenü gibt es in allen Menüs         ";
-constexpr const char* hilfe10 = "des Programms.                                 ";
+constexpr const char* hilfe7 = "intro.help.7";
+constexpr const char* hilfe8 = "intro.help.8";
+constexpr const char* hilfe9 = "intro.help.9";
+constexpr const char* hilfe10 = "intro.help.10";
 // Shared by pages 15 and 16.
-constexpr const char* choiceLine = "In diesem Untermenue stehen folgende Punkte zur Wahl:";
+constexpr const char* choiceLine = "intro.choice";
 
 constexpr PageLine page1[] = {
-    {3, 8, "Dieses Programm simuliert einen kleinen Rechner nach  "},
-    {4, 8, "dem klassischen Modell des von-Neumann-Rechners.    "},
-    {5, 8, "Der Aufbau des Rechners wird als Blockschaltbild       "},
-    {6, 8, "auf dem Bildschirm dargestellt.                      "},
-    {7, 8, "Maschinenbefehle (Makrobefehle) können einzeln oder    "},
-    {8, 8, "als kleines Programm eingegeben werden. Sie werden    "},
-    {9, 8, "entweder als Ganzes oder als Folge von Mikrobefehlen   "},
-    {10, 8, "abgearbeitet; dabei wird der Signalfluß zwischen den    "},
-    {11, 8, "Baugruppen sichtbar gemacht.                       "},
-    {13, 8, "Ein solcher Rechner faßt alle Steuer- und Rechen-    "},
-    {14, 8, "funktionen in einer zentralen Einheit zusammen,        "},
-    {15, 8, "der                                             "},
-    {16, 10, "CPU (Central Process Unit)"},
-    {17, 8, "Die CPU bildet zusammen mit dem Speicher und den   "},
-    {18, 8, "Ein- und Ausgabebausteinen den eigentlichen          "},
-    {19, 8, "Rechner.                                         "},
+    {3, 8, "intro.p1.3"},
+    {4, 8, "intro.p1.4"},
+    {5, 8, "intro.p1.5"},
+    {6, 8, "intro.p1.6"},
+    {7, 8, "intro.p1.7"},
+    {8, 8, "intro.p1.8"},
+    {9, 8, "intro.p1.9"},
+    {10, 8, "intro.p1.10"},
+    {11, 8, "intro.p1.11"},
+    {13, 8, "intro.p1.13"},
+    {14, 8, "intro.p1.14"},
+    {15, 8, "intro.p1.15"},
+    {16, 10, "intro.p1.16"},
+    {17, 8, "intro.p1.17"},
+    {18, 8, "intro.p1.18"},
+    {19, 8, "intro.p1.19"},
 };
 constexpr PageLine page2[] = {
-    {3, 8, "Die Ein- und Ausgabebausteine werden in      "},
-    {4, 8, "diesem Programm nicht dargestellt, da sie      "},
-    {5, 8, "für das Verständnis der CPU nicht nötig sind.   "},
-    {6, 9, "      Der Speicher:                            "},
-    {7, 8, "Es werden 256 Byte Speicher simuliert. Die     "},
-    {8, 8, "Speicherstellen haben die Adressen 00h bis     "},
-    {9, 8, "FFh. Die erste Hälfte, 00h bis 7Fh, ist das     "},
-    {10, 8, "Codesegment. Hier steht das Programm; die    "},
-    {11, 8, "Befehle sind als OP-Codes abgelegt.           "},
-    {12, 8, "Die zweite Hälfte ab der Adresse 80h ist das   "},
-    {13, 8, "Datensegment. Hier stehen die Daten, mit      "},
-    {14, 8, "denen das Programm arbeitet.                "},
-    {15, 8, "Beide Segmente werden auf dem Bildschirm in  "},
-    {16, 8, "getrennten Fenstern gezeigt. Sie liegen aber,    "},
-    {17, 8, "wie bei einem von-Neumann-Rechner üblich,   "},
-    {18, 8, "in einem gemeinsamen Speicher, in dem Befehle"},
-    {19, 8, "und Daten nur durch ihre Adresse zu unter-   "},
-    {20, 8, "scheiden sind.                             "},
+    {3, 8, "intro.p2.3"},
+    {4, 8, "intro.p2.4"},
+    {5, 8, "intro.p2.5"},
+    {6, 9, "intro.p2.6"},
+    {7, 8, "intro.p2.7"},
+    {8, 8, "intro.p2.8"},
+    {9, 8, "intro.p2.9"},
+    {10, 8, "intro.p2.10"},
+    {11, 8, "intro.p2.11"},
+    {12, 8, "intro.p2.12"},
+    {13, 8, "intro.p2.13"},
+    {14, 8, "intro.p2.14"},
+    {15, 8, "intro.p2.15"},
+    {16, 8, "intro.p2.16"},
+    {17, 8, "intro.p2.17"},
+    {18, 8, "intro.p2.18"},
+    {19, 8, "intro.p2.19"},
+    {20, 8, "intro.p2.20"},
 };
 constexpr PageLine page3[] = {
-    {3, 8, "So werden die beiden Speicherfenster gelesen:  "},
-    {4, 8, ""},
-    {5, 8, "Im Codesegment steht in jeder Zeile ein Befehl. "},
-    {6, 8, "Die Zeile beginnt mit der Adresse, an der der   "},
-    {7, 8, "Befehl im Speicher steht. Nach dem Doppelpunkt"},
-    {8, 8, "folgt der OP-Code des Befehls, der ein oder   "},
-    {9, 8, "zwei Byte lang ist. Zuletzt steht der Befehl in   "},
-    {10, 8, "der Schreibweise, in der er eingegeben wird:    "},
-    {11, 8, "der Mnemonic, zum Beispiel MOV A,00.         "},
-    {12, 8, ""},
-    {13, 8, "Im Datensegment stehen in jeder Zeile acht Byte."},
-    {14, 8, "Die Zeile beginnt mit der Adresse des ersten   "},
-    {15, 8, "dieser acht Byte. Die übrigen Byte folgen an    "},
-    {16, 8, "den nächsten Adressen. Deshalb unterscheiden  "},
-    {17, 8, "sich die Adressen zweier aufeinanderfolgender   "},
-    {18, 8, "Zeilen immer um 8.                        "},
-    {19, 8, "Beispiel: In der Zeile 88: steht an der        "},
-    {20, 8, "Adresse 8Bh der Wert 0C.                   "},
+    {3, 8, "intro.p3.3"},
+    {4, 8, "intro.p3.4"},
+    {5, 8, "intro.p3.5"},
+    {6, 8, "intro.p3.6"},
+    {7, 8, "intro.p3.7"},
+    {8, 8, "intro.p3.8"},
+    {9, 8, "intro.p3.9"},
+    {10, 8, "intro.p3.10"},
+    {11, 8, "intro.p3.11"},
+    {12, 8, "intro.p3.12"},
+    {13, 8, "intro.p3.13"},
+    {14, 8, "intro.p3.14"},
+    {15, 8, "intro.p3.15"},
+    {16, 8, "intro.p3.16"},
+    {17, 8, "intro.p3.17"},
+    {18, 8, "intro.p3.18"},
+    {19, 8, "intro.p3.19"},
+    {20, 8, "intro.p3.20"},
 };
 constexpr PageLine page4[] = {
-    {3, 10, "Die CPU:                                  "},
-    {4, 8, "Die CPU besteht aus drei Funktionsblöcken, die    "},
-    {5, 8, "eng zusammenarbeiten:                        "},
-    {6, 9, " Steuerung        Register       ALU"},
-    {8, 9, "Die Steuerung:                                 "},
-    {9, 8, "Die Steuerung lenkt alle Funktionen der CPU. Jeder "},
-    {10, 8, "Makrobefehl gelangt als OP-Code in das Befehls-  "},
-    {11, 8, "register. Das Steuerwerk arbeitet ihn als Folge     "},
-    {12, 8, "von Mikrobefehlen, den Steuerworten, ab.          "},
-    {13, 8, ""},
-    {14, 8, "Ein Leitungssystem aus drei Teilen, dem Daten-,   "},
-    {15, 8, "dem Adreß- und dem Steuerbus, verbindet die CPU"},
-    {16, 8, "mit dem Speicher und den Ein-/Ausgabebausteinen."},
+    {3, 10, "intro.p4.3"},
+    {4, 8, "intro.p4.4"},
+    {5, 8, "intro.p4.5"},
+    {6, 9, "intro.p4.6"},
+    {8, 9, "intro.p4.8"},
+    {9, 8, "intro.p4.9"},
+    {10, 8, "intro.p4.10"},
+    {11, 8, "intro.p4.11"},
+    {12, 8, "intro.p4.12"},
+    {13, 8, "intro.p4.13"},
+    {14, 8, "intro.p4.14"},
+    {15, 8, "intro.p4.15"},
+    {16, 8, "intro.p4.16"},
 };
 constexpr PageLine page6[] = {
-    {3, 9, "      Die Register:                            "},
-    {4, 8, "Register sind Speicherplätze innerhalb der CPU.  "},
-    {5, 8, "Auf sie kann die CPU viel schneller zugreifen    "},
-    {6, 8, "als auf den Speicher, denn sie liegen direkt     "},
-    {7, 8, "an der ALU und an den Bussen.               "},
-    {8, 8, "Die simulierte CPU hat vier Arbeitsregister,      "},
-    {9, 8, "A, B, C und D, mit denen das Programm rechnet,"},
-    {10, 8, "sowie vier Hilfsregister: das Flagregister F,      "},
-    {11, 8, "den Instructionpointer IP und die Register A2    "},
-    {12, 8, "und OP, die nur die CPU selbst benutzt.        "},
-    {14, 8, "Die folgenden Seiten stellen diese Register      "},
-    {15, 8, "einzeln vor.                                "},
+    {3, 9, "intro.p6.3"},
+    {4, 8, "intro.p6.4"},
+    {5, 8, "intro.p6.5"},
+    {6, 8, "intro.p6.6"},
+    {7, 8, "intro.p6.7"},
+    {8, 8, "intro.p6.8"},
+    {9, 8, "intro.p6.9"},
+    {10, 8, "intro.p6.10"},
+    {11, 8, "intro.p6.11"},
+    {12, 8, "intro.p6.12"},
+    {14, 8, "intro.p6.14"},
+    {15, 8, "intro.p6.15"},
 };
 constexpr PageLine page7[] = {
-    {9, 8, ""},
-    {10, 9, "              Das Register A, der Akkumulator              "},
-    {11, 8, "Der Akkumulator spielt unter den Registern die  "},
-    {12, 8, "zentrale Rolle: Vor jeder arithmetischen oder   "},
-    {13, 8, "logischen Funktion enthält er einen der beiden  "},
-    {14, 8, "Operanden, nach der Funktion steht in ihm das "},
-    {15, 8, "Ergebnis. Deshalb führt von ihm ein direkter    "},
-    {16, 8, "Weg zur ALU, und das Ergebnis der ALU gelangt"},
-    {17, 8, "wieder zurück in den Akkumulator.            "},
-    {19, 8, "      (Siehe auch unter ALU auf den folgenden Seiten)"},
+    {9, 8, "intro.p7.9"},
+    {10, 9, "intro.p7.10"},
+    {11, 8, "intro.p7.11"},
+    {12, 8, "intro.p7.12"},
+    {13, 8, "intro.p7.13"},
+    {14, 8, "intro.p7.14"},
+    {15, 8, "intro.p7.15"},
+    {16, 8, "intro.p7.16"},
+    {17, 8, "intro.p7.17"},
+    {19, 8, "intro.p7.19"},
 };
 constexpr PageLine page8[] = {
-    {3, 9, "      Die Register B,C und D         "},
-    {4, 8, "Die Register B, C und D sind gleichberechtigte     "},
-    {5, 8, "Arbeitsregister. Sie nehmen Zwischenergebnisse    "},
-    {6, 8, "auf oder dienen als Zähler oder Merker.          "},
-    {7, 8, "Nur das Register B kann außerdem als Zeiger     "},
-    {8, 8, "auf eine Speicheradresse dienen: Der Befehl      "},
-    {9, 8, "MOV A,[B] liest das Byte, auf das B zeigt.        "},
-    {11, 9, "      Das Register A2                "},
-    {12, 8, "Das Register A2 kann vom Programm nicht direkt "},
-    {13, 8, "benutzt werden. Die CPU legt in ihm den Inhalt    "},
-    {14, 8, "des Akkumulators ab, solange sie den Akkumulator "},
-    {15, 8, "für eine Operation mit anderen Registern braucht.  "},
-    {16, 8, "Ein Beispiel ist der Befehl ADD B,C: A wird nach  "},
-    {17, 8, "A2 gerettet, dann werden B und C über den Akku-"},
-    {18, 8, "mulator addiert, das Ergebnis kommt nach B, und "},
-    {19, 8, "zuletzt erhält A seinen Inhalt aus A2 zurück.      "},
+    {3, 9, "intro.p8.3"},
+    {4, 8, "intro.p8.4"},
+    {5, 8, "intro.p8.5"},
+    {6, 8, "intro.p8.6"},
+    {7, 8, "intro.p8.7"},
+    {8, 8, "intro.p8.8"},
+    {9, 8, "intro.p8.9"},
+    {11, 9, "intro.p8.11"},
+    {12, 8, "intro.p8.12"},
+    {13, 8, "intro.p8.13"},
+    {14, 8, "intro.p8.14"},
+    {15, 8, "intro.p8.15"},
+    {16, 8, "intro.p8.16"},
+    {17, 8, "intro.p8.17"},
+    {18, 8, "intro.p8.18"},
+    {19, 8, "intro.p8.19"},
 };
 constexpr PageLine page9[] = {
-    {3, 9, "      Das Flagregister F      "},
-    {4, 8, "Das Flagregister wird nicht als Ganzes, sondern "},
-    {5, 8, "Bit für Bit gelesen. Seine Bits, die Flags,       "},
-    {6, 8, "werden nach jeder arithmetischen oder logischen"},
-    {7, 8, "Funktion gesetzt. Sprungbefehle wie JNZ fragen "},
-    {8, 8, "sie ab.                                   "},
-    {9, 9, "    Das Vorzeichenflag:              (Bit Nr.8)"},
-    {10, 8, " Es wird gleich dem achten Bit des Ergeb-"},
-    {11, 8, "nisses gesetzt.                      "},
-    {12, 8, "      PL bedeutet positiv, NG negativ.              "},
-    {13, 9, "    Das Zero-Flag:                 (Bit Nr. 4)"},
-    {14, 8, "      Wird 0 (NZ), wenn das Ergebnis nicht Null ist "},
-    {15, 8, "      bzw. 1 (ZR), wenn das Ergebnis Null ist.      "},
-    {16, 9, "    Das Carry-Flag:                (Bit Nr. 1)"},
-    {17, 8, " Wird 1, wenn bei einer Addition ein Über-"},
-    {18, 8, "      trag entsteht.( CY => 1, NC => 0 )            "},
+    {3, 9, "intro.p9.3"},
+    {4, 8, "intro.p9.4"},
+    {5, 8, "intro.p9.5"},
+    {6, 8, "intro.p9.6"},
+    {7, 8, "intro.p9.7"},
+    {8, 8, "intro.p9.8"},
+    {9, 9, "intro.p9.9"},
+    {10, 8, "intro.p9.10"},
+    {11, 8, "intro.p9.11"},
+    {12, 8, "intro.p9.12"},
+    {13, 9, "intro.p9.13"},
+    {14, 8, "intro.p9.14"},
+    {15, 8, "intro.p9.15"},
+    {16, 9, "intro.p9.16"},
+    {17, 8, "intro.p9.17"},
+    {18, 8, "intro.p9.18"},
 };
 constexpr PageLine page10[] = {
-    {3, 9, "      Der Instructionpointer IP"},
-    {4, 8, "Der Instructionpointer zeigt über den Adreßbus   "},
-    {5, 8, "auf die Speicherstelle im Codesegment, aus der  "},
-    {6, 8, "der nächste OP-Code gelesen wird.            "},
-    {7, 8, "Nach jedem Lesen wird IP um eins erhöht. Er   "},
-    {8, 8, "zeigt dann auf den nächsten OP-Code oder, bei "},
-    {9, 8, "einem Befehl aus zwei Byte, auf das zweite Byte "},
-    {10, 8, "des Befehls.                               "},
-    {11, 8, "Sprungbefehle ändern den Inhalt von IP und     "},
-    {12, 8, "lassen das Programm so an einer anderen Stelle"},
-    {13, 8, "weiterlaufen.                               "},
-    {15, 9, "      Das Operandenregister OP"},
-    {16, 8, "Das Operandenregister OP nimmt bei Operationen"},
-    {17, 8, "mit zwei Operanden, zum Beispiel einer Addition, "},
-    {18, 8, "den zweiten Operanden auf. Es liegt immer direkt"},
-    {19, 8, "an der ALU; den ersten Operanden liefert der   "},
-    {20, 8, "Akkumulator.                               "},
+    {3, 9, "intro.p10.3"},
+    {4, 8, "intro.p10.4"},
+    {5, 8, "intro.p10.5"},
+    {6, 8, "intro.p10.6"},
+    {7, 8, "intro.p10.7"},
+    {8, 8, "intro.p10.8"},
+    {9, 8, "intro.p10.9"},
+    {10, 8, "intro.p10.10"},
+    {11, 8, "intro.p10.11"},
+    {12, 8, "intro.p10.12"},
+    {13, 8, "intro.p10.13"},
+    {15, 9, "intro.p10.15"},
+    {16, 8, "intro.p10.16"},
+    {17, 8, "intro.p10.17"},
+    {18, 8, "intro.p10.18"},
+    {19, 8, "intro.p10.19"},
+    {20, 8, "intro.p10.20"},
 };
 constexpr PageLine page11[] = {
-    {3, 9, "      Die ALU:                                 "},
-    {4, 8, "Die ALU (Arithmetic Logic Unit) ist das Rechen-  "},
-    {5, 8, "werk der CPU. Sie verknüpft den Inhalt von      "},
-    {6, 8, "Registern oder Speicherstellen miteinander.       "},
-    {7, 8, "Die beiden Operanden gelangen über den Akku-  "},
-    {8, 8, "mulator und das Operandenregister OP in die     "},
-    {9, 8, "ALU. Beide werden vor jeder Operation geladen.   "},
-    {10, 8, "Welche Operation ausgeführt wird, teilt die        "},
-    {11, 8, "Steuerung der ALU über den Steuerbus mit.      "},
-    {12, 8, "Das Ergebnis steht nach dem nächsten Schritt    "},
-    {13, 8, "im Akkumulator; zugleich werden die Flags       "},
-    {14, 8, "gesetzt. Die ALU beherrscht die Addition und     "},
-    {15, 8, "die logischen Verknüpfungen UND, ODER und      "},
-    {16, 8, "EXKLUSIV-ODER (AND, OR, XOR).                "},
-    {17, 8, "Das Zeichen oder der Anfangsbuchstabe der      "},
-    {18, 8, "laufenden Operation erscheint in dem roten      "},
-    {19, 8, "Kästchen rechts an der ALU, zum Beispiel +     "},
-    {20, 8, "für die Addition.                             "},
+    {3, 9, "intro.p11.3"},
+    {4, 8, "intro.p11.4"},
+    {5, 8, "intro.p11.5"},
+    {6, 8, "intro.p11.6"},
+    {7, 8, "intro.p11.7"},
+    {8, 8, "intro.p11.8"},
+    {9, 8, "intro.p11.9"},
+    {10, 8, "intro.p11.10"},
+    {11, 8, "intro.p11.11"},
+    {12, 8, "intro.p11.12"},
+    {13, 8, "intro.p11.13"},
+    {14, 8, "intro.p11.14"},
+    {15, 8, "intro.p11.15"},
+    {16, 8, "intro.p11.16"},
+    {17, 8, "intro.p11.17"},
+    {18, 8, "intro.p11.18"},
+    {19, 8, "intro.p11.19"},
+    {20, 8, "intro.p11.20"},
 };
 constexpr PageLine page13[] = {
-    {3, 8, "Jeder Makrobefehl wird in vier Takten abgearbeitet.     "},
-    {4, 8, "Jeder Takt besteht aus mehr oder weniger vielen      "},
-    {5, 8, "Mikrobefehlen.                                    "},
-    {7, 8, "1. Takt: Er ist für alle Makrobefehle gleich. Mit        "},
-    {8, 8, "         Hilfe des Instructionpointers IP wird der     "},
-    {9, 8, "         nächste OP-Code aus dem Speicher in das  "},
-    {10, 8, "         Befehlsregister geladen.                   "},
-    {11, 8, "2. Takt: Die ein oder zwei Quelloperanden werden      "},
-    {12, 8, "         über den Akkumulator und das Operanden-  "},
-    {13, 8, "         register OP an die ALU gelegt.             "},
-    {14, 8, "         Je nach Makrobefehl sind dazu unterschied- "},
-    {15, 8, "         lich viele Steuerworte (Mikrobefehle) nötig."},
-    {16, 8, "3. Takt: Die ALU verknüpft die Operanden, das        "},
-    {17, 8, "         Ergebnis gelangt in den Akkumulator.       "},
-    {18, 8, "4. Takt: Das Ergebnis wird vom Akkumulator in das    "},
-    {19, 8, "         Ziel kopiert; eventuell wird der Akkumu-     "},
-    {20, 8, "         lator danach wieder aus A2 geladen.        "},
+    {3, 8, "intro.p13.3"},
+    {4, 8, "intro.p13.4"},
+    {5, 8, "intro.p13.5"},
+    {7, 8, "intro.p13.7"},
+    {8, 8, "intro.p13.8"},
+    {9, 8, "intro.p13.9"},
+    {10, 8, "intro.p13.10"},
+    {11, 8, "intro.p13.11"},
+    {12, 8, "intro.p13.12"},
+    {13, 8, "intro.p13.13"},
+    {14, 8, "intro.p13.14"},
+    {15, 8, "intro.p13.15"},
+    {16, 8, "intro.p13.16"},
+    {17, 8, "intro.p13.17"},
+    {18, 8, "intro.p13.18"},
+    {19, 8, "intro.p13.19"},
+    {20, 8, "intro.p13.20"},
 };
 constexpr PageLine page14[] = {
-    {3, 9, "Programmbenutzung:                             "},
-    {4, 8, "Nach dem Start des Programms bietet das Haupt-   "},
-    {5, 8, "menü folgende Punkte zur Wahl an:                "},
-    {6, 8, "    HILFE     DATEI     BEARBEITEN     ERLÄUTERUNG  "},
+    {3, 9, "intro.p14.3"},
+    {4, 8, "intro.p14.4"},
+    {5, 8, "intro.p14.5"},
+    {6, 8, "intro.p14.6"},
     {7, 8, hilfe7},
     {8, 8, hilfe8},
     {9, 8, hilfe9},
     {10, 8, hilfe10},
-    {11, 8, "DATEI: Öffnet das Untermenü DATEIVERWALTUNG zum  "},
-    {12, 8, "Erstellen, Bearbeiten, Laden und Speichern von       "},
-    {13, 8, "Dateien. Eine Datei enthält immer den ganzen        "},
-    {14, 8, "Speicher von 00h bis FFh, Code- und Datensegment.  "},
-    {15, 8, ""},
-    {16, 8, "BEARBEITEN: Öffnet das Untermenü BEFEHLSBEAR-   "},
-    {17, 8, "BEITUNG, in dem die Makrobefehle abgearbeitet werden."},
-    {18, 8, "ERLÄUTERUNG: Startet diese Einführung in das       "},
-    {19, 8, "Programm.                                     "},
-    {20, 8, "Die Untermenüs stellen die folgenden Seiten vor.      "},
+    {11, 8, "intro.p14.11"},
+    {12, 8, "intro.p14.12"},
+    {13, 8, "intro.p14.13"},
+    {14, 8, "intro.p14.14"},
+    {15, 8, "intro.p14.15"},
+    {16, 8, "intro.p14.16"},
+    {17, 8, "intro.p14.17"},
+    {18, 8, "intro.p14.18"},
+    {19, 8, "intro.p14.19"},
+    {20, 8, "intro.p14.20"},
 };
 constexpr PageLine page15[] = {
-    {3, 9, "Untermenue DATEIVERWALTUNG:                    "},
+    {3, 9, "intro.p15.3"},
     {4, 8, choiceLine},
-    {5, 8, "   HILFE    ERSTELLEN    EDITOR    LADEN    SPEICHERN"},
+    {5, 8, "intro.p15.5"},
     {7, 8, hilfe7},
     {8, 8, hilfe8},
     {9, 8, hilfe9},
     {10, 8, hilfe10},
-    {11, 8, "ERSTELLEN: Gibt einer neuen Datei einen Namen; der "},
-    {12, 8, "alte Inhalt des Speichers wird dabei überschrieben.    "},
-    {13, 8, "EDITOR: Verändert bereits erstellte Dateien.          "},
-    {14, 8, "LADEN: Holt gespeicherte Dateien von der Diskette    "},
-    {15, 8, "oder der Festplatte zurück in den Speicher.          "},
-    {16, 8, ""},
-    {17, 8, "SPEICHERN: Sichert neue oder veränderte Dateien     "},
-    {18, 8, "auf der Diskette oder der Festplatte.                "},
-    {19, 8, "Der Name der aktuellen Datei steht immer in dem    "},
-    {20, 8, "kleinen Fenster links oben.                        "},
+    {11, 8, "intro.p15.11"},
+    {12, 8, "intro.p15.12"},
+    {13, 8, "intro.p15.13"},
+    {14, 8, "intro.p15.14"},
+    {15, 8, "intro.p15.15"},
+    {16, 8, "intro.p15.16"},
+    {17, 8, "intro.p15.17"},
+    {18, 8, "intro.p15.18"},
+    {19, 8, "intro.p15.19"},
+    {20, 8, "intro.p15.20"},
 };
 constexpr PageLine page16[] = {
-    {3, 9, "Untermenue BEFEHLSBEARBEITUNG:                "},
+    {3, 9, "intro.p16.3"},
     {4, 8, choiceLine},
-    {5, 8, " HILFE SCHRITT BEFEHL EINZELBEFEHL REGISTER ZURÜCK "},
+    {5, 8, "intro.p16.5"},
     {7, 8, hilfe7},
     {8, 8, hilfe8},
     {9, 8, hilfe9},
     {10, 8, hilfe10},
-    {11, 8, "SCHRITT: Zerlegt den aktuellen Makrobefehl in        "},
-    {12, 8, "seine Mikrobefehle und arbeitet diese Schritt         "},
-    {13, 8, "für Schritt ab.                                  "},
-    {14, 8, "BEFEHL: Führt den aktuellen Makrobefehl in einem    "},
-    {15, 8, "Zug aus.                                       "},
-    {16, 8, "EINZELBEFEHL: Gibt einen Befehl ein, der unab-     "},
-    {17, 8, "hängig vom Programmablauf ausgeführt wird.         "},
-    {18, 8, "REGISTER: Ändert den Inhalt der Register A, B,       "},
-    {19, 8, "C, D oder F.                                    "},
-    {20, 8, "Zurück: Macht die letze Aktion rückgängig.          "},
+    {11, 8, "intro.p16.11"},
+    {12, 8, "intro.p16.12"},
+    {13, 8, "intro.p16.13"},
+    {14, 8, "intro.p16.14"},
+    {15, 8, "intro.p16.15"},
+    {16, 8, "intro.p16.16"},
+    {17, 8, "intro.p16.17"},
+    {18, 8, "intro.p16.18"},
+    {19, 8, "intro.p16.19"},
+    {20, 8, "intro.p16.20"},
 };
 
 // Page 3: example contents of the two memory windows (a fixed picture, not the
@@ -310,21 +319,21 @@ void DrawGreyControlUnit() { DrawControlUnit(0, 15, 400); }
 
 // Page 5 shows the three buses one after the other, a key press apart.
 void RevealBuses() {
-  WriteMenuLine(1, 8, "                                             <Taste>");
+  WriteMenuLine(1, 8, Tx("intro.p5.wait"));
   DrawControlUnit(1, 15, 390);
-  WriteMenuLine(3, 8, "    Der Datenbus transportiert Daten zwischen CPU und  ");
-  WriteMenuLine(4, 8, "    Speicher bzw Ein/Ausgabe-Bausteinen.               ");
+  WriteMenuLine(3, 8, Tx("intro.p5.3"));
+  WriteMenuLine(4, 8, Tx("intro.p5.4"));
   DrawDataBus(1);
   ReadKeystroke();
-  WriteMenuLine(6, 8, "    Der Adressbus benennt im Speicherbaustein die      ");
-  WriteMenuLine(7, 8, "    Adresse der Speicherstelle, die momentan bearbei-  ");
-  WriteMenuLine(8, 8, "    tet (lesen oder schreiben) werden soll.            ");
+  WriteMenuLine(6, 8, Tx("intro.p5.6"));
+  WriteMenuLine(7, 8, Tx("intro.p5.7"));
+  WriteMenuLine(8, 8, Tx("intro.p5.8"));
   DrawAddressBus(1);
   DrawDataBus(0);
   ReadKeystroke();
-  WriteMenuLine(1, 8, standardPageMenuLine);
-  WriteMenuLine(10, 8, "   Der Steuerbus leitet die Steuerworte (Mikrobefehle) ");
-  WriteMenuLine(11, 8, "   an die Baugruppen in und außerhalb der CPU.         ");
+  WriteMenuLine(1, 8, Tx(standardMenuKey));
+  WriteMenuLine(10, 8, Tx("intro.p5.10"));
+  WriteMenuLine(11, 8, Tx("intro.p5.11"));
   DrawControlBus(1);
   DrawAddressBus(0);
 }
@@ -376,30 +385,59 @@ void DrawWholeDiagram() {
   DrawDataPaths(1);
 }
 
-void ShowExampleFileName() { ShowFileName("Dateiname"); }
+void ShowExampleFileName() { ShowFileName(Tx("intro.fileName")); }
 
 const IntroPage pages[16] = {
-    {"<Bild ab> Weiter   <ESC> Beenden ", page1, nullptr, nullptr, nullptr},
-    {standardPageMenuLine, page2, nullptr, DrawPlainMemory, nullptr},
-    {standardPageMenuLine, page3, nullptr, DrawExampleMemory, nullptr},
-    {standardPageMenuLine, page4, nullptr, DrawGreyControlUnit, nullptr},
-    {standardPageMenuLine, {}, nullptr, nullptr, RevealBuses},
-    {standardPageMenuLine, page6, nullptr, DrawGreyRegisters, nullptr},
-    {standardPageMenuLine, page7, DrawAccumulator, nullptr, nullptr},
-    {standardPageMenuLine, page8, nullptr, DrawWorkingRegisters, nullptr},
-    {standardPageMenuLine, page9, nullptr, DrawFlagRegister, nullptr},
-    {standardPageMenuLine, page10, nullptr, DrawInstructionPointer, nullptr},
-    {standardPageMenuLine, page11, nullptr, DrawAlu, nullptr},
-    {"Und so sieht dann der schematische Aufbau aus:", {}, nullptr, DrawWholeDiagram, nullptr},
-    {standardPageMenuLine, page13, nullptr, nullptr, nullptr},
-    {standardPageMenuLine, page14, nullptr, nullptr, nullptr},
-    {standardPageMenuLine, page15, nullptr, ShowExampleFileName, nullptr},
-    {"<Bild auf> Zurück     <ESC> Beenden", page16, nullptr, nullptr, nullptr},
+    {"intro.menu.first", page1, nullptr, nullptr, nullptr},
+    {standardMenuKey, page2, nullptr, DrawPlainMemory, nullptr},
+    {standardMenuKey, page3, nullptr, DrawExampleMemory, nullptr},
+    {standardMenuKey, page4, nullptr, DrawGreyControlUnit, nullptr},
+    {standardMenuKey, {}, nullptr, nullptr, RevealBuses},
+    {standardMenuKey, page6, nullptr, DrawGreyRegisters, nullptr},
+    {standardMenuKey, page7, DrawAccumulator, nullptr, nullptr},
+    {standardMenuKey, page8, nullptr, DrawWorkingRegisters, nullptr},
+    {standardMenuKey, page9, nullptr, DrawFlagRegister, nullptr},
+    {standardMenuKey, page10, nullptr, DrawInstructionPointer, nullptr},
+    {standardMenuKey, page11, nullptr, DrawAlu, nullptr},
+    {"intro.p12.menu", {}, nullptr, DrawWholeDiagram, nullptr},
+    {standardMenuKey, page13, nullptr, nullptr, nullptr},
+    {standardMenuKey, page14, nullptr, nullptr, nullptr},
+    {standardMenuKey, page15, nullptr, ShowExampleFileName, nullptr},
+    {"intro.menu.last", page16, nullptr, nullptr, nullptr},
 };
+
+// The pages with their keys replaced by the texts of one language.
+struct ResolvedPages {
+  std::array<std::vector<PageLine>, 16> lines;
+  std::array<IntroPage, 16> pages;
+};
+
+std::unique_ptr<ResolvedPages> ResolveAll() {
+  auto r = std::make_unique<ResolvedPages>();
+  for (int i = 0; i < 16; ++i) {
+    const IntroPage& layout = pages[i];
+    for (const PageLine& line : layout.lines)
+      r->lines[i].push_back({line.line, line.size, Tx(line.text).c_str()});
+    r->pages[i] = layout;
+    r->pages[i].menuLine1 = Tx(layout.menuLine1).c_str();
+    r->pages[i].lines = r->lines[i];
+  }
+  return r;
+}
+
+int PageIndex(int page) { return page < 1 || page > 16 ? 0 : page - 1; }
 
 }  // namespace
 
+const char* StandardPageMenuLine() { return Tx(standardMenuKey).c_str(); }
+
 const IntroPage& IntroPageContent(int page) {
-  if (page < 1 || page > 16) page = 1;
-  return pages[page - 1];
+  static std::mutex guard;
+  static std::map<std::string, std::unique_ptr<ResolvedPages>> byLanguage;
+  std::lock_guard lock(guard);
+  std::unique_ptr<ResolvedPages>& slot = byLanguage[LanguageCode()];
+  if (!slot) slot = ResolveAll();
+  return slot->pages[PageIndex(page)];
 }
+
+const IntroPage& IntroPageLayout(int page) { return pages[PageIndex(page)]; }

@@ -16,7 +16,9 @@ struct IntroPage {
   void (*drawAfter)();              // drawings after the text (or nullptr)
   void (*reveal)();                 // a page drawn step by step instead (page 5)
 };
-// The standard menu line 1 of a page.
-extern const char* const standardPageMenuLine;
-// Page n (1..16).
+// The standard menu line 1 of a page, in the language in use.
+const char* StandardPageMenuLine();
+// Page n (1..16), in the language in use.
 const IntroPage& IntroPageContent(int page);
+// Page n with the text keys in place of the texts (text/texts.h).
+const IntroPage& IntroPageLayout(int page);

@@ -119,6 +119,17 @@ constexpr TextEntry texts[] = {
     {"micro.alu.4", "UND A,OP"},
     {"micro.alu.5", "ODER A,OP"},
     {"micro.alu.6", "EX-ODER A,OP"},
+    // Tempo, Lauf and Verlauf
+    {"pace.title", "cpusim - Tempo %1 ms"},
+    {"pace.tempo", "Tempo: %1 ms je Bewegungsschritt"},
+    {"pace.tempoZero", "Tempo: 0 ms, die Werte springen ohne Bewegung"},
+    {"pace.fastest", "  (schnellste Stufe)"},
+    {"pace.slowest", "  (langsamste Stufe)"},
+    {"pace.lauf", "LAUF:  Halt mit beliebiger Taste,   Tempo mit + und -"},
+    {"pace.laufEnd", "Der Lauf hat das Programmende erreicht."},
+    {"history.position", "Verlauf: Stand %1 von %2"},
+    {"history.atStart", "Verlauf: kein früherer Stand"},
+    {"history.atEnd", "Verlauf: kein späterer Stand"},
     // Batch tools
     {"batch.programEnd", "Programmende"},
     {"batch.stepLimit", "Schrittgrenze"},

@@ -2,6 +2,7 @@
 #include "text/texts.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,22 +13,14 @@
 
 namespace {
 
-const std::span<const TextEntry> germanTables[] = {deUiTexts, deHelpTexts, deIntroTexts};
-const std::span<const TextEntry> englishTables[] = {enUiTexts, enHelpTexts, enIntroTexts};
-
-const Language languages[] = {
-    {"de", "Deutsch", germanTables},
-    {"en", "English", englishTables},
-};
-constexpr int LanguageCount = sizeof languages / sizeof languages[0];
-
 using TextMap = std::unordered_map<std::string_view, std::string>;
 
 // The tables as maps, built once on first use.
 const std::vector<TextMap>& Maps() {
   static const std::vector<TextMap> maps = [] {
-    std::vector<TextMap> built(LanguageCount);
-    for (int i = 0; i < LanguageCount; ++i)
+    const auto languages = Languages();
+    std::vector<TextMap> built(languages.size());
+    for (std::size_t i = 0; i < languages.size(); ++i)
       for (const auto& table : languages[i].tables)
         for (const TextEntry& e : table) built[i].emplace(e.key, e.text);
     return built;
@@ -38,14 +31,24 @@ const std::vector<TextMap>& Maps() {
 std::atomic<int> current{0};
 
 int IndexOf(std::string_view code) {
-  for (int i = 0; i < LanguageCount; ++i)
-    if (code == languages[i].code) return i;
+  const auto languages = Languages();
+  for (std::size_t i = 0; i < languages.size(); ++i)
+    if (code == languages[i].code) return static_cast<int>(i);
   return -1;
 }
 
 }  // namespace
 
-std::span<const Language> Languages() { return languages; }
+std::span<const Language> Languages() {
+  // Built on first use, so a lookup during start-up finds the tables filled.
+  static const std::span<const TextEntry> german[] = {deUiTexts, deHelpTexts, deIntroTexts};
+  static const std::span<const TextEntry> english[] = {enUiTexts, enHelpTexts, enIntroTexts};
+  static const Language languages[] = {
+      {"de", "Deutsch", german},
+      {"en", "English", english},
+  };
+  return languages;
+}
 
 bool SetLanguage(std::string_view code) {
   const int index = IndexOf(code);
@@ -54,7 +57,7 @@ bool SetLanguage(std::string_view code) {
   return true;
 }
 
-const char* LanguageCode() { return languages[current].code; }
+const char* LanguageCode() { return Languages()[current].code; }
 
 const std::string& Tx(std::string_view key) {
   const auto& maps = Maps();
@@ -77,6 +80,13 @@ std::string TxFill(std::string_view key, const std::string& value) {
   return text;
 }
 
+std::string TxFill(std::string_view key, const std::string& first, const std::string& second) {
+  std::string text = TxFill(key, first);
+  const std::size_t at = text.find("%2");
+  if (at != std::string::npos) text.replace(at, 2, second);
+  return text;
+}
+
 const std::string* TxIn(std::string_view code, std::string_view key) {
   const int index = IndexOf(code);
   if (index < 0) return nullptr;
@@ -90,6 +100,14 @@ std::string LanguageOfLocale(std::string_view locale) {
   const std::size_t end = locale.find_first_of("_.@");
   const std::string_view code = locale.substr(0, end);
   return IndexOf(code) >= 0 ? std::string(code) : std::string();
+}
+
+std::string LocaleLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return LanguageOfLocale(value);
+  }
+  return "";
 }
 
 void ResetTexts() { current = 0; }

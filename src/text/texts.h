@@ -38,9 +38,14 @@ const char* LanguageCode();
 const std::string& Tx(std::string_view key);
 // The text of `key` with "%1" replaced by `value`.
 std::string TxFill(std::string_view key, const std::string& value);
+// The text of `key` with "%1" and "%2" replaced by `first` and `second`.
+std::string TxFill(std::string_view key, const std::string& first, const std::string& second);
 // The text of `key` in language `code`, or nullptr when that table lacks it.
 const std::string* TxIn(std::string_view code, std::string_view key);
 // The language code that a locale value such as "en_GB.UTF-8" names ("" for none known).
 std::string LanguageOfLocale(std::string_view locale);
+// The language the environment's locale names: the first set of LC_ALL,
+// LC_MESSAGES and LANG decides ("" when it names no known language).
+std::string LocaleLanguage();
 // German again.
 void ResetTexts();

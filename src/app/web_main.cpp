@@ -1,0 +1,50 @@
+// The web page's entry: the page passes its settings as arguments
+// (--ega, --virtual-time, --lang CODE, then optionally the program file to load at start).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "control/menus.h"
+#include "platform/console.h"
+#include "platform/console_web.h"
+#include "platform/dosfiles.h"
+#include "platform/graphics.h"
+#include "text/texts.h"
+
+// The program's directory, kept in the browser's storage by the page.
+static constexpr const char* ProgramDirectory = "/programme";
+
+int main(int argc, char** argv) {
+  bool ega = false, virtualTime = false;
+  std::vector<std::string> args{"cpusim"};
+  for (int i = 1; i < argc; i++) {
+    std::string arg = argv[i];
+    if (arg == "--ega") ega = true;
+    else if (arg == "--virtual-time") virtualTime = true;
+    // The page's ?lang=: an unknown code keeps German.
+    else if (arg == "--lang" && i + 1 < argc) SetLanguage(argv[++i]);
+    else args.push_back(arg);
+  }
+  // emscripten starts with a umask of 0777; new program files would get no
+  // permissions at all (read-only for the file services) without the usual one.
+  umask(022);
+  if (chdir(ProgramDirectory) != 0) {
+    // without the directory the program works in "/" (nothing is kept then)
+  }
+  SelectAdapter(ega ? Adapter::Ega : Adapter::Vga);
+  SetParamStrings(args);
+  InstallWebConsole(virtualTime);
+  std::string failure;
+  try {
+    RunCpusim();
+  } catch (const ProgramQuit&) {
+  } catch (const std::exception& e) {
+    failure = std::string("cpusim: the program failed: ") + e.what() + "\n";
+  }
+  SetConsoleBackend(nullptr);
+  ReportProgramEnd(TextScreenOutput() + failure);
+  return 0;
+}

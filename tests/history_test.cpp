@@ -1,0 +1,192 @@
+// The history of machine states: F10 back, Shift+F10 forward, beside zurück.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/batch.h"
+#include "app/session.h"
+#include "control/history.h"
+#include "core/machine.h"
+#include "edit/listing.h"
+#include "support/control_support.h"
+
+namespace {
+
+// The parts of the state record that the history keeps.
+nlohmann::json Machine(const HeadlessSession& s) {
+  const nlohmann::json state = s.State();
+  return {{"memory", state["memory"]},
+          {"current", state["current"]},
+          {"previous", state["previous"]},
+          {"singleCommand", state["singleCommand"]},
+          {"listing", state["listing"]}};
+}
+
+// A session with `source` loaded as TEST.CPU, in the command menu.
+std::unique_ptr<HeadlessSession> LoadedSession(const std::string& source) {
+  std::vector<uint8_t> image;
+  std::string error;
+  EXPECT_TRUE(AssembleSource("test", source, image, error)) << error;
+  RunOptions options;
+  options.program = WriteBytesFile(MakeTempDir(), "TEST.CPU", image);
+  auto s = std::make_unique<HeadlessSession>(options);
+  s->Send("ENTER ESC F3");
+  return s;
+}
+
+TEST(History, BackAndForwardGiveTheStateAfterEachAction) {
+  // Jumps to check the correction: 01 JMP 05, 03 INC A, 04 INC B, 05 JNZ 01.
+  auto s = LoadedSession("JMP 05\nINC A\nINC B\nJNZ 01\n90: 33\n");
+  struct Action {
+    const char* keys;  // what the user types
+    const char* what;
+  };
+  const Action actions[] = {
+      {"F3", "execution JMP 05"},
+      {"F4 \"add a,01\" ENTER", "Einzelbefehl entry"},
+      {"F7 \"b:9f\" ENTER", "register change"},
+      {"F5", "IP move"},
+      {"F3", "the Einzelbefehl executed"},
+      {"F3", "INC B executed"},
+      {"ESC F2 F3 F5", "IP move in the editor"},
+      {"F2 \"dec c\" ENTER", "insertion before INC B: JMP 05 becomes JMP 06"},
+      {"F3", "deletion of INC B: JMP 06 becomes JMP 05"},
+      {"F4 BKSP BKSP BKSP \"90:12\" ENTER", "DATEN ÄNDERN"},
+      {"ESC ESC F3 F7 \"c:07\" ENTER", "register change in the command menu"},
+  };
+  std::vector<nlohmann::json> after{Machine(*s)};
+  for (const Action& a : actions) {
+    s->Send(a.keys);
+    after.push_back(Machine(*s));
+    EXPECT_NE(after.back(), after[after.size() - 2]) << a.what << " changed the machine";
+  }
+  ASSERT_EQ(after[9]["listing"][1], "JMP 05");
+  ASSERT_EQ(after[8]["listing"][1], "JMP 06");
+
+  const int n = static_cast<int>(std::size(actions));
+  for (int k = n - 1; k >= 0; --k) {
+    s->Send("F10");
+    EXPECT_EQ(Machine(*s), after[k]) << "back to the state after: "
+                                     << (k > 0 ? actions[k - 1].what : "LADEN");
+  }
+  s->Send("F10");
+  EXPECT_EQ(Machine(*s), after[0]) << "nothing before LADEN";
+  EXPECT_EQ(s->State()["menuLines"][1], "*** Befehlsbearbeitung ***    <F8>zurück  <ESC> Hauptmenue");
+  for (int k = 1; k <= n; ++k) {
+    s->Send("SHIFT+F10");
+    EXPECT_EQ(Machine(*s), after[k]) << "forward to the state after: " << actions[k - 1].what;
+  }
+  s->Send("SHIFT+F10");
+  EXPECT_EQ(Machine(*s), after[n]) << "nothing after the last action";
+}
+
+TEST(History, TheScreenShowsTheStateAfterAMove) {
+  // Registers, Codesegment and Datensegment as they were after the first MOV [B],A.
+  auto s = LoadedSession("MOV B,80\nMOV A,0C\nMOV [B],A\nINC B\nMOV [B],A\n");
+  s->Send("F3 F3 F3 F7 \"d:44\" ENTER ESC F3");
+  const std::vector<uint8_t> before = s->Frame();
+  s->Send("F3 F3 F10 F10");
+  EXPECT_EQ(s->State()["current"][SlotIP], 6);
+  EXPECT_TRUE(s->Frame() == before);
+  s->Send("SHIFT+F10 SHIFT+F10");
+  EXPECT_EQ(s->State()["memory"][0x81], 0x0C);
+  EXPECT_FALSE(s->Frame() == before);
+}
+
+TEST(History, ANewActionDropsTheEntriesAhead) {
+  auto s = LoadedSession("INC A\nINC A\nINC A\nINC A\n");
+  const nlohmann::json loaded = Machine(*s);
+  s->Send("F3");
+  const nlohmann::json first = Machine(*s);
+  s->Send("F3 F3 F10 F10");
+  ASSERT_EQ(Machine(*s), first);
+  s->Send("F7 \"a:12\" ENTER");
+  const nlohmann::json changed = Machine(*s);
+  EXPECT_EQ(changed["current"][SlotA], 0x12);
+  s->Send("SHIFT+F10");
+  EXPECT_EQ(Machine(*s), changed) << "the later executions are gone";
+  s->Send("F10");
+  EXPECT_EQ(Machine(*s), first);
+  s->Send("F10");
+  EXPECT_EQ(Machine(*s), loaded);
+  s->Send("SHIFT+F10 SHIFT+F10");
+  EXPECT_EQ(Machine(*s), changed);
+}
+
+TEST(History, ZurueckStaysOneLevelAndIsAnActionOfItsOwn) {
+  // With INC A three times, A = 00h: F3, -IP->, zurück gives A = 00h and IP 02h.
+  auto s = LoadedSession("INC A\nINC A\nINC A\n");
+  s->Send("F3 F6");
+  const nlohmann::json moved = Machine(*s);
+  s->Send("F8");
+  EXPECT_EQ(s->State()["current"][SlotA], 0);
+  EXPECT_EQ(s->State()["current"][SlotIP], 2);
+  const nlohmann::json undone = Machine(*s);
+  s->Send("F8");
+  EXPECT_EQ(s->State()["current"][SlotA], 1) << "a second zurück cancels the first";
+  EXPECT_EQ(s->State()["current"][SlotIP], 3);
+  s->Send("F10");
+  EXPECT_EQ(Machine(*s), undone);
+  s->Send("F10");
+  EXPECT_EQ(Machine(*s), moved);
+}
+
+TEST(History, ALaufKeepsEveryInstruction) {
+  auto s = LoadedSession("INC A\nINC A\nINC A\n");
+  s->Send("F9");
+  ASSERT_EQ(s->State()["current"][SlotA], 3);
+  for (int a = 2; a >= 0; --a) {
+    s->Send("F10");
+    EXPECT_EQ(s->State()["current"][SlotA], a);
+    EXPECT_EQ(s->State()["current"][SlotIP], a + 1);
+  }
+}
+
+TEST(History, LadenAndErstellenStartANewHistory) {
+  for (const char* fileAction : {"F4 \"j\" \"test\" ENTER ESC", "F2 \"j\" ENTER"}) {
+    auto s = LoadedSession("INC A\nINC A\n");
+    s->Send("F3 F3");
+    s->Send(std::string("ESC F2 ") + fileAction + " ESC F3");
+    const nlohmann::json fresh = Machine(*s);
+    EXPECT_EQ(fresh["current"][SlotIP], 1) << fileAction;
+    s->Send("F10");
+    EXPECT_EQ(Machine(*s), fresh) << fileAction << ": nothing before it";
+  }
+}
+
+class HistoryCapacityTest : public ControlTest {};
+
+TEST_F(HistoryCapacityTest, KeepsTheNewestThousandEntries) {
+  StartHistory();
+  const int actions = static_cast<int>(HistoryCapacity) + 5;
+  for (int i = 1; i <= actions; ++i) {
+    machine.current[SlotA] = static_cast<uint8_t>(i);
+    machine.current[SlotB] = static_cast<uint8_t>(i >> 8);
+    RecordAction();
+  }
+  while (HistoryBack()) {
+  }
+  // The start and the first five actions made room for the newest.
+  EXPECT_EQ(machine.current[SlotA] | machine.current[SlotB] << 8, 6);
+  EXPECT_EQ(HistoryPosition(), 1u);
+  while (HistoryForward()) {
+  }
+  EXPECT_EQ(machine.current[SlotA] | machine.current[SlotB] << 8, actions);
+}
+
+TEST_F(HistoryCapacityTest, AnActionThatChangesNothingIsNoEntry) {
+  LoadCode({0x43, 0x0C});
+  StartHistory();
+  RecordAction();
+  machine.instructionRegister = {0x43, 0x0C};  // loaded before each key, not kept
+  RecordAction();
+  EXPECT_FALSE(HistoryBack());
+  machine.current[SlotC] = 7;
+  RecordAction();
+  EXPECT_TRUE(HistoryBack());
+  EXPECT_EQ(machine.current[SlotC], 0);
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+"""A local web server and a headless Chromium driven over its DevTools
+protocol, for the tests of the web page. Both are started here on 127.0.0.1
+and ended by their process ids."""
+import base64
+import json
+import os
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import tempfile
+import time
+import urllib.request
+import zlib
+
+import websocket  # Debian's python3-websocket
+
+CHROMIUM = shutil.which('chromium') or shutil.which('chromium-browser')
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(('127.0.0.1', 0))
+        return s.getsockname()[1]
+
+
+def end_process(proc):
+    """Ends a process this module started, by its id."""
+    if proc.poll() is None:
+        os.kill(proc.pid, signal.SIGTERM)
+        try:
+            proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            os.kill(proc.pid, signal.SIGKILL)
+            proc.wait()
+
+
+class Server:
+    """python3 -m http.server for one folder."""
+
+    def __init__(self, folder):
+        self.port = free_port()
+        self.proc = subprocess.Popen(
+            ['/usr/bin/python3', '-m', 'http.server', str(self.port), '--bind', '127.0.0.1',
+             '--directory', folder],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.base = f'http://127.0.0.1:{self.port}/'
+        deadline = time.time() + 10
+        while True:
+            try:
+                urllib.request.urlopen(self.base, timeout=1).close()
+                return
+            except OSError:
+                if time.time() > deadline or self.proc.poll() is not None:
+                    self.close()
+                    raise RuntimeError('the web server did not start')
+                time.sleep(0.05)
+
+    def close(self):
+        end_process(self.proc)
+
+
+class Tab:
+    """One page of the browser, driven over its DevTools connection."""
+
+    def __init__(self, websocket_url, download_dir=None):
+        self.ws = websocket.create_connection(websocket_url, timeout=30, suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+        self.leave_without_asking = True  # answer the page's leave question with "leave"
+        self.call('Page.enable')
+        self.call('Runtime.enable')
+        if download_dir:
+            self.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=download_dir)
+
+    def close_connection(self):
+        try:
+            self.ws.close()
+        except Exception:
+            pass
+
+    # ---- protocol ----
+    def send(self, method, **params):
+        """Sends a command without waiting for its answer; returns its id."""
+        self.next_id += 1
+        self.ws.send(json.dumps({'id': self.next_id, 'method': method, 'params': params}))
+        return self.next_id
+
+    def call(self, method, **params):
+        my_id = self.send(method, **params)
+        while True:
+            message = self._receive()
+            if message.get('id') == my_id:
+                if 'error' in message:
+                    raise RuntimeError(f'{method}: {message["error"]}')
+                return message.get('result', {})
+
+    def _receive(self):
+        message = json.loads(self.ws.recv())
+        if 'method' in message:
+            if (message['method'] == 'Page.javascriptDialogOpening' and self.leave_without_asking
+                    and message['params'].get('type') == 'beforeunload'):
+                self.send('Page.handleJavaScriptDialog', accept=True)
+            else:
+                self.events.append(message)
+        return message
+
+    def wait_event(self, method, timeout=10):
+        """The first event `method` (kept or arriving within `timeout` s), or None."""
+        deadline = time.time() + timeout
+        while True:
+            for i, e in enumerate(self.events):
+                if e['method'] == method:
+                    return self.events.pop(i)
+            left = deadline - time.time()
+            if left <= 0:
+                return None
+            self.ws.settimeout(left)
+            try:
+                self._receive()
+            except websocket.WebSocketTimeoutException:
+                return None
+            finally:
+                self.ws.settimeout(30)
+
+    def evaluate(self, expression, await_promise=False):
+        result = self.call('Runtime.evaluate', expression=expression, returnByValue=True,
+                           awaitPromise=await_promise)
+        if 'exceptionDetails' in result:
+            raise RuntimeError(f'{expression}: {result["exceptionDetails"]}')
+        return result['result'].get('value')
+
+    def navigate(self, url):
+        """Loads `url` afresh (by way of about:blank, so that a new fragment loads too)."""
+        for target in ('about:blank', url):
+            self.events.clear()
+            self.call('Page.navigate', url=target)
+            if not self.wait_event('Page.loadEventFired', timeout=20):
+                raise RuntimeError(f'{target} did not load')
+
+    # ---- the cpusim page ----
+    def wait_idle(self, timeout=60):
+        """Waits until the program waits for a key with every event taken (or has ended)."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.evaluate('!!window.cpusimPage && cpusimPage.idle()'):
+                return
+            time.sleep(0.01)
+        raise RuntimeError('the page did not become idle')
+
+    def type_script(self, script):
+        """Types a key script of the headless front door."""
+        for event in key_events(script):
+            self.call('Input.dispatchKeyEvent', **event)
+
+    def canvas_pixels(self):
+        """(width, height, RGB bytes) of the canvas, read through toDataURL."""
+        url = self.evaluate("document.getElementById('screen').toDataURL('image/png')")
+        return decode_png(base64.b64decode(url.split(',', 1)[1]))
+
+
+class Browser(Tab):
+    """Headless Chromium; the object drives its first page, new_tab opens more."""
+
+    def __init__(self, download_dir=None):
+        self.profile = tempfile.mkdtemp(prefix='cpusim-chromium-')
+        args = [CHROMIUM, '--headless', '--disable-gpu', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run',
+                '--no-default-browser-check', '--remote-debugging-port=0',
+                f'--user-data-dir={self.profile}', '--window-size=1400,1100', 'about:blank']
+        if os.geteuid() == 0:
+            args.insert(1, '--no-sandbox')  # Chromium refuses to start as root otherwise
+        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.tabs = []
+        try:
+            self.port = self._debug_port()
+            targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{self.port}/json',
+                                                       timeout=5))
+            page = next(t for t in targets if t['type'] == 'page')
+            super().__init__(page['webSocketDebuggerUrl'], download_dir)
+        except Exception:
+            self.close()
+            raise
+
+    def new_tab(self):
+        request = urllib.request.Request(f'http://127.0.0.1:{self.port}/json/new?about:blank',
+                                         method='PUT')
+        target = json.load(urllib.request.urlopen(request, timeout=5))
+        tab = Tab(target['webSocketDebuggerUrl'])
+        self.tabs.append(tab)
+        return tab
+
+    def _debug_port(self):
+        path = os.path.join(self.profile, 'DevToolsActivePort')
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise RuntimeError('chromium ended at start')
+            try:
+                with open(path) as f:
+                    first = f.readline().strip()
+                if first:
+                    return int(first)
+            except OSError:
+                pass
+            time.sleep(0.05)
+        raise RuntimeError('chromium did not open its debugging port')
+
+    def close(self):
+        for tab in self.tabs:
+            tab.close_connection()
+        if hasattr(self, 'ws'):
+            self.close_connection()
+        end_process(self.proc)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+# ---- key scripts to DevTools key events ----
+NAMED_KEYS = {  # script name: (DOM key, DOM code, Windows virtual key code)
+    'ESC': ('Escape', 'Escape', 27), 'ENTER': ('Enter', 'Enter', 13),
+    'BKSP': ('Backspace', 'Backspace', 8), 'TAB': ('Tab', 'Tab', 9),
+    'UP': ('ArrowUp', 'ArrowUp', 38), 'DOWN': ('ArrowDown', 'ArrowDown', 40),
+    'LEFT': ('ArrowLeft', 'ArrowLeft', 37), 'RIGHT': ('ArrowRight', 'ArrowRight', 39),
+    'HOME': ('Home', 'Home', 36), 'END': ('End', 'End', 35), 'PGUP': ('PageUp', 'PageUp', 33),
+    'PGDN': ('PageDown', 'PageDown', 34), 'INS': ('Insert', 'Insert', 45),
+    'DEL': ('Delete', 'Delete', 46),
+}
+for n in range(1, 13):
+    NAMED_KEYS[f'F{n}'] = (f'F{n}', f'F{n}', 111 + n)
+MODIFIERS = {'ALT': 1, 'CTRL': 2, 'SHIFT': 8}
+
+
+def tokens(script):
+    i = 0
+    while i < len(script):
+        if script[i].isspace():
+            i += 1
+        elif script[i] == '"':
+            j, text = i + 1, ''
+            while script[j] != '"':
+                if script[j] == '\\' and script[j + 1] in '"\\':
+                    j += 1
+                text += script[j]
+                j += 1
+            yield ('text', text)
+            i = j + 1
+        else:
+            j = i
+            while j < len(script) and not script[j].isspace():
+                j += 1
+            yield ('key', script[i:j].upper())
+            i = j
+
+
+def key_events(script):
+    """Input.dispatchKeyEvent parameters for a script; names may carry
+    SHIFT+, CTRL+ and ALT+ prefixes (the headless scripts know CTRL+F1)."""
+    for kind, value in tokens(script):
+        if kind == 'key' and value == 'SPACE':
+            kind, value = 'text', ' '
+        if kind == 'text':
+            for ch in value:
+                yield {'type': 'keyDown', 'key': ch, 'text': ch, 'unmodifiedText': ch}
+                yield {'type': 'keyUp', 'key': ch}
+            continue
+        *mods, name = value.split('+')
+        key, code, vk = NAMED_KEYS[name]
+        modifiers = sum(MODIFIERS[m] for m in mods)
+        common = {'key': key, 'code': code, 'windowsVirtualKeyCode': vk, 'modifiers': modifiers}
+        yield dict(common, type='rawKeyDown')
+        yield dict(common, type='keyUp')
+
+
+# ---- PNG reading (8-bit RGB or RGBA, as Chromium and the headless runner write) ----
+def decode_png(data):
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError('not a PNG')
+    pos, idat, width = 8, b'', 0
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b'IHDR':
+            width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
+            if depth != 8 or colour not in (2, 6) or interlace:
+                raise ValueError(f'unsupported PNG form {depth}/{colour}/{interlace}')
+            channels = 3 if colour == 2 else 4
+        elif kind == b'IDAT':
+            idat += body
+        elif kind == b'IEND':
+            break
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = prev[x]
+            c = prev[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    pixels = b''.join(rows)
+    if channels == 4:
+        pixels = bytes(v for i, v in enumerate(pixels) if i % 4 != 3)
+    return width, height, pixels

@@ -1,0 +1,404 @@
+#!/usr/bin/python3
+"""The web page in a real headless Chromium: pictures against the native
+headless runner for the same key scripts, files kept in the browser,
+uploads and downloads, program links, the leave question, the real pace,
+and the page's size budget.
+
+Usage: web_test.py --site FOLDER --cpusim BINARY [unittest arguments]
+Exit code 77 (skipped) when Chromium or emscripten is not installed."""
+import argparse
+import base64
+import gzip
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+SITE = CPUSIM = None
+SKIPPED = 77
+
+# A program typed in: ERSTELLEN with the offered name, one instruction in the editor.
+NEW_PROGRAM = 'F2 F2 ENTER F3 F2 "mov a,0c" ENTER ESC ESC'
+# The same under the name PROBE, saved, back in the Dateiverwaltung.
+SAVED_PROBE = ('F2 F2 BKSP BKSP BKSP BKSP BKSP BKSP "probe" ENTER F3 F2 "mov a,0c" ENTER ESC '
+               'F5 ENTER ESC')
+# In the Befehlsbearbeitung with IP back at 01.
+AT_FIRST_STEP = NEW_PROGRAM + ' F3 F5 F5'
+
+
+def run_native(workdir, script, ega=False):
+    """Picture and state record of the native headless runner for `script`."""
+    png = os.path.join(workdir, 'native.png')
+    state = os.path.join(workdir, 'native.json')
+    args = [CPUSIM, '--headless', '--keys', script, '--screenshot', png, '--state', state]
+    if ega:
+        args.append('--ega')
+    subprocess.run(args, cwd=workdir, check=True, stdout=subprocess.DEVNULL, timeout=120)
+    with open(png, 'rb') as f:
+        picture = browser.decode_png(f.read())
+    with open(state) as f:
+        return picture, json.load(f)
+
+
+class PageCase(unittest.TestCase):
+    """One server (over a copy of the site with a few extra files) and one browser per class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix='cpusim-web-test-')
+        cls.served = os.path.join(cls.work, 'site')
+        shutil.copytree(SITE, cls.served)
+        cls.native_dir = os.path.join(cls.work, 'native')
+        os.mkdir(cls.native_dir)
+        cls.downloads = os.path.join(cls.work, 'downloads')
+        os.mkdir(cls.downloads)
+        cls.server = browser.Server(cls.served)
+        try:
+            cls.browser = browser.Browser(download_dir=cls.downloads)
+        except Exception:
+            cls.server.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def open(self, query='time=virtual', fragment='', page=None):
+        page = page or self.browser
+        url = self.server.base + 'index.html' + (f'?{query}' if query else '') + fragment
+        page.navigate(url)
+        page.wait_idle()
+        return page
+
+    def keys(self, script, page=None):
+        page = page or self.browser
+        page.type_script(script)
+        page.wait_idle()
+
+    def page_state(self, page=None):
+        page = page or self.browser
+        return page.evaluate('({memory: cpusimPage.memory ? Array.from(cpusimPage.memory) : null,'
+                             ' name: cpusimPage.name, changed: cpusimPage.changed,'
+                             " message: document.getElementById('message').textContent,"
+                             " files: Array.from(document.getElementById('files').options)"
+                             '.map(o => o.value)})')
+
+    def assert_same_picture(self, script, ega=False, label=''):
+        """The canvas shows what the native runner shows for the script."""
+        (w, h, native), _ = run_native(self.native_dir, script, ega)
+        cw, ch, canvas = self.browser.canvas_pixels()
+        self.assertEqual((cw, ch), (w, h), f'{label}: canvas size')
+        if canvas != native:
+            diff = [i // 3 for i in range(0, len(native), 3) if canvas[i:i + 3] != native[i:i + 3]]
+            first = diff[0]
+            self.fail(f'{label}: {len(diff)} pixels differ, the first at '
+                      f'({first % w}, {first // w}): canvas {tuple(canvas[first * 3:first * 3 + 3])}'
+                      f' native {tuple(native[first * 3:first * 3 + 3])}')
+
+
+class Screens(PageCase):
+    """The canvas against the native headless picture, scene by scene (virtual time)."""
+
+    SCENES = [
+        ('main menu', '', False),
+        ('Schritt midway', AT_FIRST_STEP + ' F2 F2', False),
+        ('error window', 'F3 F2', False),
+        ('editor', 'F2 F2 ENTER F3 F2 "mov a,0c" ENTER', False),
+        ('help topic', 'F1 F2', False),
+        ('introduction in the zoom window', 'F2 F1 F1 PGDN', False),
+        ('typed umlauts', 'F2 F2 BKSP BKSP BKSP BKSP BKSP BKSP "äöüß"', False),
+        ('credits', 'CTRL+F1', False),
+        ('EGA main menu', '', True),
+        ('EGA Befehlsbearbeitung', AT_FIRST_STEP + ' F2', True),
+    ]
+
+    def test_scenes_match_the_native_pictures(self):
+        for label, script, ega in self.SCENES:
+            with self.subTest(label):
+                self.open('ega&time=virtual' if ega else 'time=virtual')
+                self.keys(script)
+                self.assert_same_picture(script, ega, label)
+
+    def test_keys_typed_one_by_one_give_the_same_picture(self):
+        # Keys arriving while the program is busy or waiting make no difference.
+        script = AT_FIRST_STEP + ' F2 F2 F2'
+        self.open()
+        for token in ['F2', 'F2', 'ENTER', 'F3', 'F2', '"mov a,0c"', 'ENTER', 'ESC', 'ESC', 'F3',
+                      'F5', 'F5', 'F2', 'F2', 'F2']:
+            self.keys(token)
+        self.assert_same_picture(script, label='typed one by one')
+
+    def test_canvas_fits_by_whole_factors_of_device_pixels(self):
+        try:
+            # (CSS width, height, device pixel ratio) of the browser window.
+            for width, height, ratio in [(1400, 1100, 1), (800, 600, 2), (1000, 800, 1.5),
+                                         (600, 400, 1)]:
+                with self.subTest(f'{width}x{height}@{ratio}'):
+                    self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
+                                      height=height, deviceScaleFactor=ratio, mobile=False)
+                    self.open()
+                    room_w, room_h, css_w, css_h = self.browser.evaluate(
+                        "(() => { const s = document.getElementById('stage'),"
+                        " c = document.getElementById('screen').getBoundingClientRect();"
+                        ' return [s.clientWidth, s.clientHeight, c.width, c.height]; })()')
+                    factor = int(min(room_w * ratio / 640, room_h * ratio / 480))
+                    if factor >= 1:
+                        expected = (640 * factor / ratio, 480 * factor / ratio)
+                    else:
+                        scale = min(room_w / 640, room_h / 480)
+                        expected = (640 * scale, 480 * scale)
+                    self.assertAlmostEqual(css_w, expected[0], delta=0.5)
+                    self.assertAlmostEqual(css_h, expected[1], delta=0.5)
+        finally:
+            self.browser.call('Emulation.clearDeviceMetricsOverride')
+
+    def test_program_end_shows_the_text_screen(self):
+        self.open()
+        self.keys('ESC "j"')
+        _, native = run_native(self.native_dir, 'ESC "j"')
+        shown = self.browser.evaluate("document.getElementById('textscreen').textContent")
+        self.assertTrue(self.browser.evaluate('cpusimPage.ended'))
+        self.assertEqual(shown, native['stdout'])
+        self.assertIn('Treiber Nr.', shown)
+
+    def test_page_settings_switch_the_screen(self):
+        self.open()
+        href = self.browser.evaluate("document.getElementById('screen-switch').getAttribute('href')")
+        self.assertIn('ega', href)
+        self.open(href.lstrip('?'))
+        self.assertEqual(self.browser.evaluate("document.getElementById('screen').height"), 350)
+
+
+class Files(PageCase):
+    """The program directory in the browser's storage; files in and out."""
+
+    def test_saved_program_is_found_after_a_reload(self):
+        self.open()
+        self.keys(SAVED_PROBE)
+        self.assertIn('PROBE.CPU', self.page_state()['files'])
+        self.open()  # a new page: only the browser's storage holds the file now
+        self.keys('F2 F4 "probe" ENTER')
+        loaded = self.page_state()
+        _, native = run_native(self.native_dir, SAVED_PROBE)
+        self.assertEqual(loaded['name'], 'PROBE.CPU')
+        self.assertEqual(loaded['memory'], native['memory'])
+        self.assertFalse(loaded['changed'])
+
+    def test_pages_in_two_tabs_keep_each_others_files(self):
+        first = self.open()
+        second = self.open(page=self.browser.new_tab())
+        self.keys(SAVED_PROBE, first)
+        self.keys(SAVED_PROBE.replace('"probe"', '"other"'), second)
+        self.open()
+        self.assertIn('PROBE.CPU', self.page_state()['files'])
+        self.assertIn('OTHER.CPU', self.page_state()['files'])
+        self.keys('F2 F4 "probe" ENTER')
+        self.assertEqual(self.page_state()['name'], 'PROBE.CPU')
+
+    def test_upload_then_load_then_download(self):
+        source = os.path.join(self.work, 'upl.txt')
+        with open(source, 'w') as f:
+            f.write('MOV A,0C\nINC A\n')
+        upload = os.path.join(self.work, 'UPL.CPU')
+        subprocess.run([CPUSIM, '--asm', source, '-o', upload], check=True,
+                       stdout=subprocess.DEVNULL)
+        with open(upload, 'rb') as f:
+            data = f.read()
+        self.open()
+        self.set_upload_file(upload)
+        self.wait_for(lambda: 'UPL.CPU' in self.page_state()['files'], 'the uploaded file')
+        self.keys('F2 F4 "upl" ENTER')
+        self.assertEqual(bytes(self.page_state()['memory']), data)
+
+        self.browser.evaluate("document.getElementById('files').value = 'UPL.CPU';"
+                              "document.getElementById('download').click()")
+        target = os.path.join(self.downloads, 'UPL.CPU')
+        self.wait_for(lambda: os.path.exists(target) and os.path.getsize(target) == 256,
+                      'the downloaded file')
+        with open(target, 'rb') as f:
+            self.assertEqual(f.read(), data)
+
+    def test_files_that_are_no_program_are_refused(self):
+        self.open()
+        cases = [('SHORT.CPU', b'\x00' * 10, '10 Byte statt 256'),
+                 ('much_too_long.cpu', b'\x00' * 256, 'NAME.CPU')]
+        for name, data, message in cases:
+            with self.subTest(name):
+                path = os.path.join(self.work, name)
+                with open(path, 'wb') as f:
+                    f.write(data)
+                self.set_upload_file(path)
+                self.wait_for(lambda: message in self.page_state()['message'], message)
+                self.assertNotIn(name.upper(), self.page_state()['files'])
+
+    def set_upload_file(self, path):
+        document = self.browser.call('DOM.getDocument')
+        node = self.browser.call('DOM.querySelector', nodeId=document['root']['nodeId'],
+                                 selector='#upload')
+        self.browser.call('DOM.setFileInputFiles', files=[path], nodeId=node['nodeId'])
+
+    def wait_for(self, condition, what, timeout=10):
+        deadline = time.time() + timeout
+        while not condition():
+            if time.time() > deadline:
+                self.fail(f'{what} did not come')
+            time.sleep(0.05)
+
+
+class Links(PageCase):
+    """Programs carried by links; the leave question."""
+
+    def test_copied_link_carries_the_program_to_a_new_browser(self):
+        self.open()
+        self.keys(NEW_PROGRAM)
+        memory = self.page_state()['memory']
+        link = self.browser.evaluate("document.getElementById('copy-link').click();"
+                                     "document.getElementById('link').value")
+        self.assertIn('#cpu=', link)
+        self.assertIn('name=NONAME', link)
+        data = link.split('#cpu=')[1].split('&')[0]
+        self.assertNotIn('=', data)
+        self.assertEqual(list(base64.urlsafe_b64decode(data + '==')), memory)
+
+        other = browser.Browser()
+        try:
+            other.navigate(link)
+            other.wait_idle()
+            self.assertIn('NONAME.CPU', self.page_state(other)['message'])
+            self.keys('ENTER', other)  # the LADEN entry comes with the program's name
+            state = self.page_state(other)
+            self.assertEqual((state['name'], state['memory']), ('NONAME.CPU', memory))
+        finally:
+            other.close()
+
+    def test_same_site_program_address_loads_it(self):
+        source = os.path.join(self.work, 'example.txt')
+        with open(source, 'w') as f:
+            f.write('MOV A,0C\nADD A,B\n90: 12 34\n')
+        example = os.path.join(self.served, 'EXAMPLE.CPU')
+        subprocess.run([CPUSIM, '--asm', source, '-o', example], check=True,
+                       stdout=subprocess.DEVNULL)
+        with open(example, 'rb') as f:
+            data = list(f.read())
+        self.open('time=virtual&program=EXAMPLE.CPU')
+        self.keys('ENTER')
+        state = self.page_state()
+        self.assertEqual((state['name'], state['memory']), ('EXAMPLE.CPU', data))
+
+    def test_bad_or_foreign_links_say_so_and_start_empty(self):
+        good = base64.urlsafe_b64encode(bytes(256)).decode().rstrip('=')
+        cases = [
+            ('', '#cpu=abc', 'kein gültiges Programm'),
+            ('', '#cpu=' + good[:-4], 'kein gültiges Programm'),
+            ('', '#cpu=' + good + '&name=../x', 'ungültigen Dateinamen'),
+            ('&program=http://192.0.2.1/X.CPU', '', 'nur von dieser Seite'),
+            ('&program=MISSING.CPU', '', 'HTTP 404'),
+            ('&program=%25E0%25A4%25A.CPU', '', 'ungültigen Dateinamen'),
+        ]
+        (w, h, empty), _ = run_native(self.native_dir, '')
+        for query, fragment, message in cases:
+            with self.subTest(query + fragment):
+                self.open('time=virtual' + query, fragment)
+                state = self.page_state()
+                self.assertIn(message, state['message'])
+                self.assertEqual(state['name'], '')
+                self.assertEqual(self.browser.canvas_pixels(), (w, h, empty))
+
+    def test_leaving_with_a_changed_program_asks_first(self):
+        self.open()
+        self.keys(NEW_PROGRAM)
+        self.assertTrue(self.page_state()['changed'])
+        self.browser.evaluate('window.stayedHere = true')
+        self.browser.leave_without_asking = False
+        try:
+            self.browser.send('Page.reload')
+            dialog = self.browser.wait_event('Page.javascriptDialogOpening')
+            self.assertIsNotNone(dialog, 'no question before leaving')
+            self.assertEqual(dialog['params']['type'], 'beforeunload')
+            self.browser.call('Page.handleJavaScriptDialog', accept=False)
+            self.assertTrue(self.browser.evaluate('window.stayedHere === true'))
+
+            self.keys('F2 F5 ENTER ESC')  # SPEICHERN: nothing left to lose
+            self.assertFalse(self.page_state()['changed'])
+            self.browser.events.clear()
+            self.browser.send('Page.reload')
+            self.assertIsNotNone(self.browser.wait_event('Page.loadEventFired', timeout=20))
+            self.assertFalse(any(e['method'] == 'Page.javascriptDialogOpening'
+                                 for e in self.browser.events))
+        finally:
+            self.browser.leave_without_asking = True
+
+
+class Pace(PageCase):
+    """A Schritt at real pace: the marker's pauses really pass, and end where the native run ends."""
+
+    def test_schritt_at_real_pace(self):
+        _, before = run_native(self.native_dir, AT_FIRST_STEP + ' F2')
+        _, after = run_native(self.native_dir, AT_FIRST_STEP + ' F2 F2')
+        pauses_ms = after['delays']['totalMs'] - before['delays']['totalMs']
+        self.assertGreater(pauses_ms, 500)
+
+        self.open('')
+        self.keys(AT_FIRST_STEP + ' F2')
+        self.keys('F2')
+        took = self.browser.evaluate('cpusimPage.waitingSince - cpusimPage.lastEventAt')
+        print(f'Schritt: {took:.0f} ms in the browser for {pauses_ms} ms of pauses '
+              f'({took / pauses_ms:.3f})', file=sys.stderr)
+        self.assertGreaterEqual(took, pauses_ms - 2)
+        self.assertLess(took, pauses_ms * 2)
+        self.assert_same_picture(AT_FIRST_STEP + ' F2 F2', label='after the Schritt')
+
+
+class Size(unittest.TestCase):
+    """The size budget of the page: wasm <= 600 KB, whole page <= 250 KB gzipped."""
+
+    def test_page_fits_its_size_budget(self):
+        wasm = os.path.getsize(os.path.join(SITE, 'cpusim.wasm'))
+        transfer = 0
+        for name in os.listdir(SITE):
+            with open(os.path.join(SITE, name), 'rb') as f:
+                transfer += len(gzip.compress(f.read(), 9))
+        print(f'wasm {wasm} bytes, page {transfer} bytes gzipped', file=sys.stderr)
+        self.assertLessEqual(wasm, 600 * 1024)
+        self.assertLessEqual(transfer, 250 * 1024)
+
+    def test_page_fetches_nothing_from_elsewhere(self):
+        for name in ('index.html', 'page.js'):
+            with open(os.path.join(SITE, name), encoding='utf-8') as f:
+                text = f.read()
+            for marker in ('http://', 'https://', '//cdn', 'import('):
+                self.assertNotIn(marker, text, name)
+
+
+def main():
+    global SITE, CPUSIM
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--site', required=True)
+    parser.add_argument('--cpusim', required=True)
+    args, rest = parser.parse_known_args()
+    SITE, CPUSIM = os.path.abspath(args.site), os.path.abspath(args.cpusim)
+    if not os.path.exists(os.path.join(SITE, 'index.html')):
+        if not shutil.which('em++'):
+            print('skipped: emscripten (em++) is not installed, so the page is not built')
+            return SKIPPED
+        print(f'the page is not built in {SITE} (make web builds it)')
+        return 1
+    needs_browser = not rest or any(r not in ('Size',) for r in rest)
+    if needs_browser and not browser.CHROMIUM:
+        print('skipped: chromium is not installed')
+        return SKIPPED
+    program = unittest.main(argv=[sys.argv[0], '-v'] + rest, exit=False)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())
