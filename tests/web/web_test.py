@@ -372,7 +372,7 @@ class Size(unittest.TestCase):
         self.assertLessEqual(transfer, 250 * 1024)
 
     def test_page_fetches_nothing_from_elsewhere(self):
-        for name in ('index.html', 'page.js'):
+        for name in ('index.html', 'page.js', 'files.js', 'links.js'):
             with open(os.path.join(SITE, name), encoding='utf-8') as f:
                 text = f.read()
             for marker in ('http://', 'https://', '//cdn', 'import('):
