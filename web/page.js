@@ -64,12 +64,27 @@ function showMessage(text, isError) {
 }
 
 // ---- the canvas: whole factors of device pixels where they fit, letterboxed ----
+// The picture's size in the program's coordinates; the canvas has k times its pixels.
+const picture = { width: 640, height: settings.ega ? 350 : 480 };
+
+// Largest whole factor of device pixels at which the picture fits the stage (0: none fits).
+function wholeFactor() {
+  const ratio = window.devicePixelRatio || 1;
+  return Math.floor(Math.min(stage.clientWidth * ratio / picture.width,
+    stage.clientHeight * ratio / picture.height));
+}
+
+// The resolution factor the graphics draw at: that factor, 1 to 4, taken at the start.
+function resolutionFactor() {
+  return Math.max(1, Math.min(4, wholeFactor()));
+}
+
 function fitCanvas() {
   const ratio = window.devicePixelRatio || 1;
-  const w = canvas.width, h = canvas.height;
-  const roomW = stage.clientWidth, roomH = stage.clientHeight;
-  const factor = Math.floor(Math.min(roomW * ratio / w, roomH * ratio / h));
-  const scale = factor >= 1 ? factor / ratio : Math.min(roomW / w, roomH / h);
+  const w = picture.width, h = picture.height;
+  const factor = wholeFactor();
+  const scale = factor >= 1 ? factor / ratio
+    : Math.min(stage.clientWidth / w, stage.clientHeight / h);
   canvas.style.width = `${w * scale}px`;
   canvas.style.height = `${h * scale}px`;
 }
@@ -88,6 +103,7 @@ const page = {
   taken: 0,            // events the program took
   waiter: null,        // wakes the program's key wait
   waiting: false,      // the program waits for a key with nothing pending
+  polling: false,      // the program looks for a key with nothing pending
   syncing: false,      // files are being written to the browser's storage
   ended: false,
   changed: false,      // program changed since the last file action
@@ -98,10 +114,12 @@ const page = {
   waitingSince: null,  // time the program began its present key wait
   framesShown: 0,
 
-  showFrame(pixels, width, height) {
+  showFrame(pixels, width, height, factor) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      picture.width = width / factor;
+      picture.height = height / factor;
       fitCanvas();
     }
     const view = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
@@ -115,11 +133,13 @@ const page = {
     return new Promise((resolve) => {
       let timer = null;
       page.waiting = timeoutMs < 0;
+      page.polling = !page.waiting;
       if (page.waiting) page.waitingSince = performance.now();
       page.waiter = () => {
         if (timer !== null) clearTimeout(timer);
         page.waiter = null;
         page.waiting = false;
+        page.polling = false;
         resolve();
       };
       if (timeoutMs >= 0) timer = setTimeout(page.waiter, timeoutMs);
@@ -152,9 +172,11 @@ const page = {
     keepFiles();
   },
 
-  // The program waits for a key, every event is taken and the files are kept (for drivers).
+  // The program waits or looks for a key, every event is taken and the files are kept
+  // (for drivers; the page's scripts run only while the program waits for something).
   idle() {
-    return (page.waiting || page.ended) && page.events.length === 0 && !page.syncing;
+    return (page.waiting || page.polling || page.ended) && page.events.length === 0 &&
+      !page.syncing;
   },
 };
 window.cpusimPage = page;
@@ -164,6 +186,7 @@ function pushEvent(line) {
   page.received++;
   page.lastEventAt = performance.now();
   page.waiting = false;
+  page.polling = false;
   if (page.waiter) page.waiter();
 }
 
@@ -245,6 +268,7 @@ window.Module = {
         const args = [];
         if (settings.ega) args.push('--ega');
         if (settings.virtualTime) args.push('--virtual-time');
+        args.push('--factor', String(resolutionFactor()));
         window.Module.startArguments = args.concat(program);
         window.Module.removeRunDependency('program-directory');
       });
@@ -256,7 +280,5 @@ window.Module = {
     window.Module.callMain(window.Module.startArguments || []);
   },
 };
-if (settings.ega) {
-  canvas.height = 350;
-}
+canvas.height = picture.height;
 fitCanvas();

@@ -1,8 +1,9 @@
 // The web page's entry: the page passes its settings as arguments
-// (--ega, --virtual-time, then optionally the program file to load at start).
+// (--ega, --virtual-time, --factor K, then optionally the program file to load at start).
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--ega") ega = true;
     else if (arg == "--virtual-time") virtualTime = true;
+    else if (arg == "--factor" && i + 1 < argc) SetResolutionFactor(std::atoi(argv[++i]));
     else args.push_back(arg);
   }
   // emscripten starts with a umask of 0777; new program files would get no

@@ -137,11 +137,11 @@ class Screens(PageCase):
             self.keys(token)
         self.assert_same_picture(script, label='typed one by one')
 
-    def test_canvas_fits_by_whole_factors_of_device_pixels(self):
+    def test_canvas_fits_by_whole_factors_of_device_pixels_and_draws_at_them(self):
         try:
             # (CSS width, height, device pixel ratio) of the browser window.
             for width, height, ratio in [(1400, 1100, 1), (800, 600, 2), (1000, 800, 1.5),
-                                         (600, 400, 1)]:
+                                         (600, 400, 1), (2000, 1500, 2)]:
                 with self.subTest(f'{width}x{height}@{ratio}'):
                     self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
                                       height=height, deviceScaleFactor=ratio, mobile=False)
@@ -158,6 +158,11 @@ class Screens(PageCase):
                         expected = (640 * scale, 480 * scale)
                     self.assertAlmostEqual(css_w, expected[0], delta=0.5)
                     self.assertAlmostEqual(css_h, expected[1], delta=0.5)
+                    # The graphics draw at that factor, 1 to 4, chosen at the start.
+                    k = max(1, min(4, factor))
+                    self.assertEqual(self.browser.evaluate(
+                        "[document.getElementById('screen').width,"
+                        " document.getElementById('screen').height]"), [640 * k, 480 * k])
         finally:
             self.browser.call('Emulation.clearDeviceMetricsOverride')
 
