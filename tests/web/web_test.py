@@ -175,6 +175,25 @@ class Screens(PageCase):
         self.assertEqual(shown, native['stdout'])
         self.assertIn('Treiber Nr.', shown)
 
+    def test_keys_reach_the_program_with_their_modifiers(self):
+        # The page's key events as the program's back end takes them.
+        cases = [('F1', 'K F1 -'), ('SHIFT+F2', 'K F2 s'), ('CTRL+F1', 'K F1 c'),
+                 ('ALT+F3', 'K F3 a'), ('CTRL+SHIFT+F10', 'K F10 sc'), ('F12', 'K F12 -'),
+                 ('ESC', 'K ESC -'), ('ENTER', 'K ENTER -'), ('BKSP', 'K BKSP -'),
+                 ('TAB', 'K TAB -'), ('UP', 'K UP -'), ('PGDN', 'K PGDN -'), ('HOME', 'K HOME -'),
+                 ('INS', 'K INS -'), ('DEL', 'K DEL -'), ('"ä"', 'T ä'), ('"ß"', 'T ß'),
+                 ('SPACE', 'T  ')]
+        self.open()
+        self.browser.evaluate('window.seen = []; window.pushEvent = (line) => seen.push(line)')
+        for script, line in cases:
+            with self.subTest(script):
+                self.browser.evaluate('seen.length = 0')
+                self.browser.type_script(script)
+                self.assertEqual(self.browser.evaluate('seen'), [line])
+        # The browser did none of its own things with them (F5 reloads, F3 finds, ...).
+        self.browser.type_script('F5 F3')
+        self.assertEqual(self.browser.evaluate('seen.slice(-2)'), ['K F5 -', 'K F3 -'])
+
     def test_page_settings_switch_the_screen(self):
         self.open()
         href = self.browser.evaluate("document.getElementById('screen-switch').getAttribute('href')")
