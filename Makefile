@@ -1,6 +1,7 @@
 # make run: installs what is missing, builds and starts the window in examples/.
 # make test: installs what is missing, builds with sanitizers and the web page, runs every test.
 # make web: builds the web page.
+# make bench: the benchmarks, in the build type make run uses.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
@@ -29,7 +30,7 @@ test: deps web
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCPUSIM_TESTS=OFF >/dev/null
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCPUSIM_TESTS=OFF >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	for b in build-bench/bench_*; do $$b; done
 	if [ -f $(WEB_BUILD)/site/index.html ]; then \

@@ -18,10 +18,15 @@
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunused-function"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 #endif
 #include <stb_image.h>
 #if defined(__clang__)
 #pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
 #endif
 
 #include "app/gif_record.h"
@@ -247,9 +252,9 @@ struct Headless {
 };
 
 Headless RunCpusim(const std::string& keys, const fs::path& dir, const std::string& name,
-                   bool record) {
+                   bool record, const std::string& extra = "") {
   const std::string program = std::string(CPUSIM_SOURCE_DIR) + "/examples/GROESSER.CPU";
-  const std::string command = std::string(CPUSIM_BINARY) + " --headless --keys '" + keys +
+  const std::string command = std::string(CPUSIM_BINARY) + " --headless " + extra + " --keys '" + keys +
                               "' --screenshot " + (dir / (name + ".png")).string() + " --state " +
                               (dir / (name + ".json")).string() +
                               (record ? " --record " + (dir / (name + ".gif")).string() : "") +
@@ -314,6 +319,20 @@ TEST_F(GifRecordTest, OneSchrittMatchesTheScreenshotsAtEachKey) {
     std::size_t shown = 0;
     while (shown + 1 < starts.size() && starts[shown + 1] <= (atMs + 5) / 10) ++shown;
     EXPECT_EQ(d.pictures[shown], ReadPng((dir_ / (name + ".png")).string())) << "after " << prefix;
+  }
+}
+
+TEST_F(GifRecordTest, DelaysFollowTheTempoAsked) {
+  const std::string script = "ENTER ESC F3 F2 F2 F2";
+  for (const char* tempo : {"0", "10", "100"}) {
+    const Headless run = RunCpusim(script, dir_, "tempo", true, std::string("--tempo ") + tempo);
+    ASSERT_EQ(run.exitCode, 0) << tempo;
+    const long long ms = run.state["delays"]["totalMs"].get<long long>() + 6 * GifKeyHoldMs;
+    const Decoded d = Decode((dir_ / "tempo.gif").string());
+    long long sum = 0;
+    for (int delay : d.delays) sum += delay;
+    EXPECT_EQ(sum, (ms + 5) / 10) << "--tempo " << tempo;
+    EXPECT_EQ(d.pictures.back(), ReadPng((dir_ / "tempo.png").string())) << "--tempo " << tempo;
   }
 }
 

@@ -14,7 +14,6 @@
 #include "app/input_file.h"
 #include "app/output_file.h"
 #include "core/mnemonic.h"
-#include "platform/dosfiles.h"
 #include "ui/errors.h"
 
 namespace {
@@ -267,28 +266,34 @@ std::string AssembleLine(Pass& pass, std::string line, int lineNumber) {
 }
 
 // Runs one pass over the first `lineCount` lines; the number of the first bad
-// line (0: none) with its message.
+// line (0: none) with its message. The first pass reads on behind a bad line,
+// so that every name defined anywhere is known.
 int RunPass(Pass& pass, const std::vector<std::string>& lines, std::size_t lineCount,
             std::string& message) {
+  int firstBad = 0;
   for (std::size_t i = 0; i < lineCount && i < lines.size(); ++i) {
     const std::string& raw = lines[i];
     const std::string line = Trim(raw.substr(0, raw.find(';')));
     if (line.empty()) continue;
-    message = AssembleLine(pass, line, static_cast<int>(i + 1));
-    if (!message.empty()) return static_cast<int>(i + 1);
+    const std::string problem = AssembleLine(pass, line, static_cast<int>(i + 1));
+    if (problem.empty() || firstBad != 0) continue;
+    firstBad = static_cast<int>(i + 1);
+    message = problem;
+    if (!pass.firstPass) return firstBad;
   }
+  if (firstBad != 0) return firstBad;
   for (const ByteRun& run : pass.runs)
     for (std::size_t k = 0; k < run.bytes.size(); ++k) pass.image[run.address + k] = run.bytes[k];
   return 0;
 }
 
-// Writes the image through a temporary file renamed over the target, so a
-// failed write leaves any old file as it was.
+// Writes the image by the output files' writer, so a failed write leaves any old file as it was.
 bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& image,
                      std::string& error) {
-  const int err = ReplaceFileContents(path, image.data(), image.size());
-  if (err != 0) error = path + ": " + WriteFailureText(err);
-  return err == 0;
+  std::string why;
+  if (WriteFileAtomically(path, std::string(image.begin(), image.end()), &why)) return true;
+  error = path + ": " + why;
+  return false;
 }
 
 }  // namespace

@@ -203,8 +203,9 @@ bool FinishGifRecording(const std::string& path, std::string& error) {
     rec.gif = nullptr;
   }
   bool ok = rec.error.empty();
-  if (ok && !WriteFileAtomically(path, rec.bytes)) {
-    Fail("cannot write " + path);
+  std::string why;
+  if (ok && !WriteFileAtomically(path, rec.bytes, &why)) {
+    Fail(why.empty() ? "cannot write the file" : why);
     ok = false;
   }
   error = rec.error;
