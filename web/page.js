@@ -33,6 +33,7 @@ const texts = {
     'das Programm startet leer.',
   noStorage: 'Der Browser bietet keinen Speicher für Dateien; SPEICHERN gilt nur bis zum Neuladen.',
   ended: 'cpusim wurde beendet. Neu laden startet es wieder.',
+  failed: (what) => `cpusim ist mit einem Fehler abgebrochen (${what}). Neu laden startet es wieder.`,
   toEga: 'EGA (640 × 350)',
   toVga: 'VGA (640 × 480)',
 };
@@ -253,6 +254,10 @@ window.Module = {
   noInitialRun: true,
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
+  onAbort: (what) => {
+    page.ended = true;
+    showMessage(texts.failed(what), true);
+  },
   cpusimPage: page,
   preRun: [() => {
     performance.mark('cpusim-prerun');

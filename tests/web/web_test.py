@@ -337,6 +337,21 @@ class Links(PageCase):
                 self.assertEqual(state['name'], '')
                 self.assertEqual(self.browser.canvas_pixels(), (w, h, empty))
 
+    def test_a_page_whose_program_cannot_start_says_so(self):
+        broken = os.path.join(self.work, 'broken')
+        shutil.copytree(SITE, broken)
+        with open(os.path.join(broken, 'cpusim.wasm'), 'wb') as f:
+            f.write(b'\0asm broken')
+        server = browser.Server(broken)
+        try:
+            self.browser.navigate(server.base + 'index.html')
+            deadline = time.time() + 20
+            while not self.browser.evaluate('cpusimPage.ended') and time.time() < deadline:
+                time.sleep(0.05)
+            self.assertIn('abgebrochen', self.page_state()['message'])
+        finally:
+            server.close()
+
     def test_leaving_with_a_changed_program_asks_first(self):
         self.open()
         self.keys(NEW_PROGRAM)
