@@ -166,6 +166,24 @@ class Screens(PageCase):
         finally:
             self.browser.call('Emulation.clearDeviceMetricsOverride')
 
+    def test_full_screen_by_the_control_and_by_f11(self):
+        self.open()
+        x, y = self.browser.evaluate(
+            "(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();"
+            ' return [r.x + r.width / 2, r.y + r.height / 2]; })()')
+        for kind in ('mousePressed', 'mouseReleased'):
+            self.browser.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left',
+                              clickCount=1)
+        full = "document.fullscreenElement ? document.fullscreenElement.id : ''"
+        for script, expected in (('', 'stage'), ('F11', ''), ('F11', 'stage')):
+            with self.subTest(script or 'control'):
+                self.browser.type_script(script)
+                deadline = time.time() + 5
+                while self.browser.evaluate(full) != expected and time.time() < deadline:
+                    time.sleep(0.05)
+                self.assertEqual(self.browser.evaluate(full), expected)
+        self.browser.evaluate('document.exitFullscreen()', await_promise=True)
+
     def test_program_end_shows_the_text_screen(self):
         self.open()
         self.keys('ESC "j"')
