@@ -8,4 +8,4 @@ if ! command -v em++ >/dev/null 2>&1; then
   echo "skipped: emscripten (em++) is not installed"
   exit 0
 fi
-exec make -C "$1" --no-print-directory web WEB_BUILD="$2" JOBS=4
+exec make -C "$1" --no-print-directory web WEB_BUILD="$2" JOBS=2
