@@ -16,6 +16,7 @@
 #include "app/output_file.h"
 #include "core/mnemonic.h"
 #include "platform/dosfiles.h"
+#include "text/texts.h"
 #include "ui/errors.h"
 
 namespace {
@@ -104,8 +105,7 @@ std::string AssembleByteLine(Pass& pass, const std::string& text, unsigned first
   if (!ReadByte(addressWord, address)) return MessageText(18, addressWord);
   if (address < first || address > last) {
     if (!isCode) return MessageText(7, "");
-    return "CODE lines set the bytes 00..7F; " + HexByte(address) +
-           " belongs to a data line";
+    return TxFill("asm.codeAddress", HexByte(address));
   }
   const std::vector<std::string> words = Words(text.substr(colon + 1));
   if (words.empty()) return MessageText(18, text);
@@ -115,14 +115,13 @@ std::string AssembleByteLine(Pass& pass, const std::string& text, unsigned first
     uint8_t value = 0;
     std::string unknown;
     if (!WordValue(pass.names, word, pass.firstPass, value, unknown)) {
-      if (!unknown.empty()) return "the name " + EchoText(unknown) + " is not defined";
+      if (!unknown.empty()) return TxFill("asm.unknownName", EchoText(unknown));
       return MessageText(18, word);
     }
     run.bytes.push_back(value);
   }
   if (address + run.bytes.size() > last + 1)
-    return "the " + std::to_string(run.bytes.size()) + " bytes from " + HexByte(address) +
-           " run past " + HexByte(last) + "h";
+    return TxFill("asm.pastEnd", HexByte(address), HexByte(last));
   pass.runs.push_back(run);
   return "";
 }
@@ -134,7 +133,7 @@ std::string AssembleInstruction(Pass& pass, const std::string& line) {
     if (!IsBlank(c)) compact += c;
   std::string unknown;
   if (!SubstituteNames(pass.names, compact, pass.firstPass, unknown))
-    return "the name " + EchoText(unknown) + " is not defined";
+    return TxFill("asm.unknownName", EchoText(unknown));
   const ParsedInstruction p = ParseInstruction(compact);
   if (p.opcode == 0) return MessageText(5, line);
   std::vector<uint8_t>& image = pass.image;
@@ -150,8 +149,7 @@ std::string AssembleInstruction(Pass& pass, const std::string& line) {
 std::string Define(Pass& pass, const std::string& name, uint8_t value, int lineNumber) {
   const int earlier = DefineName(pass.names, name, value, lineNumber);
   if (earlier == 0) return "";
-  return "the name " + EchoText(name) + " is defined twice (first in line " +
-         std::to_string(earlier) + ")";
+  return TxFill("asm.definedTwice", EchoText(name), std::to_string(earlier));
 }
 
 // "NAME = VALUE": a named constant, defined in the first pass.
@@ -160,12 +158,16 @@ std::string AssembleConstant(Pass& pass, const std::string& line, int lineNumber
   const std::string name = Trim(line.substr(0, equals));
   const std::string valueWord = Trim(line.substr(equals + 1));
   if (!pass.firstPass) return "";
-  if (const std::string problem = NameWordProblem(name); !problem.empty())
-    return EchoText(name) + problem;
+  switch (NameWordProblem(name)) {
+    case NameProblem::None: break;
+    case NameProblem::NotIdentifier: return TxFill("asm.noName", EchoText(name));
+    case NameProblem::Register: return TxFill("asm.registerName", EchoText(name));
+    case NameProblem::HexValue: return TxFill("asm.hexName", EchoText(name));
+  }
   uint8_t value = 0;
   std::string unknown;
   if (!WordValue(pass.names, valueWord, false, value, unknown)) {
-    if (!unknown.empty()) return "the name " + EchoText(unknown) + " is not defined";
+    if (!unknown.empty()) return TxFill("asm.unknownName", EchoText(unknown));
     return MessageText(18, valueWord);
   }
   return Define(pass, name, value, lineNumber);
