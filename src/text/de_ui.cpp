@@ -141,6 +141,12 @@ constexpr TextEntry texts[] = {
     {"asm.hexName", "%1 ist ein Hexadezimalwert und kann kein Name sein !"},
     {"asm.codeAddress", "CODE-Zeilen setzen die Bytes 00..7F, %1 gehört in eine Datenzeile !"},
     {"asm.pastEnd", "Die Bytes ab %1 reichen über %2h hinaus !"},
+    {"disasm.head", "; %1 als Quelltext: cpusim --asm macht daraus dieselben 256 Bytes."},
+    {"disasm.labels", "; Die Marken L.. sind für die Sprungziele erfunden (L und die Zieladresse)."},
+    {"disasm.invented", "erfundene Marke"},
+    {"disasm.behindEnd", "erfundene Marke hinter dem Programmende"},
+    {"disasm.code", "; Programmende und Bytes des Codesegments, die keine Befehlszeile ergibt:"},
+    {"disasm.data", "; Datensegment:"},
 };
 
 }  // namespace
