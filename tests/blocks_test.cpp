@@ -161,6 +161,57 @@ TEST_F(BlocksTest, PathOpeningsAreOnePixelRow) {
   }
 }
 
+// Every framed box of the three blocks (offsets from the block's origin, with its fill), as
+// the diagram draws them at the standard origins: each of the four edges is black a quarter
+// of the way along it (clear of the dividers), with the box's fill just inside.
+struct BoxEdges {
+  const char* what;
+  int x0, y0;          // the block's origin
+  int x1, y1, x2, y2;  // the box
+  int fill;
+};
+const BoxEdges standardBoxes[] = {
+    {"control unit outer frame", 15, 390, 0, 0, 376, 75, 11},
+    {"control unit inner frame", 15, 390, 3, 3, 373, 72, 3},
+    {"Steuerwerk cell", 15, 390, 6, 6, 75, 69, 11},
+    {"decoder cell", 15, 390, 150, 6, 370, 69, 11},
+    {"OP-Code box", 15, 390, 210, 18, 275, 58, Background},
+    {"Mnemonic box", 15, 390, 293, 18, 358, 58, Background},
+    {"ALU outer frame", 45, 102, 0, 0, 170, 99, 9},
+    {"ALU inner frame", 45, 102, 3, 3, 167, 71, 1},
+    {"operand panel", 45, 102, 6, 6, 137, 68, 9},
+    {"output column", 45, 102, 140, 6, 164, 68, 9},
+    {"operation indicator", 45, 102, 148, 24, 168, 48, 12},
+    {"OP row", 45, 102, 8, 40, 127, 59, 15},
+    {"A row", 45, 102, 8, 15, 127, 30, Grey},
+    {"register outer frame", 235, 120, 0, 0, 130, 180, 10},
+    {"register upper frame", 235, 120, 3, 3, 127, 50, 2},
+    {"register lower frame", 235, 120, 3, 76, 127, 176, 2},
+    {"lower register cells", 235, 120, 8, 81, 122, 171, Background},
+};
+
+TEST_F(BlocksTest, EveryBoxHasItsFourEdges) {
+  DrawControlUnit(1, 15, 390);
+  DrawAluBlock(5, 45, 102);
+  DrawRegisterBlock(1, 235, 120);
+  for (const BoxEdges& b : standardBoxes) {
+    SCOPED_TRACE(b.what);
+    const int x1 = b.x0 + b.x1, y1 = b.y0 + b.y1, x2 = b.x0 + b.x2, y2 = b.y0 + b.y2;
+    const int xm = x1 + (x2 - x1) / 4, ym = y1 + (y2 - y1) / 4;
+    const struct {
+      const char* edge;
+      int x, y, insideX, insideY;
+    } edges[] = {{"left", x1, ym, x1 + 1, ym},
+                 {"right", x2, ym, x2 - 1, ym},
+                 {"top", xm, y1, xm, y1 + 1},
+                 {"bottom", xm, y2, xm, y2 - 1}};
+    for (const auto& e : edges) {
+      EXPECT_EQ(Pixel(e.x, e.y), Black) << e.edge << " edge at (" << e.x << ", " << e.y << ")";
+      EXPECT_EQ(Pixel(e.insideX, e.insideY), b.fill) << "inside the " << e.edge << " edge";
+    }
+  }
+}
+
 TEST_F(BlocksTest, FramedBoxKeepsOnePixelOutline) {
   SetFillStyle(SolidFill, 14);
   DrawFramedBox(100, 100, 110, 108);

@@ -128,6 +128,22 @@ TEST_F(DosFilesTest, ResolvePathMatchesEachComponentIgnoringCase) {
   EXPECT_EQ(ResolvePath(dir_ + "/NOPE/SUB"), dir_ + "/NOPE/SUB");
 }
 
+TEST_F(DosFilesTest, ResolvePathIgnoresTheCaseOfEveryLetterAndTakesTheFirstInOrder) {
+  Write("AbCdEfGhIjKlMnOpQrStUvWxYz.Cpu", "x");
+  Write("ZZ.CPU", "x");
+  Write("X.CPU", "x");
+  Write("x.CPU", "x");
+  const std::pair<std::string, std::string> cases[] = {
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ.CPU", "AbCdEfGhIjKlMnOpQrStUvWxYz.Cpu"},
+      {"abcdefghijklmnopqrstuvwxyz.cpu", "AbCdEfGhIjKlMnOpQrStUvWxYz.Cpu"},
+      {"zz.cpu", "ZZ.CPU"},
+      {"X.cpu", "X.CPU"},  // both match: the first in sorted order
+      {"x.CPU", "x.CPU"},  // the exact name wins
+  };
+  for (const auto& [typed, onDisk] : cases)
+    EXPECT_EQ(ResolvePath(dir_ + "/" + typed), dir_ + "/" + onDisk) << typed;
+}
+
 TEST_F(DosFilesTest, FindFirstListsMatchesIgnoringCaseInOrder) {
   Write("b.cpu", "");
   Write("A.CPU", "");

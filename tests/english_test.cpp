@@ -61,8 +61,10 @@ bool Shows(const nlohmann::json& state, const std::string& text) {
 }
 
 TEST(EnglishTour, EveryStopShowsEnglishLinesAndNoGermanOne) {
+  std::string erase;  // clears the SPEICHERN preset, whatever the working directory
+  for (int i = 0; i < 300; ++i) erase += " BKSP";
   struct Stop {
-    const char* keys;
+    std::string keys;
     std::vector<std::string> expected;  // lines that must be shown
   };
   const std::vector<Stop> stops = {
@@ -73,6 +75,8 @@ TEST(EnglishTour, EveryStopShowsEnglishLinesAndNoGermanOne) {
       {"F2", {En("menu.file.0"), En("menu.file.1")}},
       {"F1 F4", {En("help.fileF4.title"), En("help.fileF4.2")}},
       {"ESC", {En("menu.file.0")}},
+      {"F4", {En("files.search"), En("files.searchHint")}},
+      {"ENTER", {En("menu.file.0")}},
       {"F2", {En("files.create")}},
       {"ENTER F3", {En("menu.editor.0"), En("menu.editor.1")}},
       {"F1 F3", {En("help.editorF3.title"), En("help.editorF3.1")}},
@@ -80,7 +84,10 @@ TEST(EnglishTour, EveryStopShowsEnglishLinesAndNoGermanOne) {
       {"\"mov a,0c\" ENTER F2 \"xyz\" ENTER",
        {En("error.title"), En("error.5.1"), "XYZ", En("error.5.3")}},
       {"ESC F4", {En("editor.data")}},
-      {"\"80:12\" ENTER ESC ESC F3", {En("menu.command.0"), En("menu.command.1")}},
+      {"\"80:12\" ENTER ESC", {En("menu.file.0")}},
+      {"F5", {En("files.savePrompt")}},
+      {erase + " \"/nosuchdir/x\" ENTER", {En("error.title"), En("error.1.1")}},
+      {"ESC ESC F3", {En("menu.command.0"), En("menu.command.1")}},
       {"F1 F2", {En("help.commandF2.title"), En("help.commandF2.1")}},
       {"ESC F5 F2", {En("step.prompt")}},
       {"SPACE SPACE SPACE SPACE SPACE", {En("menu.command.0")}},
@@ -102,7 +109,7 @@ TEST(EnglishTour, EveryStopShowsEnglishLinesAndNoGermanOne) {
   std::string keysSoFar;
   for (const Stop& stop : stops) {
     s.Send(stop.keys);
-    keysSoFar += std::string(" ") + stop.keys;
+    keysSoFar += " " + stop.keys;
     const nlohmann::json state = s.State();
     for (const std::string& line : stop.expected)
       EXPECT_TRUE(Shows(state, line)) << "after" << keysSoFar << ": \"" << line << "\" not shown";
@@ -110,7 +117,7 @@ TEST(EnglishTour, EveryStopShowsEnglishLinesAndNoGermanOne) {
       EXPECT_FALSE(HasGermanLetters(line)) << "after" << keysSoFar << ": " << line;
       EXPECT_FALSE(german.count(Trimmed(line))) << "after" << keysSoFar << ": German " << line;
     }
-    if (std::string(stop.keys).find("SPACE") != std::string::npos) {
+    if (stop.keys.find("SPACE") != std::string::npos) {
       // The micro steps of MOV A,0C that Schritt named.
       const std::vector<std::string> steps = LastMicroStepTexts();
       const std::vector<std::string> want = {"IP -> A.bus", "Memory -> Instr.reg.",

@@ -1,6 +1,7 @@
 // Every character that carries meaning on the screens (digits, A-F, the
 // punctuation of the listing and the addresses) has a form clearly its own at
-// every text size up to 8, on both screens, plain and in a narrowed line.
+// every text size up to 8, on both screens, plain and in a narrowed line, at
+// every resolution factor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,24 +22,27 @@ struct GlyphCase {
   Adapter adapter;
   int size;
   bool narrowed;
+  int factor;
 };
 
 std::string Name(const GlyphCase& c) {
   return std::string(c.adapter == Adapter::Ega ? "Ega" : "Vga") + "Size" +
-         std::to_string(c.size) + (c.narrowed ? "Narrowed" : "Plain");
+         std::to_string(c.size) + (c.narrowed ? "Narrowed" : "Plain") + "AtFactor" +
+         std::to_string(c.factor);
 }
 
 using Ink = std::set<std::pair<int, int>>;
 
 constexpr int kX = 100, kY = 200;  // where the glyphs are drawn
 
-// The drawn pixels in columns from..to around the baseline, moved so the
-// leftmost one is column 0 (a narrowed line may start a pixel earlier).
+// The drawn frame pixels in program columns from..to around the baseline,
+// moved so the leftmost one is column 0 (a narrowed line may start earlier).
 Ink InkIn(int from, int to) {
+  const int k = ResolutionFactor();
   Ink ink;
-  for (int y = kY - 60; y <= kY + 30; ++y)
-    for (int x = from; x <= to; ++x)
-      if (GetPixel(x, y) == 5) ink.insert({x, y});
+  for (int y = (kY - 60) * k; y < (kY + 30) * k; ++y)
+    for (int x = from * k; x < (to + 1) * k; ++x)
+      if (FramePixels()[y * FrameWidth() + x] == 5) ink.insert({x, y});
   int left = 1 << 30;
   for (const auto& p : ink) left = std::min(left, p.first);
   Ink moved;
@@ -70,18 +74,21 @@ std::size_t Difference(const Ink& a, const Ink& b) {
   return d.size();
 }
 
-class GlyphDistinctness : public ::testing::TestWithParam<GlyphCase> {};
+class GlyphDistinctness : public ::testing::TestWithParam<GlyphCase> {
+ protected:
+  void TearDown() override { SetResolutionFactor(1); }
+};
 
 TEST_P(GlyphDistinctness, EveryMeaningfulGlyphDiffersClearlyFromEveryOther) {
   const GlyphCase& gc = GetParam();
-  StartTestScreen(gc.adapter);
+  StartTestScreen(gc.adapter, gc.factor);
   std::vector<Ink> forms;
   for (char c : kMeaningful) {
     forms.push_back(FormOf(c, gc));
     EXPECT_FALSE(forms.back().empty()) << c << " draws nothing";
   }
-  // Two pixels apart at the least: a comma is a point with a tail.
-  const std::size_t clearly = 2;
+  // Two program pixels apart at the least: a comma is a point with a tail.
+  const std::size_t clearly = 2 * gc.factor * gc.factor;
   for (std::size_t i = 0; i < forms.size(); ++i)
     for (std::size_t j = i + 1; j < forms.size(); ++j)
       EXPECT_GE(Difference(forms[i], forms[j]), clearly)
@@ -90,9 +97,10 @@ TEST_P(GlyphDistinctness, EveryMeaningfulGlyphDiffersClearlyFromEveryOther) {
 
 std::vector<GlyphCase> AllCases() {
   std::vector<GlyphCase> cases;
-  for (Adapter a : {Adapter::Vga, Adapter::Ega})
-    for (int size = 5; size <= 8; ++size)
-      for (bool narrowed : {false, true}) cases.push_back({a, size, narrowed});
+  for (int factor = 1; factor <= 4; ++factor)
+    for (Adapter a : {Adapter::Vga, Adapter::Ega})
+      for (int size = 5; size <= 8; ++size)
+        for (bool narrowed : {false, true}) cases.push_back({a, size, narrowed, factor});
   return cases;
 }
 

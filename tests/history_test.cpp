@@ -133,6 +133,17 @@ TEST(History, ZurueckStaysOneLevelAndIsAnActionOfItsOwn) {
   EXPECT_EQ(Machine(*s), moved);
 }
 
+TEST(History, ALaufKeepsEveryInstruction) {
+  auto s = LoadedSession("INC A\nINC A\nINC A\n");
+  s->Send("F9");
+  ASSERT_EQ(s->State()["current"][SlotA], 3);
+  for (int a = 2; a >= 0; --a) {
+    s->Send("F10");
+    EXPECT_EQ(s->State()["current"][SlotA], a);
+    EXPECT_EQ(s->State()["current"][SlotIP], a + 1);
+  }
+}
+
 TEST(History, LadenAndErstellenStartANewHistory) {
   for (const char* fileAction : {"F4 \"j\" \"test\" ENTER ESC", "F2 \"j\" ENTER"}) {
     auto s = LoadedSession("INC A\nINC A\n");

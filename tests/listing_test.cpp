@@ -74,6 +74,18 @@ TEST_F(ListingTest, EndOnTheOpcodeOfATwoByteInstructionIsTakenAsItsSecondByte) {
   EXPECT_EQ(ProgramEnd(), 3);
   EXPECT_EQ(machine.memory[3], 0x0C);
   EXPECT_EQ(Entries(), (std::map<int, std::string>{{1, "INC A"}, {2, "MOV A,0C"}}));
+
+  // The same on the last opcode that still has its second byte in the Codesegment.
+  ResetMachine();
+  ResetListing();
+  std::vector<uint8_t> code(0x7D, 0x20);
+  code.insert(code.end(), {0x43, 0x0C});  // MOV A,0C at 7Eh
+  SetMemory(0x7E, code);
+  RebuildListing();
+  EXPECT_EQ(ProgramEnd(), 0x7F);
+  EXPECT_EQ(machine.memory[0x7F], 0x0C);
+  EXPECT_EQ(listingTable[0x7E], "MOV A,0C");
+  EXPECT_TRUE(listingTable[0x7F].empty());
 }
 
 TEST_F(ListingTest, ProgramEndInTheDatensegmentStaysInsideTheCodesegment) {

@@ -3,6 +3,7 @@
 // as it was (whole screen, zoom window, 350-row mode, moved blocks).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -253,6 +254,23 @@ TEST_F(MarkerTest, SlidesAndRoutesLeaveNoTraceOnTheDiagram) {
     }
     if (layout.zoom) CloseWindow(ZoomSlot);
   }
+}
+
+// Inside the zoom window the 5/8 scale rounds every start differently: a short left slide
+// from each start position across the diagram leaves no trace.
+TEST_F(MarkerTest, LeftSlidesInTheZoomWindowLeaveNoTraceFromAnyStart) {
+  OpenZoomWindow(150, 80, ZoomSlot);
+  ASSERT_TRUE(ZoomWindowActive());
+  DrawDiagram(15, 390, 45, 102, 235, 120);
+  const std::vector<uint8_t> before = Frame();
+  for (int16_t y : {130, 203, 313}) {
+    for (int16_t x1 = 20; x1 <= 600; ++x1) {
+      SlideMarkerX(x1, y, static_cast<int16_t>(x1 - 12), 0xA5);
+      if (!std::equal(before.begin(), before.end(), FramePixels()))
+        FAIL() << "from (" << x1 << ", " << y << "): " << Trace(before);
+    }
+  }
+  CloseWindow(ZoomSlot);
 }
 
 TEST_F(MarkerTest, SixthStripBufferStaysUnused) {

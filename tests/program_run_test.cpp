@@ -12,6 +12,7 @@
 #include "core/machine.h"
 #include "core/program_run.h"
 #include "edit/listing.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"JumpIntoASecondByte", {0x43, 0x07, 0x1B, 0x02}, {0, 0, 0, 0, 0, 1}, -1, 14,
                     2},
         // DEC C; JNZ 01: counts C down from 03.
-        ProgramCase{"CountDown", {0x2C, 0x13, 0x01}, {0, 0, 3, 0, 0, 1}, -1, 0, 6}));
+        ProgramCase{"CountDown", {0x2C, 0x13, 0x01}, {0, 0, 3, 0, 0, 1}, -1, 0, 6}),
+    [](const auto& info) { return CaseName(info.index, info.param.name); });
 
 }  // namespace

@@ -1,14 +1,27 @@
-// Whole screens of the real program: the picture of a set of screens is
-// fixed by a digest of its framebuffer.
+// Whole screens of the real program: at factor 1 the picture of a set of
+// screens is fixed by a digest of its framebuffer; at factors 2 and 3 the same
+// screens, reduced to one pixel per program pixel, agree with it, while the
+// large picture holds finer detail than enlarged pixels would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/session.h"
+#include "diagram/blocks.h"
+#include "diagram/fields.h"
+#include "diagram/marker.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "screen/graphics_setup.h"
+#include "screen/windows.h"
 #include "support/control_support.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -56,6 +69,22 @@ const ScreenCase kScreens[] = {
     {"EgaEditor", true, "ENTER ESC F2 F3", 0xb3e43486846ca23bull},
 };
 
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  int At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Picture Shoot(const ScreenCase& c, int factor) {
+  RunOptions options;
+  options.ega = c.ega;
+  options.program = DemoProgram();
+  options.scale = factor;
+  HeadlessSession s(options);
+  s.Send(c.keys);
+  return {s.Width(), s.Height(), s.Frame()};
+}
+
 class ScreenDigestTest : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ScreenDigestTest, PictureAtFactorOneIsUnchanged) {
@@ -73,5 +102,169 @@ TEST_P(ScreenDigestTest, PictureAtFactorOneIsUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenDigestTest, ::testing::ValuesIn(kScreens),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct FactorCase {
+  ScreenCase screen;
+  int factor;
+};
+
+std::vector<FactorCase> FactorCases() {
+  std::vector<FactorCase> cases;
+  for (int k : {2, 3})
+    for (const ScreenCase& c : kScreens) cases.push_back({c, k});
+  return cases;
+}
+
+class LargePictureTest : public ::testing::TestWithParam<FactorCase> {};
+
+// Cells of 8 x 8 program pixels: a cell agrees when at most 6 of its 64
+// pixels' worth of colour differ between the pictures; one cell in 400 may not.
+TEST_P(LargePictureTest, ReducedPictureAgreesOnNearlyEveryCellAndHoldsFinerDetail) {
+  const int k = GetParam().factor;
+  const Picture plain = Shoot(GetParam().screen, 1);
+  const Picture large = Shoot(GetParam().screen, k);
+  ASSERT_EQ(large.width, plain.width * k);
+  ASSERT_EQ(large.height, plain.height * k);
+  int cells = 0, differing = 0;
+  for (int cy = 0; cy < plain.height; cy += 8)
+    for (int cx = 0; cx < plain.width; cx += 8) {
+      double moved = 0;
+      int histogram[2][16] = {};
+      for (int y = cy; y < std::min(cy + 8, plain.height); ++y)
+        for (int x = cx; x < std::min(cx + 8, plain.width); ++x) {
+          ++histogram[0][plain.At(x, y)];
+          for (int j = 0; j < k; ++j)
+            for (int i = 0; i < k; ++i) ++histogram[1][large.At(x * k + i, y * k + j)];
+        }
+      for (int c = 0; c < 16; ++c)
+        moved += std::abs(histogram[0][c] - histogram[1][c] / double(k * k));
+      ++cells;
+      if (moved / 2 > 6) ++differing;
+    }
+  EXPECT_LE(differing * 400, cells) << differing << " of " << cells << " cells differ";
+  // Finer detail: where the plain picture has an edge, the large one often
+  // has a block of mixed colours (enlarged pixels never would).
+  int edges = 0, mixed = 0;
+  for (int y = 1; y + 1 < plain.height; ++y)
+    for (int x = 1; x + 1 < plain.width; ++x) {
+      const int c = plain.At(x, y);
+      if (c == plain.At(x + 1, y) && c == plain.At(x, y + 1) && c == plain.At(x - 1, y) &&
+          c == plain.At(x, y - 1))
+        continue;
+      ++edges;
+      const int first = large.At(x * k, y * k);
+      bool uniform = true;
+      for (int j = 0; j < k && uniform; ++j)
+        for (int i = 0; i < k && uniform; ++i) uniform = large.At(x * k + i, y * k + j) == first;
+      if (!uniform) ++mixed;
+    }
+  EXPECT_GE(mixed * 20, edges) << mixed << " mixed blocks at " << edges << " edge pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LargePictureTest, ::testing::ValuesIn(FactorCases()),
+                         [](const auto& info) {
+                           return std::string(info.param.screen.name) + "AtFactor" +
+                                  std::to_string(info.param.factor);
+                         });
+
+// ---- windows and the value marker at every factor ----
+
+std::vector<uint8_t> FrameNow() {
+  return {FramePixels(), FramePixels() + static_cast<std::size_t>(FrameWidth()) * FrameHeight()};
+}
+
+struct RestoreCase {
+  Adapter adapter;
+  int factor;
+};
+
+class RestoreTest : public ::testing::TestWithParam<RestoreCase> {
+ protected:
+  void SetUp() override {
+    StartTestScreen(GetParam().adapter, GetParam().factor);
+    ClearWorkArea();
+    DrawScreenFrame();
+    DrawControlUnit(1, 15, 390);
+    DrawAluBlock(5, 45, 102);
+    DrawRegisterBlock(1, 235, 120);
+    DrawDataPaths(1);
+    DrawControlBus(1);
+    DrawDataBus(1);
+    DrawAddressBus(1);
+    for (uint8_t slot = 0; slot <= 6; ++slot) ShowRegister(slot, static_cast<uint8_t>(0x3C * slot));
+    ShowOpcodeAndMnemonic(1, 0x43, "MOV A,c");
+  }
+  void TearDown() override {
+    ResetWindows();
+    ResetGraphicsSetup();
+    ResetGraphics();
+    SetResolutionFactor(1);
+  }
+};
+
+TEST_P(RestoreTest, FrameHasFactorTimesThePixelsOfTheMode) {
+  const int k = GetParam().factor;
+  EXPECT_EQ(ResolutionFactor(), k);
+  EXPECT_EQ(FrameWidth(), (GetMaxX() + 1) * k);
+  EXPECT_EQ(FrameHeight(), (GetMaxY() + 1) * k);
+  EXPECT_EQ(GetMaxX(), 639);
+}
+
+TEST_P(RestoreTest, WindowsCloseBackToTheScreenExactly) {
+  const std::vector<uint8_t> before = FrameNow();
+  OpenWindow(100, 80, 540, 300, 1);
+  WriteWindowLine(1, 8, 1, "Fenster mit Text 4B 90,05:");
+  OpenWindow(140, 300, 490, 420, 2);
+  PutMarker(2);
+  WriteWindowLine(2, 6, 2, "B8 0D [B],A");
+  CloseWindow(2);
+  CloseWindow(1);
+  EXPECT_TRUE(FrameNow() == before);
+}
+
+TEST_P(RestoreTest, MarkerSlidesLeaveNoTrace) {
+  const std::vector<uint8_t> before = FrameNow();
+  SetSlidePause(0);
+  SlideMarkerX(100, 200, 400, 0x4B);
+  SlideMarkerX(400, 200, 100, 0x4B);
+  SlideMarkerY(300, 60, 400, 0xB8);
+  SlideMarkerY(300, 400, 60, 0xB8);
+  ResetMarker();
+  EXPECT_TRUE(FrameNow() == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, RestoreTest,
+                         ::testing::Values(RestoreCase{Adapter::Vga, 1}, RestoreCase{Adapter::Vga, 2},
+                                           RestoreCase{Adapter::Vga, 3}, RestoreCase{Adapter::Vga, 4},
+                                           RestoreCase{Adapter::Ega, 2}, RestoreCase{Adapter::Ega, 3}),
+                         [](const auto& info) {
+                           return std::string(info.param.adapter == Adapter::Ega ? "Ega" : "Vga") +
+                                  "AtFactor" + std::to_string(info.param.factor);
+                         });
+
+TEST(ScaleOption, HeadlessScreenshotHasFactorTimesThePixels) {
+  const std::string dir = MakeTempDir();
+  for (int k : {1, 2, 4}) {
+    const std::string png = dir + "/k" + std::to_string(k) + ".png";
+    const std::string command = std::string(CPUSIM_BINARY) + " --headless --scale " +
+                                std::to_string(k) + " --keys ESC --screenshot " + png;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    FILE* f = std::fopen(png.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char header[24] = {};
+    ASSERT_EQ(std::fread(header, 1, sizeof header, f), sizeof header);
+    std::fclose(f);
+    auto word = [&header](int at) {
+      return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    EXPECT_EQ(word(16), 640 * k);  // the PNG header's width and height
+    EXPECT_EQ(word(20), 480 * k);
+  }
+  for (const char* bad : {"0", "5", "x"}) {
+    const std::string command =
+        std::string(CPUSIM_BINARY) + " --headless --scale " + bad + " --keys ESC 2>/dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0) << bad;
+  }
+}
 
 }  // namespace

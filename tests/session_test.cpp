@@ -22,7 +22,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/machine.h"
+#include "edit/editor.h"
+#include "edit/files.h"
+#include "edit/listing.h"
 #include "platform/console.h"
+#include "screen/graphics_setup.h"
+#include "screen/windows.h"
 
 extern char** environ;
 
@@ -148,6 +154,79 @@ TEST(SessionMachinery, OnlyOneSessionAtATime) {
 }
 
 // ---- the whole program ----
+
+// Every field of the state record against a state set up field by field.
+TEST(StateRecord, EveryFieldShowsItsState) {
+  ResetAllModules();
+  machine.memory[0] = 2;
+  machine.memory[1] = 0x43;
+  machine.memory[2] = 0x0C;
+  machine.memory[0x80] = 0x5A;
+  machine.current = {1, 2, 3, 4, 0x81, 3, 7, 8, 9, 10};
+  machine.previous = {11, 12, 13, 14, 0x08, 1, 17, 18, 19, 20};
+  machine.instructionRegister = {0x43, 0x0C};
+  machine.singleCommand = {0x20, 0x00, "INC A"};
+  machine.dataWindowStale = true;
+  listingTable[1] = "MOV A,0C";
+  currentFileName = "TEST.CPU";
+  currentDirectory = "/tmp/work/";
+  dataPresetAddress = 0x93;
+  menuLineTexts[0] = "oben";
+  menuLineTexts[21] = "unten";
+  windowSlots[ErrorSlot].open = true;
+  windowSlots[ErrorSlot].x1 = 50;
+  windowSlots[ErrorSlot].y1 = 45;
+  windowSlots[ErrorSlot].x2 = 400;
+  windowSlots[ErrorSlot].y2 = 140;
+  windowSlots[ErrorSlot].lines = {"Fehler", "Zeile"};
+  windowSlots[ZoomSlot].x1 = 150;
+  graphics.zoom = {5, 8, 150, 80, ZoomSlot};
+  blockOrigins = {{20, 395}, {50, 100}, {240, 118}, {455, 65}};
+  Delay(25);
+  Delay(175);
+  WriteTextLine("Treiber");
+  SetProgramRunEnded(true);
+
+  const nlohmann::json state = BuildStateJson();
+  std::vector<int> memory(256, 0);
+  memory[0] = 2;
+  memory[1] = 0x43;
+  memory[2] = 0x0C;
+  memory[0x80] = 0x5A;
+  EXPECT_EQ(state["memory"], memory);
+  EXPECT_EQ(state["current"], (std::vector<int>{1, 2, 3, 4, 0x81, 3, 7, 8, 9, 10}));
+  EXPECT_EQ(state["previous"], (std::vector<int>{11, 12, 13, 14, 8, 1, 17, 18, 19, 20}));
+  EXPECT_EQ(state["instructionRegister"], nlohmann::json({{"opcode", 0x43}, {"operand", 0x0C}}));
+  EXPECT_EQ(state["singleCommand"],
+            nlohmann::json({{"opcode", 0x20}, {"operand", 0}, {"text", "INC A"}}));
+  EXPECT_EQ(state["dataWindowStale"], true);
+  EXPECT_EQ(state["programEnd"], 2);
+  std::vector<std::string> listing(128);
+  listing[1] = "MOV A,0C";
+  EXPECT_EQ(state["listing"], listing);
+  EXPECT_EQ(state["currentFileName"], "TEST.CPU");
+  EXPECT_EQ(state["currentDirectory"], "/tmp/work/");
+  EXPECT_EQ(state["dataPresetAddress"], 0x93);
+  std::vector<std::string> menuLines(menuLineTexts.size());
+  menuLines[0] = "oben";
+  menuLines[21] = "unten";
+  EXPECT_EQ(state["menuLines"], menuLines);
+  ASSERT_EQ(state["windows"].size(), static_cast<std::size_t>(WindowSlotCount));
+  EXPECT_EQ(state["windows"][ErrorSlot],
+            nlohmann::json({{"open", true}, {"x1", 50}, {"y1", 45}, {"x2", 400}, {"y2", 140},
+                            {"lines", {"Fehler", "Zeile"}}}));
+  EXPECT_EQ(state["windows"][ZoomSlot],
+            nlohmann::json({{"open", false}, {"x1", 150}, {"y1", 0}, {"x2", 0}, {"y2", 0},
+                            {"lines", nlohmann::json::array()}}));
+  EXPECT_EQ(state["zoom"], nlohmann::json({{"x", 5}, {"y", 8}, {"originX", 150}, {"originY", 80},
+                                           {"window", ZoomSlot}}));
+  EXPECT_EQ(state["blockOrigins"],
+            nlohmann::json({{20, 395}, {50, 100}, {240, 118}, {455, 65}}));
+  EXPECT_EQ(state["delays"], nlohmann::json({{"count", 2}, {"totalMs", 200}}));
+  EXPECT_EQ(state["exited"], true);
+  EXPECT_EQ(state["stdout"], "Treiber\n");
+  ResetAllModules();
+}
 
 TEST(WholeProgram, StartsInTheMainMenuAndEndsWithTheExitLines) {
   HeadlessSession s;

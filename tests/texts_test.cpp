@@ -110,6 +110,28 @@ TEST(TextTables, LocaleValuesNameTheirLanguage) {
   for (const auto& c : cases) EXPECT_EQ(LanguageOfLocale(c.locale), c.code) << c.locale;
 }
 
+TEST(TextTables, TheFirstSetLocaleVariableNamesTheLanguage) {
+  const struct {
+    const char *all, *messages, *lang, *code;
+  } cases[] = {{"en_GB.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", "en"},
+               {"", "de_DE.UTF-8", "en_US.UTF-8", "de"},
+               {nullptr, nullptr, "en_US.UTF-8", "en"},
+               {"C", nullptr, "en_US.UTF-8", ""},
+               {nullptr, nullptr, nullptr, ""}};
+  for (const auto& c : cases) {
+    const std::pair<const char*, const char*> vars[] = {
+        {"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}};
+    for (const auto& [name, value] : vars) {
+      if (value) setenv(name, value, 1);
+      else unsetenv(name);
+    }
+    EXPECT_EQ(LocaleLanguage(), c.code) << (c.all ? c.all : "-") << " " << (c.lang ? c.lang : "-");
+  }
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  setenv("LANG", "C.UTF-8", 1);
+}
+
 TEST(TextTables, ChosenLanguageFallsBackToGermanNeverToNothing) {
   ResetTexts();
   EXPECT_EQ(Tx("menu.main.1"), *TxIn("de", "menu.main.1"));

@@ -201,9 +201,15 @@ function onKeyDown(event) {
 document.addEventListener('keydown', onKeyDown);
 
 // ---- the program directory in the browser's storage ----
-let storageWorks = true;
-let keptSignature = '';
-let syncAgain = false;
+// Each file is one IndexedDB record (name: bytes and time). A page writes only
+// the files it changed itself, so pages open in several tabs never remove or
+// turn back each other's files; a page coming to the front takes in what the
+// others wrote meanwhile.
+const storage = {
+  db: null,
+  kept: new Map(),  // name: "size:time" of the file as last written to or read from the store
+  again: false,     // files changed while a write was under way
+};
 
 function fs() { return window.Module.FS; }
 
@@ -212,34 +218,121 @@ function directoryNames() {
     fs().isFile(fs().stat(`${programDir}/${n}`).mode)).sort();
 }
 
-// What the directory holds, to see whether it changed since the last keeping.
-function directorySignature() {
-  return directoryNames().map((n) => {
-    const st = fs().stat(`${programDir}/${n}`);
-    return `${n}:${st.size}:${st.mtime.getTime()}`;
-  }).join('|');
+function fileStamp(name) {
+  const st = fs().stat(`${programDir}/${name}`);
+  return `${st.size}:${st.mtime.getTime()}`;
 }
 
+function openStorage() {
+  return new Promise((resolve) => {
+    if (!window.indexedDB) {
+      resolve(null);
+      return;
+    }
+    let request;
+    try {
+      request = indexedDB.open('cpusim', 1);
+    } catch (e) {
+      resolve(null);
+      return;
+    }
+    request.onupgradeneeded = () => request.result.createObjectStore('files');
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => resolve(null);
+  });
+}
+
+function storedFiles() {
+  return new Promise((resolve) => {
+    const found = [];
+    const request = storage.db.transaction('files').objectStore('files').openCursor();
+    request.onsuccess = () => {
+      const cursor = request.result;
+      if (!cursor) {
+        resolve(found);
+        return;
+      }
+      found.push([cursor.key, cursor.value]);
+      cursor.continue();
+    };
+    request.onerror = () => resolve(found);
+  });
+}
+
+// Puts a stored file into the directory.
+function takeIn(name, record) {
+  if (typeof name !== 'string' || name === '' || name === '.' || name === '..' ||
+      name.includes('/') || !(record && record.bytes instanceof Uint8Array)) return;
+  const path = `${programDir}/${name}`;
+  fs().writeFile(path, record.bytes);
+  fs().utime(path, record.time, record.time);
+  storage.kept.set(name, fileStamp(name));
+}
+
+async function loadDirectory() {
+  storage.db = await openStorage();
+  if (!storage.db) {
+    showMessage(texts.noStorage, true);
+    return;
+  }
+  for (const [name, record] of await storedFiles()) takeIn(name, record);
+}
+
+// Takes in the files other pages stored since, unless this page changed them too.
+async function takeInOthersFiles() {
+  if (!storage.db || page.syncing || page.ended) return;
+  const local = new Set(directoryNames());
+  for (const [name, record] of await storedFiles()) {
+    const kept = storage.kept.get(name);
+    const unchangedHere = local.has(name) ? fileStamp(name) === kept : kept === undefined;
+    const newer = kept === undefined || record.time > Number(kept.split(':')[1]);
+    if (unchangedHere && newer) takeIn(name, record);
+  }
+  refreshFileList();
+}
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'visible' && window.Module && window.Module.FS) {
+    takeInOthersFiles();
+  }
+});
+
+// Writes the files changed since they were last kept.
 function keepFiles() {
   if (!window.Module || !window.Module.FS) return;
-  const signature = directorySignature();
-  if (signature === keptSignature) return;
+  const changed = directoryNames().filter((n) => storage.kept.get(n) !== fileStamp(n));
+  if (changed.length === 0) return;
   refreshFileList();
-  if (!storageWorks) return;
+  if (!storage.db) return;
   if (page.syncing) {
-    syncAgain = true;
+    storage.again = true;
     return;
   }
   page.syncing = true;
-  fs().syncfs(false, (error) => {
+  const done = (failed) => {
     page.syncing = false;
-    if (error) showMessage(texts.storageFailed, true);
-    else keptSignature = signature;
-    if (syncAgain) {
-      syncAgain = false;
+    if (failed) showMessage(texts.storageFailed, true);
+    if (storage.again) {
+      storage.again = false;
       keepFiles();
     }
-  });
+  };
+  try {
+    const transaction = storage.db.transaction('files', 'readwrite');
+    const stamps = changed.map((name) => [name, fileStamp(name)]);
+    for (const name of changed) {
+      const path = `${programDir}/${name}`;
+      transaction.objectStore('files').put(
+        { bytes: fs().readFile(path), time: fs().stat(path).mtime.getTime() }, name);
+    }
+    transaction.oncomplete = () => {
+      for (const [name, stamp] of stamps) storage.kept.set(name, stamp);
+      done(false);
+    };
+    transaction.onerror = () => done(true);
+    transaction.onabort = () => done(true);
+  } catch (e) {
+    done(true);
+  }
 }
 
 function refreshFileList() {
@@ -327,9 +420,15 @@ async function programFromAddress() {
       showMessage(texts.programForeign, true);
       return [];
     }
-    const name = programFileName(decodeURIComponent(url.pathname.split('/').pop()));
+    const last = url.pathname.split('/').pop();
+    let name = null;
+    try {
+      name = programFileName(decodeURIComponent(last));
+    } catch (e) {
+      name = null;  // a malformed escape
+    }
     if (!name) {
-      showMessage(texts.linkBadName(url.pathname.split('/').pop()), true);
+      showMessage(texts.linkBadName(last), true);
       return [];
     }
     try {
@@ -446,21 +545,15 @@ window.Module = {
   printErr: (text) => console.warn(text),
   cpusimPage: page,
   preRun: [() => {
-    const FS = window.Module.FS;
-    FS.mkdir(programDir);
-    try {
-      FS.mount(FS.filesystems.IDBFS, {}, programDir);
-    } catch (e) {
-      storageWorks = false;
-    }
+    performance.mark('cpusim-prerun');
+    window.Module.FS.mkdir(programDir);
     window.Module.addRunDependency('program-directory');
-    FS.syncfs(true, (error) => {
-      if (error) {
-        storageWorks = false;
-        showMessage(texts.noStorage, true);
-      }
-      keptSignature = directorySignature();
-      programFromAddress().then((program) => {
+    loadDirectory().then(() => {
+      performance.mark('cpusim-directory');
+      programFromAddress().catch(() => {
+        showMessage(texts.linkBad, true);
+        return [];
+      }).then((program) => {
         refreshFileList();
         const args = [];
         if (settings.ega) args.push('--ega');
@@ -471,6 +564,7 @@ window.Module = {
     });
   }],
   onRuntimeInitialized: () => {
+    performance.mark('cpusim-runtime');
     canvas.focus();
     window.Module.callMain(window.Module.startArguments || []);
   },
@@ -479,6 +573,3 @@ if (settings.ega) {
   canvas.height = 350;
 }
 fitCanvas();
-const script = document.createElement('script');
-script.src = 'cpusim.js';
-document.body.appendChild(script);

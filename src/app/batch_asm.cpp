@@ -15,7 +15,6 @@
 #include "app/input_file.h"
 #include "app/output_file.h"
 #include "core/mnemonic.h"
-#include "platform/dosfiles.h"
 #include "text/texts.h"
 #include "ui/errors.h"
 
@@ -220,13 +219,13 @@ int RunPass(Pass& pass, const std::vector<std::string>& lines, std::size_t lineC
   return 0;
 }
 
-// Writes the image through a temporary file renamed over the target, so a
-// failed write leaves any old file as it was.
+// Writes the image by the output files' writer, so a failed write leaves any old file as it was.
 bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& image,
                      std::string& error) {
-  const int err = ReplaceFileContents(path, image.data(), image.size());
-  if (err != 0) error = path + ": " + WriteFailureText(err);
-  return err == 0;
+  std::string why;
+  if (WriteFileAtomically(path, std::string(image.begin(), image.end()), &why)) return true;
+  error = path + ": " + why;
+  return false;
 }
 
 }  // namespace

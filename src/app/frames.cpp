@@ -39,7 +39,10 @@ void ForgetKeptFrame() {
 FrameSnapshot CurrentFrame() { return GraphicsOpen() ? LiveFrame() : keptFrame; }
 
 int CurrentPixel(int x, int y) {
-  if (GraphicsOpen()) return GetPixel(x, y);
+  if (GraphicsOpen()) {  // frame pixels, as CurrentFrame holds them
+    if (x < 0 || y < 0 || x >= FrameWidth() || y >= FrameHeight()) return 0;
+    return FramePixels()[static_cast<std::size_t>(y) * FrameWidth() + x];
+  }
   if (x < 0 || y < 0 || x >= keptFrame.width || y >= keptFrame.height) return 0;
   return keptFrame.pixels[static_cast<std::size_t>(y) * keptFrame.width + x];
 }

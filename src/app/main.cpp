@@ -23,13 +23,13 @@ static const char* FrontDoors =
     "Front doors:\n"
     "  cpusim [--ega] [PROGRAM]\n"
     "      the simulator in a window (PROGRAM: a program file, loaded at start)\n"
-    "  cpusim --headless [--ega] [--realtime] [--keys SCRIPT | --keys-file FILE]\n"
+    "  cpusim --headless [--ega] [--scale K] [--realtime] [--keys SCRIPT | --keys-file FILE]\n"
     "         [--screenshot OUT.png] [--state OUT.json] [--record OUT.gif] [PROGRAM]\n"
     "      runs the program without a window on the scripted keys, then writes the\n"
     "      screenshot, the state record and the recording\n"
-    "      (both take --tempo MS: the pace of the value marker; in the command menu\n"
-    "      + and - change it, F9 runs the program (Lauf), F10 and Shift+F10 step\n"
-    "      back and forth through the history)\n"
+    "      (window and headless runs take --tempo MS, the pace of the value marker;\n"
+    "      in the command menu + and - change it, F9 runs the program (Lauf), and\n"
+    "      F10 and Shift+F10 step back and forth through the history)\n"
     "  cpusim --asm SOURCE -o PROGRAM.CPU    assembles a text file into a program file\n"
     "  cpusim --list PROGRAM.CPU             prints a program file as the Codesegment shows it\n"
     "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
@@ -49,15 +49,6 @@ static const char* ScriptHelp =
 static int Fail(const std::string& message) {
   std::cerr << "cpusim: " << message << "\n";
   return 2;
-}
-
-// The language the locale names (LC_ALL, LC_MESSAGES, then LANG), "" for none known.
-static std::string LocaleLanguage() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return LanguageOfLocale(value);
-  }
-  return "";
 }
 
 // "de|en": the codes of every language.
@@ -114,6 +105,7 @@ int main(int argc, char** argv) {
   long steps = -1;
   std::string language;
   int tempo = -1;
+  int scale = 1;
 
   app.add_flag("--version", version, "Prints the version, then ends");
   app.add_flag("--headless", headless, "Runs without a window, fed by a key script");
@@ -129,6 +121,18 @@ int main(int argc, char** argv) {
             return "must be one of 0, 5, 10, 25, 50, 100 (ms), not " + text;
           },
           ""));
+  CLI::Option* scaleOption =
+      app.add_option("--scale", scale,
+                     "Headless: draws the picture at K times the pixels each way (1 to 4; 2 gives "
+                     "a 1280 x 960 screenshot), with text and lines in K times the detail")
+          ->type_name("K")
+          ->check(CLI::Validator(
+              [](std::string& text) {
+                return text.size() == 1 && text[0] >= '1' && text[0] <= '4'
+                           ? std::string()
+                           : "must be 1, 2, 3 or 4, not " + text;
+              },
+              ""));
   app.add_flag("--realtime", realtime, "Headless: delays really wait instead of counting");
   CLI::Option* keysOption = app.add_option("--keys", keys, "Headless: the key script")->type_name("SCRIPT");
   CLI::Option* keysFileOption =
@@ -196,7 +200,7 @@ int main(int argc, char** argv) {
   int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty()) +
               (!disasmProgram.empty());
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
-                      !record.empty() || realtime;
+                      !record.empty() || realtime || scaleOption->count() > 0;
   bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
   if (tools > 1) return Fail("--asm, --list, --disasm and --run cannot be combined");
   if (tools == 1 && (headless || ega || tempo >= 0 || headlessOnly || !program.empty()))
@@ -204,7 +208,7 @@ int main(int argc, char** argv) {
   if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
   if (!output.empty() && asmSource.empty()) return Fail("-o needs --asm");
   if (headlessOnly && !headless)
-    return Fail("--keys, --keys-file, --screenshot, --state, --record and --realtime need --headless");
+    return Fail("--keys, --keys-file, --screenshot, --state, --record, --realtime and --scale need --headless");
 
   // Batch and headless runs speak German unless told otherwise, so scripts stay
   // stable; the window follows the locale.
@@ -234,6 +238,7 @@ int main(int argc, char** argv) {
   options.program = program;
   options.language = language;
   options.tempoMs = tempo;
+  options.scale = scale;
   if (!program.empty() && !ProgramFileExists(program))
     return Fail("program file not found: " + program);
   if (!headless) return RunWindow(options);

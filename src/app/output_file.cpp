@@ -6,10 +6,11 @@
 
 #include "platform/dosfiles.h"
 
-std::string WriteFailureText(int err) {
+// The reason for a failed write, for a message: "no write permission" and the like.
+static std::string WriteFailureText(int err) {
   switch (err) {
     case EACCES:
-    case EPERM: return "no write permission (the file is kept as it was)";
+    case EPERM: return "no write permission";
     case EISDIR: return "is a directory";
     case ENXIO: return "nothing reads from it (a FIFO without a reader)";
     case ENOENT: return "the directory does not exist";

@@ -7,5 +7,3 @@
 // the reason in `why` when given.
 bool WriteFileAtomically(const std::string& path, const std::string& content,
                          std::string* why = nullptr);
-// The reason for a failed write, for a message: "no write permission" and the like.
-std::string WriteFailureText(int err);

@@ -4,6 +4,9 @@
 
 #include "app/frames.h"
 
+// The PNG file of a snapshot: its colour numbers as a 16-colour indexed image
+// with its palette; false for an empty or inconsistent snapshot.
+bool EncodeFramePng(const FrameSnapshot& frame, std::string& png);
 // Writes a snapshot through its palette as PNG (replacing the file only when
 // complete); false on failure, with the reason in `why` when given.
 bool WriteFramePng(const FrameSnapshot& frame, const std::string& path, std::string* why = nullptr);

@@ -45,6 +45,7 @@ void ResetAllModules() {
   ResetGraphics();
   ResetConsole();
   SelectAdapter(Adapter::Vga);
+  SetResolutionFactor(1);
   SetWriteFaultForTesting(0);
   SetReadFaultForTesting(0);
   SetCreditsHandler(nullptr);
@@ -60,6 +61,7 @@ static void PrepareRun(const RunOptions& options) {
   ResetAllModules();
   SetLanguage(options.language);
   if (options.ega) SelectAdapter(Adapter::Ega);
+  SetResolutionFactor(options.scale);
   SetTempo(options.tempoMs);
   std::vector<std::string> args{"cpusim"};
   if (!options.program.empty()) args.push_back(options.program);

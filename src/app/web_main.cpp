@@ -1,5 +1,5 @@
 // The web page's entry: the page passes its settings as arguments
-// (--ega, --virtual-time, then optionally the program file to load at start).
+// (--ega, --virtual-time, --lang CODE, then optionally the program file to load at start).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include "platform/console_web.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
+#include "text/texts.h"
 
 // The program's directory, kept in the browser's storage by the page.
 static constexpr const char* ProgramDirectory = "/programme";
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--ega") ega = true;
     else if (arg == "--virtual-time") virtualTime = true;
+    // The page's ?lang=: an unknown code keeps German.
+    else if (arg == "--lang" && i + 1 < argc) SetLanguage(argv[++i]);
     else args.push_back(arg);
   }
   // emscripten starts with a umask of 0777; new program files would get no

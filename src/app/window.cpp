@@ -294,76 +294,59 @@ std::vector<uint8_t> DosBytesForKey(SDL_Keycode key, uint16_t mod) {
   return DosBytesForKeyId(NeutralKey(key, mod & KMOD_NUM), mods);
 }
 
-namespace {
-
-// The console back end of the window: real time, events pumped in every wait.
-class WindowBackend : public ConsoleBackend {
- public:
-  explicit WindowBackend(SdlScreen& screen) : screen_(screen) {}
-
-  void Present() override { screen_.PresentIfChanged(); }
-
-  void WaitForInput(bool blocking) override {
-    SDL_Event event;
-    if (!blocking) {
-      // A poll: take what is pending; wait briefly so that polling loops do not spin.
-      if (Sdl().WaitEventTimeout(&event, 5)) Handle(event);
-      while (Sdl().PollEvent(&event)) Handle(event);
-      screen_.PresentIfChanged();
-      return;
-    }
-    clock_.Restart();
-    while (QueuedKeyCount() == 0) {
-      if (Sdl().WaitEventTimeout(&event, 250)) Handle(event);
-      screen_.PresentIfChanged();
-    }
+void WindowConsole::WaitForInput(bool blocking) {
+  SDL_Event event;
+  if (!blocking) {
+    // A poll: take what is pending; wait briefly so that polling loops do not spin.
+    if (Sdl().WaitEventTimeout(&event, 5)) Handle(event);
+    while (Sdl().PollEvent(&event)) Handle(event);
+    screen_.PresentIfChanged();
+    return;
   }
-
-  void Pause(int ms) override {
-    const int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
-    SDL_Event event;
-    for (;;) {
-      int64_t left = deadline - SteadyMicros();
-      if (left <= 0) break;
-      // Whole milliseconds, rounded up: waking early would only spin once more.
-      if (Sdl().WaitEventTimeout(&event, static_cast<int>((left + 999) / 1000))) Handle(event);
-    }
+  clock_.Restart();
+  while (QueuedKeyCount() == 0) {
+    if (Sdl().WaitEventTimeout(&event, 250)) Handle(event);
     screen_.PresentIfChanged();
   }
+}
 
- private:
-  void Handle(const SDL_Event& event) {
-    switch (event.type) {
-      case SDL_QUIT:
-        RequestClose();  // the program's handler decides; may throw ProgramQuit
-        break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) screen_.MarkDirty();
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) screen_.MarkExposed();
-        break;
-      case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_F11) {
-          screen_.ToggleFullscreen();
-        } else {
-          PushKeyBytes(DosBytesForKey(event.key.keysym.sym, event.key.keysym.mod));
-        }
-        break;
-      case SDL_TEXTINPUT: {
-        // Printable characters arrive as text, so the keyboard layout is respected;
-        // characters without a key are dropped.
-        PushKeyBytes(TypedTextToDosBytes(event.text.text));
-        break;
-      }
-      default:
-        break;
-    }
+void WindowConsole::Pause(int ms) {
+  const int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
+  SDL_Event event;
+  for (;;) {
+    int64_t left = deadline - SteadyMicros();
+    if (left <= 0) break;
+    // Whole milliseconds, rounded up: waking early would only spin once more.
+    if (Sdl().WaitEventTimeout(&event, static_cast<int>((left + 999) / 1000))) Handle(event);
   }
+  screen_.PresentIfChanged();
+}
 
-  SdlScreen& screen_;
-  PauseClock clock_;
-};
-
-}  // namespace
+void WindowConsole::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      RequestClose();  // the program's handler decides; may throw ProgramQuit
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) screen_.MarkDirty();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) screen_.MarkExposed();
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_F11) {
+        screen_.ToggleFullscreen();
+      } else {
+        PushKeyBytes(DosBytesForKey(event.key.keysym.sym, event.key.keysym.mod));
+      }
+      break;
+    case SDL_TEXTINPUT:
+      // Printable characters arrive as text, so the keyboard layout is respected;
+      // characters without a key are dropped.
+      PushKeyBytes(TypedTextToDosBytes(event.text.text));
+      break;
+    default:
+      break;
+  }
+}
 
 int RunWindow(const RunOptions& options) {
   ResetAllModules();
@@ -388,7 +371,7 @@ int RunWindow(const RunOptions& options) {
     return 1;
   }
   Sdl().StartTextInput();
-  WindowBackend backend(screen);
+  WindowConsole backend(screen);
   SetConsoleBackend(&backend);
   int rc = 0;
   try {

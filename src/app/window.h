@@ -8,6 +8,8 @@
 
 #include "app/sdl_library.h"
 #include "app/window_picture.h"
+#include "platform/console.h"
+#include "platform/pause_clock.h"
 
 class SdlScreen {
  public:
@@ -59,6 +61,21 @@ class SdlScreen {
   // Full screen made by hand (no window manager): the window's place before it.
   bool ownFullscreen_ = false;
   int savedX_ = 0, savedY_ = 0, savedW_ = 0, savedH_ = 0;
+};
+
+// The console back end of the window: real time, events handled in every wait,
+// pauses ending at chained deadlines.
+class WindowConsole : public ConsoleBackend {
+ public:
+  explicit WindowConsole(SdlScreen& screen) : screen_(screen) {}
+  void Present() override { screen_.PresentIfChanged(); }
+  void WaitForInput(bool blocking) override;
+  void Pause(int ms) override;
+
+ private:
+  void Handle(const SDL_Event& event);
+  SdlScreen& screen_;
+  PauseClock clock_;
 };
 
 // DOS key bytes for an SDL key press (empty: none, or the key is handled as text input).

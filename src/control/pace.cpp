@@ -144,6 +144,7 @@ void ShowQueuedNotice() {
 }
 
 void WaitForStepKey() {
+  WaitOutNotice();  // a tempo changed during the slide keeps its second
   for (;;) {
     const uint8_t b = ReadKey();
     if (HandleTempoKey(b)) {

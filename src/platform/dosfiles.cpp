@@ -324,7 +324,8 @@ int OpenExisting(DosFile& file, const std::string& path) {
   int fd = OpenForWriting(onDisk.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   // A write-protected medium still opens and reads, as a write-protected disk
   // does on DOS; only writing to it fails.
-  if (fd < 0 && errno == EROFS) fd = open(onDisk.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == EROFS)
+    fd = open(onDisk.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
     if (err == EACCES || err == EROFS || err == EPERM) return DosCode::AccessDenied;
@@ -380,7 +381,7 @@ static int FindWriteTarget(const std::string& path, WriteTarget& target) {
       const ssize_t len = readlink(current.c_str(), buffer.data(), buffer.size() - 1);
       if (len < 0) return errno;
       const std::string next(buffer.data(), static_cast<std::size_t>(len));
-      current = next[0] == '/' ? next : ParentOf(current) + "/" + next;
+      current = !next.empty() && next[0] == '/' ? next : ParentOf(current) + "/" + next;
       continue;
     }
     const bool kernelLink = S_ISLNK(st.st_mode);

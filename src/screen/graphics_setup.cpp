@@ -29,7 +29,19 @@ const std::vector<uint8_t>& RegisteredImage(int number) {
   static const std::vector<uint8_t> none;
   if (number < 1 || number > 5) return none;
   const std::vector<uint8_t>* image = imagePointers[number - 1];
-  return image ? *image : BuiltInImage(number);
+  const std::vector<uint8_t>& plain = image ? *image : BuiltInImage(number);
+  // The images are of program pixels; a frame at a resolution factor above 1
+  // takes them enlarged, made once per factor.
+  const int k = ResolutionFactor();
+  if (k == 1) return plain;
+  static std::array<std::vector<uint8_t>, 5> enlarged;
+  static std::array<int, 5> enlargedAt{};
+  const std::size_t i = static_cast<std::size_t>(number - 1);
+  if (enlargedAt[i] != k || enlarged[i].empty()) {
+    enlarged[i] = EnlargedImage(plain, k);
+    enlargedAt[i] = k;
+  }
+  return enlarged[i];
 }
 
 // Most device pixels that `units` consecutive virtual units cover, wherever

@@ -2,6 +2,7 @@
 #include "text/texts.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -99,6 +100,14 @@ std::string LanguageOfLocale(std::string_view locale) {
   const std::size_t end = locale.find_first_of("_.@");
   const std::string_view code = locale.substr(0, end);
   return IndexOf(code) >= 0 ? std::string(code) : std::string();
+}
+
+std::string LocaleLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return LanguageOfLocale(value);
+  }
+  return "";
 }
 
 void ResetTexts() { current = 0; }

@@ -44,5 +44,8 @@ std::string TxFill(std::string_view key, const std::string& first, const std::st
 const std::string* TxIn(std::string_view code, std::string_view key);
 // The language code that a locale value such as "en_GB.UTF-8" names ("" for none known).
 std::string LanguageOfLocale(std::string_view locale);
+// The language the environment's locale names: the first set of LC_ALL,
+// LC_MESSAGES and LANG decides ("" when it names no known language).
+std::string LocaleLanguage();
 // German again.
 void ResetTexts();

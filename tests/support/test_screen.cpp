@@ -9,9 +9,10 @@
 #include "app/state_json.h"
 #include "screen/graphics_setup.h"
 
-void StartTestScreen(Adapter adapter) {
+void StartTestScreen(Adapter adapter, int factor) {
   ResetAllModules();
   SelectAdapter(adapter);
+  SetResolutionFactor(factor);
   RegisterDrivers();
   int16_t driver = 0, mode = 0;
   StartGraphics(driver, mode, "");

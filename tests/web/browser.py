@@ -61,27 +61,11 @@ class Server:
         end_process(self.proc)
 
 
-class Browser:
-    """Headless Chromium with one page, driven over the DevTools protocol."""
+class Tab:
+    """One page of the browser, driven over its DevTools connection."""
 
-    def __init__(self, download_dir=None):
-        self.profile = tempfile.mkdtemp(prefix='cpusim-chromium-')
-        args = [CHROMIUM, '--headless', '--disable-gpu', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--no-first-run',
-                '--no-default-browser-check', '--remote-debugging-port=0',
-                f'--user-data-dir={self.profile}', '--window-size=1400,1100', 'about:blank']
-        if os.geteuid() == 0:
-            args.insert(1, '--no-sandbox')  # Chromium refuses to start as root otherwise
-        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            port = self._debug_port()
-            targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{port}/json', timeout=5))
-            page = next(t for t in targets if t['type'] == 'page')
-            self.ws = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=30,
-                                                  suppress_origin=True)
-        except Exception:
-            self.close()
-            raise
+    def __init__(self, websocket_url, download_dir=None):
+        self.ws = websocket.create_connection(websocket_url, timeout=30, suppress_origin=True)
         self.next_id = 0
         self.events = []
         self.leave_without_asking = True  # answer the page's leave question with "leave"
@@ -90,29 +74,11 @@ class Browser:
         if download_dir:
             self.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=download_dir)
 
-    def _debug_port(self):
-        path = os.path.join(self.profile, 'DevToolsActivePort')
-        deadline = time.time() + 20
-        while time.time() < deadline:
-            if self.proc.poll() is not None:
-                raise RuntimeError('chromium ended at start')
-            try:
-                with open(path) as f:
-                    first = f.readline().strip()
-                if first:
-                    return int(first)
-            except OSError:
-                pass
-            time.sleep(0.05)
-        raise RuntimeError('chromium did not open its debugging port')
-
-    def close(self):
+    def close_connection(self):
         try:
             self.ws.close()
         except Exception:
             pass
-        end_process(self.proc)
-        shutil.rmtree(self.profile, ignore_errors=True)
 
     # ---- protocol ----
     def send(self, method, **params):
@@ -194,6 +160,62 @@ class Browser:
         return decode_png(base64.b64decode(url.split(',', 1)[1]))
 
 
+class Browser(Tab):
+    """Headless Chromium; the object drives its first page, new_tab opens more."""
+
+    def __init__(self, download_dir=None):
+        self.profile = tempfile.mkdtemp(prefix='cpusim-chromium-')
+        args = [CHROMIUM, '--headless', '--disable-gpu', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run',
+                '--no-default-browser-check', '--remote-debugging-port=0',
+                f'--user-data-dir={self.profile}', '--window-size=1400,1100', 'about:blank']
+        if os.geteuid() == 0:
+            args.insert(1, '--no-sandbox')  # Chromium refuses to start as root otherwise
+        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.tabs = []
+        try:
+            self.port = self._debug_port()
+            targets = json.load(urllib.request.urlopen(f'http://127.0.0.1:{self.port}/json',
+                                                       timeout=5))
+            page = next(t for t in targets if t['type'] == 'page')
+            super().__init__(page['webSocketDebuggerUrl'], download_dir)
+        except Exception:
+            self.close()
+            raise
+
+    def new_tab(self):
+        request = urllib.request.Request(f'http://127.0.0.1:{self.port}/json/new?about:blank',
+                                         method='PUT')
+        target = json.load(urllib.request.urlopen(request, timeout=5))
+        tab = Tab(target['webSocketDebuggerUrl'])
+        self.tabs.append(tab)
+        return tab
+
+    def _debug_port(self):
+        path = os.path.join(self.profile, 'DevToolsActivePort')
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise RuntimeError('chromium ended at start')
+            try:
+                with open(path) as f:
+                    first = f.readline().strip()
+                if first:
+                    return int(first)
+            except OSError:
+                pass
+            time.sleep(0.05)
+        raise RuntimeError('chromium did not open its debugging port')
+
+    def close(self):
+        for tab in self.tabs:
+            tab.close_connection()
+        if hasattr(self, 'ws'):
+            self.close_connection()
+        end_process(self.proc)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
 # ---- key scripts to DevTools key events ----
 NAMED_KEYS = {  # script name: (DOM key, DOM code, Windows virtual key code)
     'ESC': ('Escape', 'Escape', 27), 'ENTER': ('Enter', 'Enter', 13),
@@ -250,34 +272,40 @@ def key_events(script):
         yield dict(common, type='keyUp')
 
 
-# ---- PNG reading (8-bit RGB or RGBA, as Chromium and the headless runner write) ----
+# ---- PNG reading (8-bit RGB or RGBA as Chromium writes, indexed as the headless runner writes) ----
 def decode_png(data):
+    """Width, height and the RGB bytes of a PNG picture."""
     if data[:8] != b'\x89PNG\r\n\x1a\n':
         raise ValueError('not a PNG')
-    pos, idat, width = 8, b'', 0
+    pos, idat, width, palette = 8, b'', 0, b''
     while pos < len(data):
         length, kind = struct.unpack('>I4s', data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
         pos += 12 + length
         if kind == b'IHDR':
             width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
-            if depth != 8 or colour not in (2, 6) or interlace:
+            indexed = colour == 3 and depth in (1, 2, 4, 8)
+            if interlace or not (indexed or (depth == 8 and colour in (2, 6))):
                 raise ValueError(f'unsupported PNG form {depth}/{colour}/{interlace}')
-            channels = 3 if colour == 2 else 4
+            channels = 1 if indexed else 3 if colour == 2 else 4
+        elif kind == b'PLTE':
+            palette = body
         elif kind == b'IDAT':
             idat += body
         elif kind == b'IEND':
             break
     raw = zlib.decompress(idat)
-    stride = width * channels
+    bits = depth * channels
+    stride = (width * bits + 7) // 8
+    step = max(1, bits // 8)  # bytes to the corresponding byte of the pixel before
     rows, prev = [], bytearray(stride)
     for y in range(height):
         start = y * (stride + 1)
         kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for x in range(stride):
-            a = line[x - channels] if x >= channels else 0
+            a = line[x - step] if x >= step else 0
             b = prev[x]
-            c = prev[x - channels] if x >= channels else 0
+            c = prev[x - step] if x >= step else 0
             if kind == 1:
                 line[x] = (line[x] + a) & 255
             elif kind == 2:
@@ -290,6 +318,15 @@ def decode_png(data):
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         rows.append(bytes(line))
         prev = line
+    if channels == 1:
+        out = bytearray()
+        mask, per_byte = (1 << depth) - 1, 8 // depth
+        for line in rows:
+            for x in range(width):
+                shift = 8 - depth * (x % per_byte + 1)
+                index = (line[x // per_byte] >> shift) & mask
+                out += palette[3 * index:3 * index + 3]
+        return width, height, bytes(out)
     pixels = b''.join(rows)
     if channels == 4:
         pixels = bytes(v for i, v in enumerate(pixels) if i % 4 != 3)

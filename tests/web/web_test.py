@@ -137,6 +137,39 @@ class Screens(PageCase):
             self.keys(token)
         self.assert_same_picture(script, label='typed one by one')
 
+    def test_canvas_fits_by_whole_factors_of_device_pixels(self):
+        try:
+            # (CSS width, height, device pixel ratio) of the browser window.
+            for width, height, ratio in [(1400, 1100, 1), (800, 600, 2), (1000, 800, 1.5),
+                                         (600, 400, 1)]:
+                with self.subTest(f'{width}x{height}@{ratio}'):
+                    self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
+                                      height=height, deviceScaleFactor=ratio, mobile=False)
+                    self.open()
+                    room_w, room_h, css_w, css_h = self.browser.evaluate(
+                        "(() => { const s = document.getElementById('stage'),"
+                        " c = document.getElementById('screen').getBoundingClientRect();"
+                        ' return [s.clientWidth, s.clientHeight, c.width, c.height]; })()')
+                    factor = int(min(room_w * ratio / 640, room_h * ratio / 480))
+                    if factor >= 1:
+                        expected = (640 * factor / ratio, 480 * factor / ratio)
+                    else:
+                        scale = min(room_w / 640, room_h / 480)
+                        expected = (640 * scale, 480 * scale)
+                    self.assertAlmostEqual(css_w, expected[0], delta=0.5)
+                    self.assertAlmostEqual(css_h, expected[1], delta=0.5)
+        finally:
+            self.browser.call('Emulation.clearDeviceMetricsOverride')
+
+    def test_program_end_shows_the_text_screen(self):
+        self.open()
+        self.keys('ESC "j"')
+        _, native = run_native(self.native_dir, 'ESC "j"')
+        shown = self.browser.evaluate("document.getElementById('textscreen').textContent")
+        self.assertTrue(self.browser.evaluate('cpusimPage.ended'))
+        self.assertEqual(shown, native['stdout'])
+        self.assertIn('Treiber Nr.', shown)
+
     def test_page_settings_switch_the_screen(self):
         self.open()
         href = self.browser.evaluate("document.getElementById('screen-switch').getAttribute('href')")
@@ -159,6 +192,17 @@ class Files(PageCase):
         self.assertEqual(loaded['name'], 'PROBE.CPU')
         self.assertEqual(loaded['memory'], native['memory'])
         self.assertFalse(loaded['changed'])
+
+    def test_pages_in_two_tabs_keep_each_others_files(self):
+        first = self.open()
+        second = self.open(page=self.browser.new_tab())
+        self.keys(SAVED_PROBE, first)
+        self.keys(SAVED_PROBE.replace('"probe"', '"other"'), second)
+        self.open()
+        self.assertIn('PROBE.CPU', self.page_state()['files'])
+        self.assertIn('OTHER.CPU', self.page_state()['files'])
+        self.keys('F2 F4 "probe" ENTER')
+        self.assertEqual(self.page_state()['name'], 'PROBE.CPU')
 
     def test_upload_then_load_then_download(self):
         source = os.path.join(self.work, 'upl.txt')
@@ -258,6 +302,7 @@ class Links(PageCase):
             ('', '#cpu=' + good + '&name=../x', 'ungültigen Dateinamen'),
             ('&program=http://192.0.2.1/X.CPU', '', 'nur von dieser Seite'),
             ('&program=MISSING.CPU', '', 'HTTP 404'),
+            ('&program=%25E0%25A4%25A.CPU', '', 'ungültigen Dateinamen'),
         ]
         (w, h, empty), _ = run_native(self.native_dir, '')
         for query, fragment, message in cases:

@@ -1,0 +1,92 @@
+#!/usr/bin/python3
+"""Budgets of the web page, measured in a headless Chromium on a local server:
+the time of the first picture after the page starts loading (budget 300 ms,
+browser cache off), the pace of a Schritt at real time against the sum of its
+pauses (budget: within 2 %), and the page's size (wasm <= 600 KB, all files
+<= 250 KB gzipped).
+
+Usage: web_page.py --site FOLDER --cpusim BINARY [--loads N] [--steps N]"""
+import argparse
+import gzip
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
+import browser  # noqa: E402
+
+# ERSTELLEN, one instruction, the Befehlsbearbeitung with IP back at 01.
+AT_FIRST_STEP = 'F2 F2 ENTER F3 F2 "mov a,0c" ENTER ESC ESC F3 F5 F5'
+
+
+def pauses_ms(cpusim, script):
+    """Sum of the pauses the native headless runner counts for a script."""
+    with tempfile.TemporaryDirectory() as work:
+        state = os.path.join(work, 'state.json')
+        subprocess.run([os.path.abspath(cpusim), '--headless', '--keys', script, '--state', state], cwd=work,
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(state) as f:
+            return json.load(f)['delays']['totalMs']
+
+
+def spread(values, digits=1):
+    return (f'median {statistics.median(values):.{digits}f}  min {min(values):.{digits}f}  '
+            f'max {max(values):.{digits}f}  (n={len(values)})')
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--site', required=True)
+    parser.add_argument('--cpusim', required=True)
+    parser.add_argument('--loads', type=int, default=10)
+    parser.add_argument('--steps', type=int, default=3)
+    args = parser.parse_args()
+    if not browser.CHROMIUM:
+        print('web_page: chromium is not installed')
+        return 0
+
+    wasm = os.path.getsize(os.path.join(args.site, 'cpusim.wasm'))
+    transfer = 0
+    for name in sorted(os.listdir(args.site)):
+        with open(os.path.join(args.site, name), 'rb') as f:
+            transfer += len(gzip.compress(f.read(), 9))
+    print(f'size: wasm {wasm / 1024:.1f} KB (budget 600), page {transfer / 1024:.1f} KB gzipped '
+          f'(budget 250)')
+
+    server = browser.Server(args.site)
+    page = browser.Browser()
+    try:
+        page.call('Network.enable')
+        page.call('Network.setCacheDisabled', cacheDisabled=True)
+        first = []
+        for _ in range(args.loads):
+            page.navigate(server.base + 'index.html')
+            page.wait_idle()
+            first.append(page.evaluate('cpusimPage.firstFrameMs'))
+        print(f'first picture after the page starts loading, ms: {spread(first)} (budget 300)')
+
+        step_ms = (pauses_ms(args.cpusim, AT_FIRST_STEP + ' F2 F2') -
+                   pauses_ms(args.cpusim, AT_FIRST_STEP + ' F2'))
+        ratios = []
+        for _ in range(args.steps):
+            page.navigate(server.base + 'index.html')
+            page.wait_idle()
+            page.type_script(AT_FIRST_STEP + ' F2')
+            page.wait_idle()
+            page.type_script('F2')
+            page.wait_idle()
+            took = page.evaluate('cpusimPage.waitingSince - cpusimPage.lastEventAt')
+            ratios.append(took / step_ms)
+        print(f'Schritt at real pace / its pauses ({step_ms} ms): {spread(ratios, 4)} '
+              f'(budget 1.02)')
+    finally:
+        page.close()
+        server.close()
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
