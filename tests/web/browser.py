@@ -161,14 +161,15 @@ class Tab:
 
 
 class Browser(Tab):
-    """Headless Chromium; the object drives its first page, new_tab opens more."""
+    """Headless Chromium; the object drives its first page, new_tab opens more. Its
+    window is small enough for the page to draw at resolution factor 1."""
 
     def __init__(self, download_dir=None):
         self.profile = tempfile.mkdtemp(prefix='cpusim-chromium-')
         args = [CHROMIUM, '--headless', '--disable-gpu', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run',
                 '--no-default-browser-check', '--remote-debugging-port=0',
-                f'--user-data-dir={self.profile}', '--window-size=1400,1100', 'about:blank']
+                f'--user-data-dir={self.profile}', '--window-size=1000,700', 'about:blank']
         if os.geteuid() == 0:
             args.insert(1, '--no-sandbox')  # Chromium refuses to start as root otherwise
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
