@@ -23,6 +23,8 @@ const texts = {
     'anderem Inhalt): ENTER lädt es.',
   linkBad: 'Der Link enthält kein gültiges Programm (#cpu= braucht 256 Byte in base64url); ' +
     'das Programm startet leer.',
+  linkNoFreeName: (name) => `Das Programm aus dem Link bekommt keinen Namen: ${name} und ` +
+    'seine Ausweichnamen (~1 bis ~9) gibt es schon mit anderem Inhalt; das Programm startet leer.',
   linkBadName: (name) => `Der Link nennt einen ungültigen Dateinamen (${name}); ` +
     'das Programm startet leer.',
   programForeign: 'Programme werden nur von dieser Seite geladen (?program=); ' +
