@@ -27,6 +27,7 @@
 #include "edit/files.h"
 #include "edit/listing.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 
@@ -296,6 +297,25 @@ TEST_F(WindowRun, KeysAndTextReachTheProgram) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), ExitLinesVga);
 }
 
+TEST_F(WindowRun, DrawsAtTheFactorThatFitsOrTheOneGiven) {
+  // SDL's dummy display is 1024 x 768: factor 1 fits; --scale fixes another.
+  struct Case {
+    bool fixed;
+    int scale, factor;
+  };
+  for (const Case& c : {Case{false, 1, 1}, Case{true, 3, 3}, Case{true, 2, 2}}) {
+    RunOptions options;
+    options.scale = c.scale;
+    options.scaleFixed = c.fixed;
+    PushKey(SDLK_ESCAPE);
+    PushText("j");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunWindow(options), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ExitLinesVga);
+    EXPECT_EQ(ResolutionFactor(), c.factor) << "scale " << c.scale << " fixed " << c.fixed;
+  }
+}
+
 TEST_F(WindowRun, ClosingTheWindowWithNothingUnsavedEndsAtOnce) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -369,7 +389,7 @@ TEST(FrontDoors, VersionAndHelp) {
   EXPECT_EQ(v.out, "cpusim 1.0.0\n");
   Outcome h = RunCpusimBinary({"--help"});
   EXPECT_EQ(h.code, 0);
-  for (const char* part : {"cpusim [--ega] [PROGRAM]", "--headless", "--realtime", "--keys",
+  for (const char* part : {"cpusim [--ega] [--scale K] [PROGRAM]", "--headless", "--realtime", "--keys",
                            "--keys-file", "--screenshot", "--state", "--asm", "-o", "--list",
                            "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1",
                            "--tempo MS", "SHIFT+F1..SHIFT+F10"})
@@ -406,6 +426,8 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
       {"-o", "x.cpu"},
       {"--asm", source, "-o", "x.cpu", "--list", source},
       {"--list", source, "--headless"},
+      {"--list", source, "--scale", "2"},
+      {"--scale", "5"},
       {"--headless", "--tempo", "7"},
       {"--headless", "--tempo", "-5"},
       {"--tempo", "x"},
@@ -484,6 +506,24 @@ TEST(FrontDoors, TheBinaryLeavesSdlToTheWindow) {
   EXPECT_EQ(o.out.find("libSDL2"), std::string::npos) << o.out;
 }
 
+TEST(FrontDoors, WithoutALoadableSdlTheWindowSaysSoInOneLine) {
+  // A broken library found first stands for one that is missing.
+  std::string dir = ::testing::TempDir() + "no_sdl_" + std::to_string(getpid());
+  mkdir(dir.c_str(), 0755);
+  std::ofstream(dir + "/libSDL2-2.0.so.0") << "not a library";
+  Outcome o = RunCpusimBinary({}, {"LD_LIBRARY_PATH=" + dir});
+  EXPECT_NE(o.code, 0);
+  EXPECT_EQ(o.err.rfind("cpusim: the window needs the SDL2 library", 0), 0u) << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  EXPECT_EQ(o.out, "");
+  // The batch tools and headless runs do not need it.
+  Outcome headless = RunCpusimBinary({"--headless", "--keys", "ESC \"j\""}, {"LD_LIBRARY_PATH=" + dir});
+  EXPECT_EQ(headless.code, 0) << headless.err;
+  EXPECT_EQ(headless.out, ExitLinesVga);
+  std::remove((dir + "/libSDL2-2.0.so.0").c_str());
+  rmdir(dir.c_str());
+}
+
 void ExpectNoDisplayLine(const Outcome& o) {
   EXPECT_NE(o.code, 0);
   EXPECT_EQ(o.err.rfind("cpusim: no display available (", 0), 0u) << o.err;
@@ -493,6 +533,9 @@ void ExpectNoDisplayLine(const Outcome& o) {
 
 TEST(FrontDoors, WithoutADisplayTheWindowSaysHowToRunHeadless) {
   ExpectNoDisplayLine(RunCpusimBinary({}, {"SDL_VIDEODRIVER=x11"}, {"DISPLAY", "WAYLAND_DISPLAY"}));
+  // A fixed factor is the window's option too.
+  ExpectNoDisplayLine(
+      RunCpusimBinary({"--scale", "2"}, {"SDL_VIDEODRIVER=x11"}, {"DISPLAY", "WAYLAND_DISPLAY"}));
 }
 
 TEST(FrontDoors, SdlsInvisibleFallbackDriverCountsAsNoDisplay) {

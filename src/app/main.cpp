@@ -21,7 +21,7 @@ static const char* FrontDoors =
     "cpusim - teaching simulator of a tiny 8-bit von Neumann computer\n"
     "\n"
     "Front doors:\n"
-    "  cpusim [--ega] [PROGRAM]\n"
+    "  cpusim [--ega] [--scale K] [PROGRAM]\n"
     "      the simulator in a window (PROGRAM: a program file, loaded at start)\n"
     "  cpusim --headless [--ega] [--scale K] [--realtime] [--keys SCRIPT | --keys-file FILE]\n"
     "         [--screenshot OUT.png] [--state OUT.json] [--record OUT.gif] [PROGRAM]\n"
@@ -123,8 +123,9 @@ int main(int argc, char** argv) {
           ""));
   CLI::Option* scaleOption =
       app.add_option("--scale", scale,
-                     "Headless: draws the picture at K times the pixels each way (1 to 4; 2 gives "
-                     "a 1280 x 960 screenshot), with text and lines in K times the detail")
+                     "Draws the picture at K times the pixels each way (1 to 4; 2 gives a "
+                     "1280 x 960 screenshot), with text and lines in K times the detail; the "
+                     "window otherwise takes the largest K that fits the desktop")
           ->type_name("K")
           ->check(CLI::Validator(
               [](std::string& text) {
@@ -200,15 +201,16 @@ int main(int argc, char** argv) {
   int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty()) +
               (!disasmProgram.empty());
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
-                      !record.empty() || realtime || scaleOption->count() > 0;
+                      !record.empty() || realtime;
   bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
   if (tools > 1) return Fail("--asm, --list, --disasm and --run cannot be combined");
-  if (tools == 1 && (headless || ega || tempo >= 0 || headlessOnly || !program.empty()))
+  if (tools == 1 && (headless || ega || tempo >= 0 || headlessOnly || scaleOption->count() > 0 ||
+                     !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
   if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
   if (!output.empty() && asmSource.empty()) return Fail("-o needs --asm");
   if (headlessOnly && !headless)
-    return Fail("--keys, --keys-file, --screenshot, --state, --record, --realtime and --scale need --headless");
+    return Fail("--keys, --keys-file, --screenshot, --state, --record and --realtime need --headless");
 
   // Batch and headless runs speak German unless told otherwise, so scripts stay
   // stable; the window follows the locale.
@@ -239,6 +241,7 @@ int main(int argc, char** argv) {
   options.language = language;
   options.tempoMs = tempo;
   options.scale = scale;
+  options.scaleFixed = scaleOption->count() > 0;
   if (!program.empty() && !ProgramFileExists(program))
     return Fail("program file not found: " + program);
   if (!headless) return RunWindow(options);

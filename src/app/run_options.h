@@ -9,4 +9,5 @@ struct RunOptions {
   std::string language = "de";  // code of the language the program shows (text/texts.h)
   int tempoMs = -1;       // marker pause per slide step, one of the tempo rungs; -1: 25 ms
   int scale = 1;          // resolution factor of the picture, 1..4 (k x k pixels per pixel)
+  bool scaleFixed = false;  // --scale given; else the window fits the factor to the desktop
 };

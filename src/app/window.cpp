@@ -136,13 +136,21 @@ PixelRect SdlScreen::RenderInto(SDL_Surface* surface, const PixelRect& changed) 
 void SdlScreen::RenderAll(SDL_Surface* surface) {
   const SdlLibrary& sdl = Sdl();
   int w = FrameWidth(), h = FrameHeight();
-  sdl.FillRect(surface, nullptr, sdl.MapRGB(surface->format, 0, 0, 0));
+  const Uint32 black = sdl.MapRGB(surface->format, 0, 0, 0);
   if (w > 0 && h > 0 && FramePixels()) {
     dest_ = FitPicture(surface->w, surface->h, w, h);
+    // The bars beside and above/below the picture.
+    const SDL_Rect bars[] = {{0, 0, surface->w, dest_.y},
+                             {0, dest_.y + dest_.h, surface->w, surface->h - dest_.y - dest_.h},
+                             {0, dest_.y, dest_.x, dest_.h},
+                             {dest_.x + dest_.w, dest_.y, surface->w - dest_.x - dest_.w, dest_.h}};
+    for (const SDL_Rect& bar : bars)
+      if (bar.w > 0 && bar.h > 0) sdl.FillRect(surface, &bar, black);
     scaler_.Prepare(w, h, dest_.w, dest_.h);
     RenderInto(surface, {0, 0, w, h});
     shown_.assign(FramePixels(), FramePixels() + static_cast<std::size_t>(w) * h);
   } else {
+    sdl.FillRect(surface, nullptr, black);
     dest_ = {};
     shown_.clear();
   }
@@ -360,7 +368,8 @@ int RunWindow(const RunOptions& options) {
   SdlScreen screen;
   std::string error;
   SdlScreen::Failure failure = SdlScreen::Failure::None;
-  if (!screen.Open(640, options.ega ? 350 : 480, false, 0, error, failure)) {
+  if (!screen.Open(640, options.ega ? 350 : 480, false, options.scaleFixed ? options.scale : 0,
+                   error, failure)) {
     if (failure == SdlScreen::Failure::NoLibrary)
       std::cerr << SdlMissingLine(error) << "\n";
     else if (failure == SdlScreen::Failure::NoDisplay)
@@ -370,6 +379,7 @@ int RunWindow(const RunOptions& options) {
       std::cerr << "cpusim: cannot open the window (" << error << ")\n";
     return 1;
   }
+  SetResolutionFactor(screen.Factor());
   Sdl().StartTextInput();
   WindowConsole backend(screen);
   SetConsoleBackend(&backend);

@@ -102,6 +102,7 @@ void PictureScaler::Prepare(int srcW, int srcH, int destW, int destH) {
   srcH_ = srcH;
   columns_ = Taps(srcW, destW);
   rows_ = Taps(srcH, destH);
+  identityColumns_ = srcW == destW;
 }
 
 // The destination range [from, to) whose pixels sample source pixels [first, first + n).
@@ -129,30 +130,67 @@ PixelRect PictureScaler::Render(const uint8_t* src, const uint32_t* rgb, const P
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   DestRange(changed.x, changed.w, srcW_, DestWidth(), x0, x1);
   DestRange(changed.y, changed.h, srcH_, DestHeight(), y0, y1);
-  for (int y = y0; y < y1; y++) {
-    const Tap& ty = rows_[static_cast<std::size_t>(y)];
-    const uint8_t* upper = src + static_cast<std::size_t>(ty.first) * srcW_;
-    const uint8_t* lower = src + static_cast<std::size_t>(ty.second) * srcW_;
-    uint32_t* line = out + static_cast<std::size_t>(y) * pitch;
-    const uint32_t wy = static_cast<uint32_t>(ty.weight);
+  const int n = x1 - x0;
+  if (n <= 0 || y1 <= y0) return {x0, y0, 0, 0};
+
+  // One source row scaled across to the destination's columns x0..x1.
+  auto scaleRow = [&](int srcRow, uint32_t* to) {
+    const uint8_t* from = src + static_cast<std::size_t>(srcRow) * srcW_;
+    if (identityColumns_) {
+      for (int x = x0; x < x1; x++) to[x - x0] = native[from[x]];
+      return;
+    }
     for (int x = x0; x < x1; x++) {
-      const Tap& tx = columns_[static_cast<std::size_t>(x)];
-      uint8_t p00 = upper[tx.first], p01 = upper[tx.second];
-      uint8_t p10 = lower[tx.first], p11 = lower[tx.second];
-      if (p00 == p01 && p00 == p10 && p00 == p11) {
-        line[x] = native[p00];
+      const Tap& t = columns_[static_cast<std::size_t>(x)];
+      uint8_t a = from[t.first], b = from[t.second];
+      if (a == b || t.weight == 0) {
+        to[x - x0] = native[a];
         continue;
       }
-      // Weights of the four pixels, summing to 65536.
-      const uint32_t wx = static_cast<uint32_t>(tx.weight);
-      uint32_t w00 = (256 - wx) * (256 - wy), w01 = wx * (256 - wy);
-      uint32_t w10 = (256 - wx) * wy, w11 = wx * wy;
-      auto mix = [&](const uint32_t* channel) {
-        return (channel[p00] * w00 + channel[p01] * w01 + channel[p10] * w10 + channel[p11] * w11 +
-                32768) >> 16;
-      };
-      line[x] = pack(mix(red), mix(green), mix(blue));
+      const uint32_t wb = static_cast<uint32_t>(t.weight), wa = 256 - wb;
+      to[x - x0] = pack((red[a] * wa + red[b] * wb + 128) >> 8, (green[a] * wa + green[b] * wb + 128) >> 8,
+                        (blue[a] * wa + blue[b] * wb + 128) >> 8);
     }
+  };
+  // Rows between two source rows blend two scaled rows; the two most recent are kept.
+  std::vector<uint32_t> rows;
+  int rowOf[2] = {-1, -1};
+  auto scaledRow = [&](int srcRow, int keep) -> const uint32_t* {
+    if (rows.empty()) rows.resize(2 * static_cast<std::size_t>(n));
+    for (int slot = 0; slot < 2; slot++)
+      if (rowOf[slot] == srcRow) return rows.data() + static_cast<std::size_t>(slot) * n;
+    int slot = rowOf[0] == keep ? 1 : 0;
+    rowOf[slot] = srcRow;
+    uint32_t* to = rows.data() + static_cast<std::size_t>(slot) * n;
+    scaleRow(srcRow, to);
+    return to;
+  };
+  int pureRow = -1;
+  const uint32_t* pureLine = nullptr;
+  for (int y = y0; y < y1; y++) {
+    const Tap& t = rows_[static_cast<std::size_t>(y)];
+    uint32_t* line = out + static_cast<std::size_t>(y) * pitch + x0;
+    if (t.weight == 0 || t.first == t.second) {
+      // A row of one source row: copied from the row above when that shows the same,
+      // else converted straight into place (same columns) or taken from the kept rows.
+      if (t.first == pureRow) {
+        std::memcpy(line, pureLine, static_cast<std::size_t>(n) * 4);
+      } else if (identityColumns_) {
+        scaleRow(t.first, line);
+      } else {
+        std::memcpy(line, scaledRow(t.first, -1), static_cast<std::size_t>(n) * 4);
+      }
+      pureRow = t.first;
+      pureLine = line;
+      continue;
+    }
+    const uint32_t* lower = scaledRow(t.second, t.first);
+    const uint32_t* upper = scaledRow(t.first, t.second);
+    const uint32_t wb = static_cast<uint32_t>(t.weight), wa = 256 - wb;
+    const auto* a = reinterpret_cast<const uint8_t*>(upper);
+    const auto* b = reinterpret_cast<const uint8_t*>(lower);
+    auto* to = reinterpret_cast<uint8_t*>(line);
+    for (int i = 0; i < 4 * n; i++) to[i] = static_cast<uint8_t>((a[i] * wa + b[i] * wb + 128) >> 8);
   }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return {x0, y0, n, y1 - y0};
 }

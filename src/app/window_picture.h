@@ -54,4 +54,5 @@ class PictureScaler {
   static std::vector<Tap> Taps(int srcN, int destN);
   int srcW_ = 0, srcH_ = 0;
   std::vector<Tap> columns_, rows_;
+  bool identityColumns_ = false;
 };
