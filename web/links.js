@@ -25,7 +25,7 @@ function placeLinkedProgram(wanted, bytes) {
 function startWithLinkedProgram(wanted, bytes) {
   const name = placeLinkedProgram(wanted, bytes);
   if (!name) {
-    showMessage(texts.linkBadName(wanted), true);
+    showMessage(texts.linkNoFreeName(wanted), true);
     return [];
   }
   showMessage(name === wanted ? texts.linkProgram(name) : texts.linkRenamed(name, wanted), false);

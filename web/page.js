@@ -23,6 +23,8 @@ const texts = {
     'anderem Inhalt): ENTER lädt es.',
   linkBad: 'Der Link enthält kein gültiges Programm (#cpu= braucht 256 Byte in base64url); ' +
     'das Programm startet leer.',
+  linkNoFreeName: (name) => `Das Programm aus dem Link bekommt keinen Namen: ${name} und ` +
+    'seine Ausweichnamen (~1 bis ~9) gibt es schon mit anderem Inhalt; das Programm startet leer.',
   linkBadName: (name) => `Der Link nennt einen ungültigen Dateinamen (${name}); ` +
     'das Programm startet leer.',
   programForeign: 'Programme werden nur von dieser Seite geladen (?program=); ' +
@@ -100,8 +102,6 @@ function toggleFullscreen() {
 // ---- the side of the program's console back end ----
 const page = {
   events: [],          // key events not yet taken by the program
-  received: 0,         // events the page got
-  taken: 0,            // events the program took
   waiter: null,        // wakes the program's key wait
   waiting: false,      // the program waits for a key with nothing pending
   polling: false,      // the program looks for a key with nothing pending
@@ -113,7 +113,6 @@ const page = {
   firstFrameMs: null,  // time of the first picture since the page started loading
   lastEventAt: null,   // time of the newest key event
   waitingSince: null,  // time the program began its present key wait
-  framesShown: 0,
 
   showFrame(pixels, width, height, factor) {
     if (canvas.width !== width || canvas.height !== height) {
@@ -125,7 +124,6 @@ const page = {
     }
     const view = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
     context.putImageData(new ImageData(view, width, height), 0, 0);
-    page.framesShown++;
     if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
   },
 
@@ -149,7 +147,6 @@ const page = {
 
   takeEvents() {
     const text = page.events.join('\n');
-    page.taken += page.events.length;
     page.events.length = 0;
     return text;
   },
@@ -184,7 +181,6 @@ window.cpusimPage = page;
 
 function pushEvent(line) {
   page.events.push(line);
-  page.received++;
   page.lastEventAt = performance.now();
   page.waiting = false;
   page.polling = false;

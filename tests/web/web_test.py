@@ -322,6 +322,30 @@ class Links(PageCase):
         finally:
             other.close()
 
+    def test_linked_program_never_replaces_a_different_file(self):
+        programs = []
+        for text in ('MOV A,01\n', 'MOV A,02\n'):
+            source = os.path.join(self.work, 'kept.txt')
+            with open(source, 'w') as f:
+                f.write(text)
+            image = os.path.join(self.work, 'KEPT.CPU')
+            subprocess.run([CPUSIM, '--asm', source, '-o', image], check=True,
+                           stdout=subprocess.DEVNULL)
+            with open(image, 'rb') as f:
+                programs.append(f.read())
+        links = ['#cpu=' + base64.urlsafe_b64encode(p).decode().rstrip('=') + '&name=kept'
+                 for p in programs]
+        self.open(fragment=links[0])
+        self.keys('ENTER')
+        self.assertEqual(bytes(self.page_state()['memory']), programs[0])
+        self.open(fragment=links[1])
+        self.assertIn('KEPT~1.CPU', self.page_state()['message'])
+        self.keys('ENTER')
+        state = self.page_state()
+        self.assertEqual((state['name'], bytes(state['memory'])), ('KEPT~1.CPU', programs[1]))
+        self.open(fragment=links[0])  # the first is still there under its own name
+        self.assertIn('als KEPT.CPU bereit', self.page_state()['message'])
+
     def test_same_site_program_address_loads_it(self):
         source = os.path.join(self.work, 'example.txt')
         with open(source, 'w') as f:
