@@ -25,7 +25,7 @@ run: build
 
 test: deps web
 	CXX=clang++ cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCPUSIM_SANITIZE=ON \
-	  -DCPUSIM_FUZZ=ON -DCPUSIM_BENCH=OFF -DCPUSIM_WEB_SITE=$(abspath $(WEB_BUILD))/site >/dev/null
+	  -DCPUSIM_FUZZ=ON -DCPUSIM_BENCH=OFF -DCPUSIM_WEB_BUILD=$(abspath $(WEB_BUILD)) >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 

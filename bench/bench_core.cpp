@@ -1,6 +1,8 @@
 // The machine core per instruction: PlanMicroOperations (with its AluOperate)
-// over a mix of all 256 opcodes. Target: over 100 million instructions per
-// second on one core.
+// over a mix of all 256 opcodes, and RunProgram on a loop over registers,
+// memory operands, immediates and jumps, inside the process (the batch
+// runner's loop without process start and output). Target: over 100 million
+// instructions per second on one core.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -8,6 +10,8 @@
 
 #include "core/alu.h"
 #include "core/planner.h"
+#include "core/program_run.h"
+#include "edit/listing.h"
 
 namespace {
 
@@ -49,5 +53,31 @@ void BM_AluOperate(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AluOperate);
+
+// MOV B,80; ADD A,03; MOV [B],A; ADD C,[B]; XOR D,[90]; MOV [91],A; INC B;
+// OR B,80; CMP A,C; JNZ 03; JMP 03: never reaches the program end.
+void BM_RunProgram(benchmark::State& state) {
+  const uint8_t code[] = {0x4B, 0x80, 0x63, 0x03, 0x45, 0x71, 0xDF, 0x90, 0x3B,
+                          0x91, 0x22, 0xAB, 0x80, 0xE4, 0x13, 0x03, 0x1B, 0x03};
+  ResetMachine();
+  machine.memory[0] = sizeof code;
+  for (std::size_t i = 0; i < sizeof code; ++i) machine.memory[i + 1] = code[i];
+  ResetListing();
+  RebuildListing();
+  machine.current[SlotIP] = 1;
+  constexpr long Instructions = 1'000'000;
+  for (auto _ : state) {
+    const ProgramOutcome run = RunProgram(machine, listingTable, Instructions);
+    if (run.executed != Instructions || run.error != 0) {
+      state.SkipWithError("the loop did not run to its limit");
+      break;
+    }
+    benchmark::DoNotOptimize(machine.current);
+  }
+  state.counters["instructions/s"] = benchmark::Counter(
+      static_cast<double>(Instructions) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunProgram)->Unit(benchmark::kMillisecond);
 
 }  // namespace

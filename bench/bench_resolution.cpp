@@ -1,8 +1,8 @@
 // CPU time of the picture at resolution factors 1, 2 and 3: one value marker
-// slide step (puts and gets of k-times images), the same step with its present
-// conversion, and drawing the whole Befehlsbearbeitung picture (diagram,
-// register values, memory windows). The "pause_percent" counter shows the CPU
-// time of one unit as a percentage of the marker's 25 ms pause.
+// slide step (puts and gets of k-times images) and drawing the whole
+// Befehlsbearbeitung picture (diagram and register values). The "pause_percent" counter shows the CPU
+// time of one unit as a percentage of the marker's 25 ms pause. Fixed
+// iteration counts, so the time of a whole run of one benchmark follows its work.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -11,7 +11,6 @@
 #include "diagram/blocks.h"
 #include "diagram/fields.h"
 #include "diagram/marker.h"
-#include "edit/memwindows.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
@@ -48,13 +47,6 @@ void DrawPicture() {
   ShowOpcodeAndMnemonic(1, 0x43, "MOV A,4B");
 }
 
-struct ConvertingConsole : ConsoleBackend {
-  std::vector<uint32_t> rgb;
-  void Present() override { FrameToRgb(rgb.data()); }
-  void WaitForInput(bool) override {}
-  void Pause(int) override {}
-};
-
 double CpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -78,24 +70,7 @@ void BM_SlideStepAtFactor(benchmark::State& state) {
   }
   SetCounters(state, CpuSeconds() - start, StepsPerSlide);
 }
-BENCHMARK(BM_SlideStepAtFactor)->Arg(1)->Arg(2)->Arg(3);
-
-void BM_SlideStepWithPresentAtFactor(benchmark::State& state) {
-  StartScreen(static_cast<int>(state.range(0)));
-  DrawPicture();
-  ConvertingConsole console;
-  console.rgb.resize(static_cast<size_t>(FrameWidth()) * FrameHeight());
-  SetConsoleBackend(&console);
-  const double start = CpuSeconds();
-  for (auto _ : state) {
-    SlideMarkerX(0, 200, 505, 0xA5);
-    benchmark::DoNotOptimize(console.rgb.data());
-  }
-  const double cpu = CpuSeconds() - start;
-  SetConsoleBackend(nullptr);
-  SetCounters(state, cpu, StepsPerSlide);
-}
-BENCHMARK(BM_SlideStepWithPresentAtFactor)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_SlideStepAtFactor)->Arg(1)->Arg(2)->Arg(3)->Iterations(2000);
 
 void BM_DrawPictureAtFactor(benchmark::State& state) {
   StartScreen(static_cast<int>(state.range(0)));
@@ -106,6 +81,6 @@ void BM_DrawPictureAtFactor(benchmark::State& state) {
   }
   SetCounters(state, CpuSeconds() - start, 1);
 }
-BENCHMARK(BM_DrawPictureAtFactor)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_DrawPictureAtFactor)->Arg(1)->Arg(2)->Arg(3)->Iterations(300);
 
 }  // namespace

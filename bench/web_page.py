@@ -61,27 +61,32 @@ def main():
     try:
         page.call('Network.enable')
         page.call('Network.setCacheDisabled', cacheDisabled=True)
-        first = []
-        for _ in range(args.loads):
-            page.navigate(server.base + 'index.html')
-            page.wait_idle()
-            first.append(page.evaluate('cpusimPage.firstFrameMs'))
-        print(f'first picture after the page starts loading, ms: {spread(first)} (budget 300)')
-
         step_ms = (pauses_ms(args.cpusim, AT_FIRST_STEP + ' F2 F2') -
                    pauses_ms(args.cpusim, AT_FIRST_STEP + ' F2'))
-        ratios = []
-        for _ in range(args.steps):
-            page.navigate(server.base + 'index.html')
-            page.wait_idle()
-            page.type_script(AT_FIRST_STEP + ' F2')
-            page.wait_idle()
-            page.type_script('F2')
-            page.wait_idle()
-            took = page.evaluate('cpusimPage.waitingSince - cpusimPage.lastEventAt')
-            ratios.append(took / step_ms)
-        print(f'Schritt at real pace / its pauses ({step_ms} ms): {spread(ratios, 4)} '
-              f'(budget 1.02)')
+        # A window for resolution factor 1, then one for factor 2.
+        for width, height in ((1000, 560), (1400, 1100)):
+            page.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                      deviceScaleFactor=1, mobile=False)
+            first = []
+            for _ in range(args.loads):
+                page.navigate(server.base + 'index.html')
+                page.wait_idle()
+                first.append(page.evaluate('cpusimPage.firstFrameMs'))
+            k = page.evaluate("document.getElementById('screen').width") // 640
+            print(f'factor {k}: first picture after the page starts loading, ms: {spread(first)} '
+                  '(budget 300)')
+            ratios = []
+            for _ in range(args.steps):
+                page.navigate(server.base + 'index.html')
+                page.wait_idle()
+                page.type_script(AT_FIRST_STEP + ' F2')
+                page.wait_idle()
+                page.type_script('F2')
+                page.wait_idle()
+                took = page.evaluate('cpusimPage.waitingSince - cpusimPage.lastEventAt')
+                ratios.append(took / step_ms)
+            print(f'factor {k}: Schritt at real pace / its pauses ({step_ms} ms): '
+                  f'{spread(ratios, 4)} (budget 1.02)')
     finally:
         page.close()
         server.close()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "text/texts.h"
 
 namespace {
 
@@ -91,33 +92,33 @@ TEST_P(AsmBad, IsReported) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, AsmBad,
     ::testing::Values(
-        BadCase{"UnknownJumpTarget", "INC A\nJNZ loop\n", "2: the name LOOP is not defined"},
+        BadCase{"UnknownJumpTarget", "INC A\nJNZ loop\n", "2: Der Name LOOP ist nicht definiert !"},
         BadCase{"LongUnknownNameCut", "JMP " + std::string(3000000, 'Q') + "\n",
-                "1: the name " + std::string(60, 'Q') + "... is not defined"},
-        BadCase{"UnknownConstant", "MOV A,[table]\n", "1: the name TABLE is not defined"},
-        BadCase{"UnknownInADataLine", "90: 01 nowhere\n", "1: the name nowhere is not defined"},
-        BadCase{"UnknownInAConstant", "x = y\ny = 01\n", "1: the name y is not defined"},
+                "1: Der Name " + std::string(60, 'Q') + "... ist nicht definiert !"},
+        BadCase{"UnknownConstant", "MOV A,[table]\n", "1: Der Name TABLE ist nicht definiert !"},
+        BadCase{"UnknownInADataLine", "90: 01 nowhere\n", "1: Der Name nowhere ist nicht definiert !"},
+        BadCase{"UnknownInAConstant", "x = y\ny = 01\n", "1: Der Name y ist nicht definiert !"},
         BadCase{"LabelTwice", "loop: INC A\nLOOP: INC B\n",
-                "2: the name LOOP is defined twice (first in line 1)"},
+                "2: Der Name LOOP ist schon in Zeile 1 definiert !"},
         BadCase{"ConstantAndLabel", "x = 05\nINC A\nx:\n",
-                "3: the name x is defined twice (first in line 1)"},
+                "3: Der Name x ist schon in Zeile 1 definiert !"},
         BadCase{"EarlierUnknownNameBeforeLaterBadLine", "JMP away\nMOV X,1\n",
-                "1: the name AWAY is not defined"},
+                "1: Der Name AWAY ist nicht definiert !"},
         BadCase{"BadLineBeforeTheLabelUsedAboveIt", "JMP end\nMOV X,1\nend:\n",
                 "2: Der Befehl MOV X,1 ist nicht definiert !"},
         BadCase{"LaterErrorsDoNotReplaceTheFirst", "MOV X,1\nx:\nx:\n",
                 "1: Der Befehl MOV X,1 ist nicht definiert !"},
         BadCase{"EarlierBadLineBeforeUnknownName", "MOV X,1\nJMP away\n",
                 "1: Der Befehl MOV X,1 ist nicht definiert !"},
-        BadCase{"RegisterLetterAsName", "b = 05\n", "1: b is a register and cannot be a name"},
-        BadCase{"HexValueAsName", "AB = 05\n", "1: AB is a hexadecimal value and cannot be a name"},
+        BadCase{"RegisterLetterAsName", "b = 05\n", "1: b ist ein Register und kann kein Name sein !"},
+        BadCase{"HexValueAsName", "AB = 05\n", "1: AB ist ein Hexadezimalwert und kann kein Name sein !"},
         BadCase{"BadConstantValue", "x = 5\n", "1: Der eingegebene Hexadezimalwert 5 ist nicht gültig !"},
-        BadCase{"NoName", "1x = 05\n", "1: 1x is no name (a letter or _ first, then letters, digits and _)"},
+        BadCase{"NoName", "1x = 05\n", "1: 1x ist kein Name (zuerst ein Buchstabe oder _, dann Buchstaben, Ziffern, _) !"},
         BadCase{"BadInstructionAfterLabel", "here: MOV X,1\n",
                 "1: Der Befehl MOV X,1 ist nicht definiert !"},
-        BadCase{"CodeLinePastCodesegment", "CODE 7F: 01 02\n", "1: the 2 bytes from 7F run past 7Fh"},
+        BadCase{"CodeLinePastCodesegment", "CODE 7F: 01 02\n", "1: Die Bytes ab 7F reichen über 7Fh hinaus !"},
         BadCase{"CodeLineInDatensegment", "CODE 80: 01\n",
-                "1: CODE lines set the bytes 00..7F; 80 belongs to a data line"},
+                "1: CODE-Zeilen setzen die Bytes 00..7F, 80 gehört in eine Datenzeile !"},
         BadCase{"DataLineBelowDatensegment", "10: 01\n",
                 "1: Die gewählte Adresse liegt nicht im Datensegment (80h...FFh) !"},
         BadCase{"CrOnlyLineNumbers", "INC A\rINC B\rMOV X,1\r", "3: Der Befehl MOV X,1 ist nicht definiert !"},
@@ -132,5 +133,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LongHexWordCut", "80: 1" + std::string(100, 'G') + "\n",
                 "1: Der eingegebene Hexadezimalwert 1" + std::string(59, 'G') + "... ist nicht gültig !"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST(AsmEnglish, NameMessagesFollowTheLanguage) {
+  ASSERT_TRUE(SetLanguage("en"));
+  const struct {
+    std::string source, message;
+  } cases[] = {
+      {"JNZ loop\n", "s.asm:1: The name LOOP is not defined !"},
+      {"x:\nx = 01\n", "s.asm:2: The name x is already defined in line 1 !"},
+      {"c = 01\n", "s.asm:1: c is a register and cannot be a name !"},
+      {"FE: 01 02 03\n", "s.asm:1: The bytes from FE run past FFh !"},
+      {"CODE 90: 01\n", "s.asm:1: CODE lines set the bytes 00..7F, 90 belongs in a data line !"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_FALSE(AssembleSource("s.asm", c.source, image, error));
+    EXPECT_EQ(error, c.message);
+  }
+  ResetTexts();
+}
 
 }  // namespace

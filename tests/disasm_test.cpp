@@ -13,6 +13,7 @@
 
 #include "app/batch.h"
 #include "core/mnemonic.h"
+#include "text/texts.h"
 
 namespace {
 
@@ -100,15 +101,15 @@ TEST(Disasm, InventsLabelsForJumpTargetsAndMarksThem) {
       Image({{0, 0x0B}, {1, 0x43}, {2, 0x00}, {3, 0x20}, {4, 0xE3}, {5, 0x05}, {6, 0x13},
              {7, 0x03}, {8, 0x17}, {9, 0x0C}, {0x0A, 0x1B}, {0x0B, 0x02}, {0x81, 0x07}});
   EXPECT_EQ(DisassembleImage(image, "LOOP.CPU"),
-            "; LOOP.CPU as a source: cpusim --asm gives back the same 256 bytes.\n"
-            "; The labels L.. are invented for the jump targets (L and the target's address).\n"
+            "; LOOP.CPU als Quelltext: cpusim --asm macht daraus dieselben 256 Bytes.\n"
+            "; Die Marken L.. sind für die Sprungziele erfunden (L und die Zieladresse).\n"
             "        MOV A,00      ; 01\n"
-            "L03:    INC A         ; 03, invented label\n"
+            "L03:    INC A         ; 03, erfundene Marke\n"
             "        CMP A,05      ; 04\n"
             "        JNZ L03       ; 06\n"
             "        JZ L0C        ; 08\n"
             "        JMP 02        ; 0A\n"
-            "L0C:                  ; 0C, invented label behind the program end\n"
+            "L0C:                  ; 0C, erfundene Marke hinter dem Programmende\n"
             "; Datensegment:\n"
             "81: 07\n");
 }
@@ -117,12 +118,23 @@ TEST(Disasm, WritesCodeLinesForWhatInstructionsCannotGive) {
   const std::vector<uint8_t> image =
       Image({{0, 0x05}, {1, 0x20}, {2, 0x00}, {3, 0x0C}, {0x12, 0x33}, {0x13, 0x44}});
   EXPECT_EQ(DisassembleImage(image, "ODD.CPU"),
-            "; ODD.CPU as a source: cpusim --asm gives back the same 256 bytes.\n"
+            "; ODD.CPU als Quelltext: cpusim --asm macht daraus dieselben 256 Bytes.\n"
             "        INC A         ; 01\n"
-            "; Program end and Codesegment bytes that no instruction line gives:\n"
+            "; Programmende und Bytes des Codesegments, die keine Befehlszeile ergibt:\n"
             "CODE 00: 05\n"
             "CODE 03: 0C\n"
             "CODE 12: 33 44\n");
+}
+
+TEST(Disasm, EnglishComments) {
+  ASSERT_TRUE(SetLanguage("en"));
+  EXPECT_EQ(DisassembleImage(Image({{0, 2}, {1, 0x1B}, {2, 0x01}, {0x80, 0x05}}), "J.CPU"),
+            "; J.CPU as a source: cpusim --asm gives back the same 256 bytes.\n"
+            "; The labels L.. are invented for the jump targets (L and the target's address).\n"
+            "L01:    JMP L01       ; 01, invented label\n"
+            "; Data segment:\n"
+            "80: 05\n");
+  ResetTexts();
 }
 
 TEST(Disasm, CommandLineRoundTrip) {

@@ -415,7 +415,9 @@ TEST_F(DosFilesTest, ReplaceFileContentsFollowsWhatSitsAtThePath) {
     ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'/*").c_str()), 0);
     c.prepare();
     EXPECT_EQ(ReplaceFileContents(Path("target"), bytes, sizeof bytes), c.result);
-    if (c.target) EXPECT_EQ(Read(c.target), c.content);
+    if (c.target) {
+      EXPECT_EQ(Read(c.target), c.content);
+    }
     struct stat st;
     ASSERT_EQ(lstat(Path("target").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & S_IFMT, c.kind);

@@ -171,7 +171,9 @@ TEST_F(EnglishBatch, RunPrintsEnglishMicroStepsAndLastLines) {
     std::string text = out.str();
     text.pop_back();
     EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.lastLine);
-    if (c.exitCode == 0) EXPECT_NE(text.find("    Memory -> Instr.reg.\n"), std::string::npos) << text;
+    if (c.exitCode == 0) {
+      EXPECT_NE(text.find("    Memory -> Instr.reg.\n"), std::string::npos) << text;
+    }
   }
 }
 

@@ -73,7 +73,7 @@ RunResult RunProgram(const std::string& program, long steps) {
   RunResult result;
   const std::string image = Read(program);
   for (std::size_t a = 0; a < image.size(); ++a) {
-    char key[8], value[4];
+    char key[24], value[4];
     std::snprintf(key, sizeof key, "[%02zX]", a);
     std::snprintf(value, sizeof value, "%02X", static_cast<unsigned char>(image[a]));
     result.values[key] = value;

@@ -122,7 +122,9 @@ TEST_F(FilesTest, RefusedLoadsKeepTheOldProgram) {
     SCOPED_TRACE(c.what);
     Restart();
     if (*c.fileName) WriteFile(c.fileName, c.content);
-    if (std::string(c.what) == "a FIFO") ASSERT_EQ(mkfifo((dir + "PIPE.CPU").c_str(), 0644), 0);
+    if (std::string(c.what) == "a FIFO") {
+      ASSERT_EQ(mkfifo((dir + "PIPE.CPU").c_str(), 0644), 0);
+    }
     HoldOldProgram();
     const Bytes before = Memory();
     const ListingTable listingBefore = listingTable;

@@ -50,7 +50,8 @@ Ink InkIn(int from, int to) {
   return moved;
 }
 
-// The form of `c`: alone, or the first of "c c" narrowed to four fifths.
+// The form of `c`: alone, or the first of "c c" narrowed to four fifths, as a
+// line too wide for its place is.
 Ink FormOf(char c, const GlyphCase& gc) {
   SetFillStyle(SolidFill, 0);
   Bar(0, 0, GetMaxX(), GetMaxY());
@@ -61,9 +62,10 @@ Ink FormOf(char c, const GlyphCase& gc) {
   const int advance = TextWidth(one);
   if (!gc.narrowed) {
     OutTextXY(kX, kY, one);
-  } else {
+  } else {  // as a menu line or a value text too wide for its place
     const std::string line = one + " " + one;
-    OutTextNarrowed(kX, kY, line, TextWidth(line) * 4 / 5);
+    const int width = (TextWidth(line) * 4 + 4) / 5;  // the most a line is narrowed
+    OutTextFitted(kX, kY, width, line, TextSizeFor(static_cast<uint8_t>(gc.size)));
   }
   return InkIn(kX - 4, kX + advance - 1);
 }

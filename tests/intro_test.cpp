@@ -304,7 +304,9 @@ TEST(IntroText, PagesShowTheReferenceLines) {
     const std::vector<std::string> lines =
         s.State()["menuLines"].get<std::vector<std::string>>();
     for (const ReferencePageLine& r : referencePageLines)
-      if (r.page == page) EXPECT_EQ(lines.at(r.line), r.text) << "line " << r.line;
+      if (r.page == page) {
+        EXPECT_EQ(lines.at(r.line), r.text) << "line " << r.line;
+      }
     // Page 5 reveals its buses on two keys before it turns.
     s.Send(page == 4 ? "PGDN SPACE SPACE" : "PGDN");
   }

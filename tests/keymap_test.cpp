@@ -61,7 +61,9 @@ TEST(KeyMap, CharactersGiveCodePage437Bytes) {
     uint8_t byte = 0;
     bool found = DosByteForCodepoint(cp, byte);
     EXPECT_EQ(found, expected >= 0) << std::hex << cp;
-    if (found) EXPECT_EQ(byte, expected) << std::hex << cp;
+    if (found) {
+      EXPECT_EQ(byte, expected) << std::hex << cp;
+    }
   }
 }
 

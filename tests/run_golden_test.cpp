@@ -48,6 +48,13 @@ std::vector<GoldenRun> EveryOpcode(uint8_t second, const std::string& set) {
   return runs;
 }
 
+// INC A from 01h to 7Eh, then INC [80] at 7Fh, the last Codesegment address.
+std::vector<uint8_t> LastAddressCode() {
+  std::vector<uint8_t> code(0x7E, 0x20);
+  code.push_back(0x27);
+  return code;
+}
+
 std::vector<NamedRuns> Table() {
   return {
       {"loop_trace", {{kLoop, kData, 400, false, false, ""}}},
@@ -82,6 +89,8 @@ std::vector<NamedRuns> Table() {
         {{0x20}, {}, 1, false, false, ""},
         {{0x20, 0x1B, 0x01}, {}, 5, false, false, "a=ff"},
         {{}, {}, -1, true, false, ""}}},
+      // INC [80] at 7Fh changes its own second byte; its line shows the byte it was fetched with.
+      {"last_code_address", {{LastAddressCode(), {{0x80, 0x80}}, -1, false, false, ""}}},
       {"every_opcode_data", EveryOpcode(0x90, "A=5A,B=85,C=0F,D=F0,F=00")},
       {"every_opcode_code", EveryOpcode(0x01, "A=01,B=85,C=80,D=FF,F=89")},
   };

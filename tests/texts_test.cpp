@@ -52,7 +52,9 @@ TEST(TextTables, NoLanguageLeavesAGermanTextEmpty) {
       for (const TextEntry& e : table) {
         const std::string* text = TxIn(language.code, e.key);
         ASSERT_NE(text, nullptr) << language.code << " " << e.key;
-        if (*e.text) EXPECT_FALSE(text->empty()) << language.code << " " << e.key;
+        if (*e.text) {
+          EXPECT_FALSE(text->empty()) << language.code << " " << e.key;
+        }
       }
 }
 

@@ -1,6 +1,7 @@
 // The page around the program: settings from the address, the canvas, the
-// keys, the program directory in the browser's storage, files in and out,
-// links that carry a program, and the question before leaving.
+// page's side of the console back end, the keys, the page controls, the
+// question before leaving, and the start. files.js keeps the program
+// directory, links.js reads and makes program links.
 'use strict';
 
 // The page's own texts.
@@ -22,6 +23,8 @@ const texts = {
     'anderem Inhalt): ENTER lädt es.',
   linkBad: 'Der Link enthält kein gültiges Programm (#cpu= braucht 256 Byte in base64url); ' +
     'das Programm startet leer.',
+  linkNoFreeName: (name) => `Das Programm aus dem Link bekommt keinen Namen: ${name} und ` +
+    'seine Ausweichnamen (~1 bis ~9) gibt es schon mit anderem Inhalt; das Programm startet leer.',
   linkBadName: (name) => `Der Link nennt einen ungültigen Dateinamen (${name}); ` +
     'das Programm startet leer.',
   programForeign: 'Programme werden nur von dieser Seite geladen (?program=); ' +
@@ -32,6 +35,7 @@ const texts = {
     'das Programm startet leer.',
   noStorage: 'Der Browser bietet keinen Speicher für Dateien; SPEICHERN gilt nur bis zum Neuladen.',
   ended: 'cpusim wurde beendet. Neu laden startet es wieder.',
+  failed: (what) => `cpusim ist mit einem Fehler abgebrochen (${what}). Neu laden startet es wieder.`,
   toEga: 'EGA (640 × 350)',
   toVga: 'VGA (640 × 480)',
 };
@@ -63,12 +67,27 @@ function showMessage(text, isError) {
 }
 
 // ---- the canvas: whole factors of device pixels where they fit, letterboxed ----
+// The picture's size in the program's coordinates; the canvas has k times its pixels.
+const picture = { width: 640, height: settings.ega ? 350 : 480 };
+
+// Largest whole factor of device pixels at which the picture fits the stage (0: none fits).
+function wholeFactor() {
+  const ratio = window.devicePixelRatio || 1;
+  return Math.floor(Math.min(stage.clientWidth * ratio / picture.width,
+    stage.clientHeight * ratio / picture.height));
+}
+
+// The resolution factor the graphics draw at: that factor, 1 to 4, taken at the start.
+function resolutionFactor() {
+  return Math.max(1, Math.min(4, wholeFactor()));
+}
+
 function fitCanvas() {
   const ratio = window.devicePixelRatio || 1;
-  const w = canvas.width, h = canvas.height;
-  const roomW = stage.clientWidth, roomH = stage.clientHeight;
-  const factor = Math.floor(Math.min(roomW * ratio / w, roomH * ratio / h));
-  const scale = factor >= 1 ? factor / ratio : Math.min(roomW / w, roomH / h);
+  const w = picture.width, h = picture.height;
+  const factor = wholeFactor();
+  const scale = factor >= 1 ? factor / ratio
+    : Math.min(stage.clientWidth / w, stage.clientHeight / h);
   canvas.style.width = `${w * scale}px`;
   canvas.style.height = `${h * scale}px`;
 }
@@ -83,10 +102,9 @@ function toggleFullscreen() {
 // ---- the side of the program's console back end ----
 const page = {
   events: [],          // key events not yet taken by the program
-  received: 0,         // events the page got
-  taken: 0,            // events the program took
   waiter: null,        // wakes the program's key wait
   waiting: false,      // the program waits for a key with nothing pending
+  polling: false,      // the program looks for a key with nothing pending
   syncing: false,      // files are being written to the browser's storage
   ended: false,
   changed: false,      // program changed since the last file action
@@ -95,17 +113,17 @@ const page = {
   firstFrameMs: null,  // time of the first picture since the page started loading
   lastEventAt: null,   // time of the newest key event
   waitingSince: null,  // time the program began its present key wait
-  framesShown: 0,
 
-  showFrame(pixels, width, height) {
+  showFrame(pixels, width, height, factor) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      picture.width = width / factor;
+      picture.height = height / factor;
       fitCanvas();
     }
     const view = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
     context.putImageData(new ImageData(view, width, height), 0, 0);
-    page.framesShown++;
     if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
   },
 
@@ -114,11 +132,13 @@ const page = {
     return new Promise((resolve) => {
       let timer = null;
       page.waiting = timeoutMs < 0;
+      page.polling = !page.waiting;
       if (page.waiting) page.waitingSince = performance.now();
       page.waiter = () => {
         if (timer !== null) clearTimeout(timer);
         page.waiter = null;
         page.waiting = false;
+        page.polling = false;
         resolve();
       };
       if (timeoutMs >= 0) timer = setTimeout(page.waiter, timeoutMs);
@@ -127,7 +147,6 @@ const page = {
 
   takeEvents() {
     const text = page.events.join('\n');
-    page.taken += page.events.length;
     page.events.length = 0;
     return text;
   },
@@ -151,18 +170,20 @@ const page = {
     keepFiles();
   },
 
-  // The program waits for a key, every event is taken and the files are kept (for drivers).
+  // The program waits or looks for a key, every event is taken and the files are kept
+  // (for drivers; the page's scripts run only while the program waits for something).
   idle() {
-    return (page.waiting || page.ended) && page.events.length === 0 && !page.syncing;
+    return (page.waiting || page.polling || page.ended) && page.events.length === 0 &&
+      !page.syncing;
   },
 };
 window.cpusimPage = page;
 
 function pushEvent(line) {
   page.events.push(line);
-  page.received++;
   page.lastEventAt = performance.now();
   page.waiting = false;
+  page.polling = false;
   if (page.waiter) page.waiter();
 }
 
@@ -200,321 +221,7 @@ function onKeyDown(event) {
 }
 document.addEventListener('keydown', onKeyDown);
 
-// ---- the program directory in the browser's storage ----
-// Each file is one IndexedDB record (name: bytes and time). A page writes only
-// the files it changed itself, so pages open in several tabs never remove or
-// turn back each other's files; a page coming to the front takes in what the
-// others wrote meanwhile.
-const storage = {
-  db: null,
-  kept: new Map(),  // name: "size:time" of the file as last written to or read from the store
-  again: false,     // files changed while a write was under way
-};
-
-function fs() { return window.Module.FS; }
-
-function directoryNames() {
-  return fs().readdir(programDir).filter((n) => n !== '.' && n !== '..' &&
-    fs().isFile(fs().stat(`${programDir}/${n}`).mode)).sort();
-}
-
-function fileStamp(name) {
-  const st = fs().stat(`${programDir}/${name}`);
-  return `${st.size}:${st.mtime.getTime()}`;
-}
-
-function openStorage() {
-  return new Promise((resolve) => {
-    if (!window.indexedDB) {
-      resolve(null);
-      return;
-    }
-    let request;
-    try {
-      request = indexedDB.open('cpusim', 1);
-    } catch (e) {
-      resolve(null);
-      return;
-    }
-    request.onupgradeneeded = () => request.result.createObjectStore('files');
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => resolve(null);
-  });
-}
-
-function storedFiles() {
-  return new Promise((resolve) => {
-    const found = [];
-    const request = storage.db.transaction('files').objectStore('files').openCursor();
-    request.onsuccess = () => {
-      const cursor = request.result;
-      if (!cursor) {
-        resolve(found);
-        return;
-      }
-      found.push([cursor.key, cursor.value]);
-      cursor.continue();
-    };
-    request.onerror = () => resolve(found);
-  });
-}
-
-// Puts a stored file into the directory.
-function takeIn(name, record) {
-  if (typeof name !== 'string' || name === '' || name === '.' || name === '..' ||
-      name.includes('/') || !(record && record.bytes instanceof Uint8Array)) return;
-  const path = `${programDir}/${name}`;
-  fs().writeFile(path, record.bytes);
-  fs().utime(path, record.time, record.time);
-  storage.kept.set(name, fileStamp(name));
-}
-
-async function loadDirectory() {
-  storage.db = await openStorage();
-  if (!storage.db) {
-    showMessage(texts.noStorage, true);
-    return;
-  }
-  for (const [name, record] of await storedFiles()) takeIn(name, record);
-}
-
-// Takes in the files other pages stored since, unless this page changed them too.
-async function takeInOthersFiles() {
-  if (!storage.db || page.syncing || page.ended) return;
-  const local = new Set(directoryNames());
-  for (const [name, record] of await storedFiles()) {
-    const kept = storage.kept.get(name);
-    const unchangedHere = local.has(name) ? fileStamp(name) === kept : kept === undefined;
-    const newer = kept === undefined || record.time > Number(kept.split(':')[1]);
-    if (unchangedHere && newer) takeIn(name, record);
-  }
-  refreshFileList();
-}
-document.addEventListener('visibilitychange', () => {
-  if (document.visibilityState === 'visible' && window.Module && window.Module.FS) {
-    takeInOthersFiles();
-  }
-});
-
-// Writes the files changed since they were last kept.
-function keepFiles() {
-  if (!window.Module || !window.Module.FS) return;
-  const changed = directoryNames().filter((n) => storage.kept.get(n) !== fileStamp(n));
-  if (changed.length === 0) return;
-  refreshFileList();
-  if (!storage.db) return;
-  if (page.syncing) {
-    storage.again = true;
-    return;
-  }
-  page.syncing = true;
-  const done = (failed) => {
-    page.syncing = false;
-    if (failed) showMessage(texts.storageFailed, true);
-    if (storage.again) {
-      storage.again = false;
-      keepFiles();
-    }
-  };
-  try {
-    const transaction = storage.db.transaction('files', 'readwrite');
-    const stamps = changed.map((name) => [name, fileStamp(name)]);
-    for (const name of changed) {
-      const path = `${programDir}/${name}`;
-      transaction.objectStore('files').put(
-        { bytes: fs().readFile(path), time: fs().stat(path).mtime.getTime() }, name);
-    }
-    transaction.oncomplete = () => {
-      for (const [name, stamp] of stamps) storage.kept.set(name, stamp);
-      done(false);
-    };
-    transaction.onerror = () => done(true);
-    transaction.onabort = () => done(true);
-  } catch (e) {
-    done(true);
-  }
-}
-
-function refreshFileList() {
-  const select = document.getElementById('files');
-  const names = directoryNames();
-  select.replaceChildren(...(names.length ? names : [texts.noFiles]).map((n) => new Option(n, n)));
-  select.disabled = names.length === 0;
-  document.getElementById('download').disabled = names.length === 0;
-}
-
-// DOS form of a program file name: NAME.CPU with up to 8 letters, digits, _ or -.
-function programFileName(name) {
-  const m = /^([A-Za-z0-9_-]{1,8})(\.cpu)?$/i.exec(name || '');
-  return m ? `${m[1].toUpperCase()}.CPU` : null;
-}
-
-function sameBytes(a, b) {
-  return a.length === b.length && a.every((v, i) => v === b[i]);
-}
-
-// Puts a program from a link into the directory without replacing a
-// different file of the same name; returns the name it got.
-function placeLinkedProgram(wanted, bytes) {
-  const base = wanted.slice(0, -4);
-  for (let n = 0; n <= 9; n++) {
-    const name = n === 0 ? wanted : `${base.slice(0, 6)}~${n}.CPU`;
-    const path = `${programDir}/${name}`;
-    let old = null;
-    try { old = fs().readFile(path); } catch (e) { old = null; }
-    if (old && !sameBytes(old, bytes)) continue;
-    if (!old) fs().writeFile(path, bytes);
-    return name;
-  }
-  return null;
-}
-
-function startWithLinkedProgram(wanted, bytes) {
-  const name = placeLinkedProgram(wanted, bytes);
-  if (!name) {
-    showMessage(texts.linkBadName(wanted), true);
-    return [];
-  }
-  showMessage(name === wanted ? texts.linkProgram(name) : texts.linkRenamed(name, wanted), false);
-  return [`${programDir}/${name}`];
-}
-
-function decodeBase64Url(text) {
-  if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
-  const b64 = text.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice((text.length + 3) % 4);
-  try {
-    return Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-  } catch (e) {
-    return null;
-  }
-}
-
-function encodeBase64Url(bytes) {
-  return btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_')
-    .replace(/=+$/, '');
-}
-
-// The program named by the address, as arguments for the program's start.
-async function programFromAddress() {
-  if (settings.linkData !== null) {
-    const bytes = decodeBase64Url(settings.linkData);
-    if (!bytes || bytes.length !== 256) {
-      showMessage(texts.linkBad, true);
-      return [];
-    }
-    const name = settings.linkName === null ? 'NONAME.CPU' : programFileName(settings.linkName);
-    if (!name) {
-      showMessage(texts.linkBadName(settings.linkName), true);
-      return [];
-    }
-    return startWithLinkedProgram(name, bytes);
-  }
-  if (settings.programUrl !== null) {
-    let url;
-    try {
-      url = new URL(settings.programUrl, window.location.href);
-    } catch (e) {
-      url = null;
-    }
-    if (!url || url.origin !== window.location.origin) {
-      showMessage(texts.programForeign, true);
-      return [];
-    }
-    const last = url.pathname.split('/').pop();
-    let name = null;
-    try {
-      name = programFileName(decodeURIComponent(last));
-    } catch (e) {
-      name = null;  // a malformed escape
-    }
-    if (!name) {
-      showMessage(texts.linkBadName(last), true);
-      return [];
-    }
-    try {
-      const response = await fetch(url, { credentials: 'same-origin' });
-      if (!response.ok) throw new Error(`HTTP ${response.status}`);
-      const bytes = new Uint8Array(await response.arrayBuffer());
-      if (bytes.length !== 256) {
-        showMessage(texts.programBadSize(settings.programUrl, bytes.length), true);
-        return [];
-      }
-      return startWithLinkedProgram(name, bytes);
-    } catch (e) {
-      showMessage(texts.programFailed(settings.programUrl, e.message), true);
-      return [];
-    }
-  }
-  return [];
-}
-
 // ---- page controls ----
-document.getElementById('upload').addEventListener('change', async (event) => {
-  const file = event.target.files[0];
-  event.target.value = '';
-  canvas.focus();
-  if (!file) return;
-  const name = programFileName(file.name);
-  if (!name) {
-    showMessage(texts.uploadBadName(file.name), true);
-    return;
-  }
-  let bytes;
-  try {
-    bytes = new Uint8Array(await file.arrayBuffer());
-  } catch (e) {
-    showMessage(texts.readFailed(file.name), true);
-    return;
-  }
-  if (bytes.length !== 256) {
-    showMessage(texts.uploadBadSize(file.name, bytes.length), true);
-    return;
-  }
-  const path = `${programDir}/${name}`;
-  if (directoryNames().includes(name) && !window.confirm(texts.uploadReplace(name))) return;
-  fs().writeFile(path, bytes);
-  keepFiles();
-  showMessage(texts.uploadHint(name, programDir), false);
-});
-
-document.getElementById('download').addEventListener('click', () => {
-  const name = document.getElementById('files').value;
-  canvas.focus();
-  let bytes;
-  try {
-    bytes = fs().readFile(`${programDir}/${name}`);
-  } catch (e) {
-    showMessage(texts.readFailed(name), true);
-    return;
-  }
-  const a = document.createElement('a');
-  a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-  a.download = name;
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(a.href), 1000);
-});
-
-document.getElementById('copy-link').addEventListener('click', () => {
-  canvas.focus();
-  if (!page.memory || !page.name) {
-    showMessage(texts.noProgram, true);
-    return;
-  }
-  const query = new URLSearchParams(window.location.search);
-  query.delete('program');
-  const search = query.toString();
-  const base = window.location.origin + window.location.pathname + (search ? `?${search}` : '');
-  const name = page.name.replace(/\.CPU$/i, '');
-  const link = `${base}#cpu=${encodeBase64Url(page.memory)}&name=${encodeURIComponent(name)}`;
-  const field = document.getElementById('link');
-  field.value = link;
-  field.hidden = false;
-  const copied = navigator.clipboard ? navigator.clipboard.writeText(link) : Promise.reject();
-  copied.then(() => showMessage(texts.linkCopied, false), () => showMessage(texts.linkShown, false));
-});
-
 document.getElementById('fullscreen').addEventListener('click', () => {
   toggleFullscreen();
   canvas.focus();
@@ -543,6 +250,10 @@ window.Module = {
   noInitialRun: true,
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
+  onAbort: (what) => {
+    page.ended = true;
+    showMessage(texts.failed(what), true);
+  },
   cpusimPage: page,
   preRun: [() => {
     performance.mark('cpusim-prerun');
@@ -558,6 +269,7 @@ window.Module = {
         const args = [];
         if (settings.ega) args.push('--ega');
         if (settings.virtualTime) args.push('--virtual-time');
+        args.push('--factor', String(resolutionFactor()));
         window.Module.startArguments = args.concat(program);
         window.Module.removeRunDependency('program-directory');
       });
@@ -569,7 +281,5 @@ window.Module = {
     window.Module.callMain(window.Module.startArguments || []);
   },
 };
-if (settings.ega) {
-  canvas.height = 350;
-}
+canvas.height = picture.height;
 fitCanvas();

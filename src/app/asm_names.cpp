@@ -30,18 +30,15 @@ bool IsIdentifier(const std::string& word) {
   return true;
 }
 
-std::string NameWordProblem(const std::string& word) {
+NameProblem NameWordProblem(const std::string& word) {
   const std::string upper = Upper(word);
-  if (!IsIdentifier(upper))
-    return " is no name (a letter or _ first, then letters, digits and _)";
-  if (upper.size() == 1 && upper[0] >= 'A' && upper[0] <= 'D')
-    return " is a register and cannot be a name";
-  if (upper.size() == 2 && !ParseHexPair(upper).invalid)
-    return " is a hexadecimal value and cannot be a name";
-  return "";
+  if (!IsIdentifier(upper)) return NameProblem::NotIdentifier;
+  if (upper.size() == 1 && upper[0] >= 'A' && upper[0] <= 'D') return NameProblem::Register;
+  if (upper.size() == 2 && !ParseHexPair(upper).invalid) return NameProblem::HexValue;
+  return NameProblem::None;
 }
 
-bool IsNameWord(const std::string& word) { return NameWordProblem(word).empty(); }
+bool IsNameWord(const std::string& word) { return NameWordProblem(word) == NameProblem::None; }
 
 int DefineName(AsmNameTable& names, const std::string& word, uint8_t value, int line) {
   const auto [entry, added] = names.emplace(Upper(word), AsmName{value, line});

@@ -15,8 +15,9 @@ using AsmNameTable = std::map<std::string, AsmName>;  // keys in upper case
 bool IsIdentifier(const std::string& word);
 // An identifier that is not an operand already: no register letter A..D, not two hex digits.
 bool IsNameWord(const std::string& word);
-// Why a word cannot be a name, to follow the word in a message ("" when it can).
-std::string NameWordProblem(const std::string& word);
+// Why a word cannot be a name.
+enum class NameProblem { None, NotIdentifier, Register, HexValue };
+NameProblem NameWordProblem(const std::string& word);
 // Adds a name (upper-cased): 0, or the line of its earlier definition, which stays.
 int DefineName(AsmNameTable& names, const std::string& word, uint8_t value, int line);
 // The value of a word: two hex digits or a known name; false when it is neither.

@@ -10,16 +10,17 @@
 #include <sstream>
 
 #include "app/asm_names.h"
+#include "app/asm_text.h"
 #include "app/batch.h"
 #include "app/input_file.h"
 #include "app/output_file.h"
 #include "core/mnemonic.h"
+#include "text/texts.h"
 #include "ui/errors.h"
 
 namespace {
 
 constexpr unsigned LastCodeAddress = 0x7F;
-constexpr std::size_t EchoLimit = 60;  // characters of a source line shown in a message
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -39,56 +40,6 @@ std::string HexByte(unsigned b) {
   char text[5];
   std::snprintf(text, sizeof text, "%02X", b & 0xFF);
   return text;
-}
-
-// Length of the valid UTF-8 sequence at s[i] (0: none there).
-std::size_t Utf8Length(const std::string& s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b = byte(i);
-  std::size_t n = 0;
-  unsigned min = 0;
-  if (b >= 0xC2 && b <= 0xDF) n = 2, min = 0x80;
-  else if (b >= 0xE0 && b <= 0xEF) n = 3, min = 0x800;
-  else if (b >= 0xF0 && b <= 0xF4) n = 4, min = 0x10000;
-  else return 0;
-  if (i + n > s.size()) return 0;
-  unsigned code = b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i + k) & 0x3F);
-  }
-  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  if (code >= 0x80 && code <= 0x9F) return 0;  // C1 controls are escaped too
-  return n;
-}
-
-// A source text as a message may show it: control bytes and bytes that are no
-// UTF-8 written as \xHH, a tab as \t, and a long text cut after EchoLimit characters.
-std::string EchoText(const std::string& s) {
-  std::string shown;
-  std::size_t characters = 0, i = 0;
-  while (i < s.size()) {
-    if (characters == EchoLimit) return shown + "...";
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    if (b == '\t') {
-      shown += "\\t";
-      ++i;
-    } else if (b < 0x20 || b == 0x7F) {
-      shown += "\\x" + HexByte(b);
-      ++i;
-    } else if (b < 0x80) {
-      shown += static_cast<char>(b);
-      ++i;
-    } else if (const std::size_t n = Utf8Length(s, i); n > 0) {
-      shown += s.substr(i, n);
-      i += n;
-    } else {
-      shown += "\\x" + HexByte(b);
-      ++i;
-    }
-    ++characters;
-  }
-  return shown;
 }
 
 // The error window's lines, empty ones left out, joined by single blanks.
@@ -127,26 +78,6 @@ bool ReadByte(const std::string& word, uint8_t& value) {
   return !p.invalid;
 }
 
-// The lines of a source: a UTF-8 byte order mark at the start is skipped;
-// a line ends at LF, CR LF or a lone CR.
-std::vector<std::string> SourceLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  std::string line;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\n' || c == '\r') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 // Bytes a data or CODE line sets; they are written after all instructions.
 struct ByteRun {
   unsigned address = 0;
@@ -173,8 +104,7 @@ std::string AssembleByteLine(Pass& pass, const std::string& text, unsigned first
   if (!ReadByte(addressWord, address)) return MessageText(18, addressWord);
   if (address < first || address > last) {
     if (!isCode) return MessageText(7, "");
-    return "CODE lines set the bytes 00..7F; " + HexByte(address) +
-           " belongs to a data line";
+    return TxFill("asm.codeAddress", HexByte(address));
   }
   const std::vector<std::string> words = Words(text.substr(colon + 1));
   if (words.empty()) return MessageText(18, text);
@@ -184,14 +114,13 @@ std::string AssembleByteLine(Pass& pass, const std::string& text, unsigned first
     uint8_t value = 0;
     std::string unknown;
     if (!WordValue(pass.names, word, pass.firstPass, value, unknown)) {
-      if (!unknown.empty()) return "the name " + EchoText(unknown) + " is not defined";
+      if (!unknown.empty()) return TxFill("asm.unknownName", EchoText(unknown));
       return MessageText(18, word);
     }
     run.bytes.push_back(value);
   }
   if (address + run.bytes.size() > last + 1)
-    return "the " + std::to_string(run.bytes.size()) + " bytes from " + HexByte(address) +
-           " run past " + HexByte(last) + "h";
+    return TxFill("asm.pastEnd", HexByte(address), HexByte(last));
   pass.runs.push_back(run);
   return "";
 }
@@ -203,7 +132,7 @@ std::string AssembleInstruction(Pass& pass, const std::string& line) {
     if (!IsBlank(c)) compact += c;
   std::string unknown;
   if (!SubstituteNames(pass.names, compact, pass.firstPass, unknown))
-    return "the name " + EchoText(unknown) + " is not defined";
+    return TxFill("asm.unknownName", EchoText(unknown));
   const ParsedInstruction p = ParseInstruction(compact);
   if (p.opcode == 0) return MessageText(5, line);
   std::vector<uint8_t>& image = pass.image;
@@ -219,8 +148,7 @@ std::string AssembleInstruction(Pass& pass, const std::string& line) {
 std::string Define(Pass& pass, const std::string& name, uint8_t value, int lineNumber) {
   const int earlier = DefineName(pass.names, name, value, lineNumber);
   if (earlier == 0) return "";
-  return "the name " + EchoText(name) + " is defined twice (first in line " +
-         std::to_string(earlier) + ")";
+  return TxFill("asm.definedTwice", EchoText(name), std::to_string(earlier));
 }
 
 // "NAME = VALUE": a named constant, defined in the first pass.
@@ -229,12 +157,16 @@ std::string AssembleConstant(Pass& pass, const std::string& line, int lineNumber
   const std::string name = Trim(line.substr(0, equals));
   const std::string valueWord = Trim(line.substr(equals + 1));
   if (!pass.firstPass) return "";
-  if (const std::string problem = NameWordProblem(name); !problem.empty())
-    return EchoText(name) + problem;
+  switch (NameWordProblem(name)) {
+    case NameProblem::None: break;
+    case NameProblem::NotIdentifier: return TxFill("asm.noName", EchoText(name));
+    case NameProblem::Register: return TxFill("asm.registerName", EchoText(name));
+    case NameProblem::HexValue: return TxFill("asm.hexName", EchoText(name));
+  }
   uint8_t value = 0;
   std::string unknown;
   if (!WordValue(pass.names, valueWord, false, value, unknown)) {
-    if (!unknown.empty()) return "the name " + EchoText(unknown) + " is not defined";
+    if (!unknown.empty()) return TxFill("asm.unknownName", EchoText(unknown));
     return MessageText(18, valueWord);
   }
   return Define(pass, name, value, lineNumber);

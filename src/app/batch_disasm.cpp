@@ -11,6 +11,7 @@
 #include "app/batch.h"
 #include "core/encoding.h"
 #include "core/mnemonic.h"
+#include "text/texts.h"
 
 namespace {
 
@@ -95,29 +96,28 @@ std::string DisassembleImage(const std::vector<uint8_t>& image, const std::strin
   for (const Instruction& i : prefix)
     if (IsJump(i.opcode) && starts.count(i.second)) targets.insert(i.second);
 
-  std::string out = "; " + fileName + " as a source: cpusim --asm gives back the same 256 bytes.\n";
-  if (!targets.empty())
-    out += "; The labels L.. are invented for the jump targets (L and the target's address).\n";
+  std::string out = TxFill("disasm.head", fileName) + "\n";
+  if (!targets.empty()) out += Tx("disasm.labels") + "\n";
   for (const Instruction& i : prefix) {
     std::string text = i.text;
     if (IsJump(i.opcode) && targets.count(i.second))
       text = text.substr(0, text.size() - 2) + Label(i.second);
     const bool labelled = targets.count(i.address) > 0;
     out += Padded(labelled ? Label(i.address) + ":" : "", 8) + Padded(text, 14) + "; " +
-           Hex(i.address) + (labelled ? ", invented label" : "") + "\n";
+           Hex(i.address) + (labelled ? ", " + Tx("disasm.invented") : "") + "\n";
   }
   if (targets.count(programEnd + 1))
-    out += Padded(Label(programEnd + 1) + ":", 22) + "; " + Hex(programEnd + 1) +
-           ", invented label behind the program end\n";
+    out += Padded(Label(programEnd + 1) + ":", 22) + "; " + Hex(programEnd + 1) + ", " +
+           Tx("disasm.behindEnd") + "\n";
 
   std::string code;
   if (image[0] != programEnd) code += "CODE 00: " + Hex(image[0]) + "\n";
   if (programEnd < LastCodeAddress) ByteLines(image, programEnd + 1, LastCodeAddress, "CODE ", code);
   if (!code.empty())
-    out += "; Program end and Codesegment bytes that no instruction line gives:\n" + code;
+    out += Tx("disasm.code") + "\n" + code;
   std::string data;
   ByteLines(image, 0x80, 0xFF, "", data);
-  if (!data.empty()) out += "; Datensegment:\n" + data;
+  if (!data.empty()) out += Tx("disasm.data") + "\n" + data;
   return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/batch.h"
 #include "core/program_run.h"
+#include "core/encoding.h"
 #include "core/machine.h"
 #include "core/microsteps.h"
 #include "edit/codeline.h"
@@ -82,9 +83,13 @@ class TraceWriter : public ExecutionObserver {
   ~TraceWriter() override { Flush(); }
 
   void Executed(uint8_t address, const MachineState& m) override {
-    const uint16_t word = OpcodeWordAt(address);
+    // The opcode word as the instruction was fetched: the second byte of an
+    // instruction at 7Fh is Datensegment memory, which it may itself change.
+    const InstructionRegister& ir = m.instructionRegister;
+    const uint16_t word = InstructionLength(ir.opcode) == 2
+                              ? static_cast<uint16_t>(ir.opcode * 256 + ir.operand)
+                              : ir.opcode;
     LineStart& start = lineStarts_[address];
-    // The second byte of an instruction at 7Fh is Datensegment memory and may change.
     if (!start.made || start.word != word) {
       start.text = CodeLineText(address, word, ListingEntry(address)) + "  ";
       start.word = word;

@@ -1,8 +1,10 @@
 // The web page's entry: the page passes its settings as arguments
-// (--ega, --virtual-time, --lang CODE, then optionally the program file to load at start).
+// (--ega, --virtual-time, --factor K, --lang CODE, then optionally the program file to
+// load at start).
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--ega") ega = true;
     else if (arg == "--virtual-time") virtualTime = true;
+    else if (arg == "--factor" && i + 1 < argc) SetResolutionFactor(std::atoi(argv[++i]));
     // The page's ?lang=: an unknown code keeps German.
     else if (arg == "--lang" && i + 1 < argc) SetLanguage(argv[++i]);
     else args.push_back(arg);

@@ -4,21 +4,6 @@
 #include "core/encoding.h"
 #include "core/planner.h"
 
-Execution BeginExecution(MachineState& m) {
-  Execution ex;
-  const uint8_t atB = m.memory[m.current[SlotB]];
-  const uint8_t atNN = m.memory[m.instructionRegister.operand];
-  const uint8_t nn = m.instructionRegister.operand;
-  // The snapshot is taken first and the operand slots written into both
-  // files: the same result as filling and then copying.
-  m.previous = m.current;
-  m.current[OperandAtB] = m.previous[OperandAtB] = atB;
-  m.current[OperandAtNN] = m.previous[OperandAtNN] = atNN;
-  m.current[OperandNN] = m.previous[OperandNN] = nn;
-  if (m.current[SlotIP] > m.memory[0] && m.singleCommand.opcode == 0) ex.error = 12;
-  return ex;
-}
-
 void PlanExecution(MachineState& m, Execution& ex) {
   const uint8_t opcode = m.instructionRegister.opcode;
   ex.length = InstructionLength(opcode);

@@ -19,6 +19,8 @@ struct Execution {
 
 // Steps 1-3: fills slots 7..9 from memory and the instruction register, takes
 // the snapshot, and tests the program end (error 12: nothing else happens).
+// Defined below, inline: returned from a call, the struct is built with byte
+// stores and read back wider, which makes the processor wait.
 Execution BeginExecution(MachineState& m);
 // Steps 6-8: length, plan (current holds the result), destination.
 void PlanExecution(MachineState& m, Execution& ex);
@@ -52,4 +54,19 @@ template <typename StartsInstruction>
     case OperandAtNN: return nn < 0x80 ? 15 : 0;
     default: return 0;
   }
+}
+
+[[gnu::always_inline]] inline Execution BeginExecution(MachineState& m) {
+  Execution ex;
+  const uint8_t atB = m.memory[m.current[SlotB]];
+  const uint8_t atNN = m.memory[m.instructionRegister.operand];
+  const uint8_t nn = m.instructionRegister.operand;
+  // The snapshot is taken first and the operand slots written into both
+  // files: the same result as filling and then copying.
+  m.previous = m.current;
+  m.current[OperandAtB] = m.previous[OperandAtB] = atB;
+  m.current[OperandAtNN] = m.previous[OperandAtNN] = atNN;
+  m.current[OperandNN] = m.previous[OperandNN] = nn;
+  if (m.current[SlotIP] > m.memory[0] && m.singleCommand.opcode == 0) ex.error = 12;
+  return ex;
 }

@@ -23,6 +23,6 @@ void PlanMicroOperations(uint8_t opcode, RegisterFile& registers, MicroPlan& pla
   const RecipeEffect effect =
       ApplyRecipe(e, taken, registers[e.dest], registers[e.source], registers[SlotF]);
   registers[e.dest] = effect.value;
-  registers[SlotF] = effect.flags;
+  if (e.effect != CopySource) registers[SlotF] = effect.flags;
   plan = taken ? e.plan : e.notTaken;
 }

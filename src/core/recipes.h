@@ -197,9 +197,7 @@ constexpr Recipe RecipeOf(uint8_t opcode) {
                                                          uint8_t s, uint8_t F) {
   uint8_t result = d, flags = F;
   AluApply(e.operation, result, s, flags);
-  switch (e.effect) {
-    case CopySource: return {taken ? s : d, F};
-    case AluResult: return {result, flags};
-    default: return {d, flags};
-  }
+  const uint8_t copied = taken ? s : d;
+  const uint8_t value = e.effect == AluResult ? result : e.effect == CopySource ? copied : d;
+  return {value, e.effect == CopySource ? F : flags};
 }

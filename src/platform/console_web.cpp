@@ -15,8 +15,9 @@
 #include "platform/pause_clock.h"
 
 // clang-format off
-EM_JS(void, JsShowFrame, (const uint8_t* rgba, int width, int height), {
-  Module.cpusimPage.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+EM_JS(void, JsShowFrame, (const uint8_t* rgba, int width, int height, int factor), {
+  Module.cpusimPage.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+                              factor);
 });
 EM_ASYNC_JS(void, JsWaitForEvents, (int timeoutMs), {
   await Module.cpusimPage.waitForEvents(timeoutMs);
@@ -121,7 +122,7 @@ class WebBackend : public ConsoleBackend {
       rgba_[i * 4 + 2] = static_cast<uint8_t>(c);
       rgba_[i * 4 + 3] = 255;
     }
-    JsShowFrame(rgba_.data(), w, h);
+    JsShowFrame(rgba_.data(), w, h, ResolutionFactor());
     shownVersion_ = FrameVersion();
     shownWidth_ = w;
     shownHeight_ = h;

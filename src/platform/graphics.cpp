@@ -149,8 +149,15 @@ static void FrameLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c,
       minor += minorSign * static_cast<int64_t>(num / (2 * static_cast<__int128>(steps)));
     }
     int64_t major = major0 + i;
-    if (xMajor) FillFrame(major, minor - extra, major + pen - 1, minor + pen - 1 + extra, c);
-    else FillFrame(minor - extra, major, minor + pen - 1 + extra, major + pen - 1, c);
+    if (pen == 1 && extra == 0) {  // the common one-pixel line
+      const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+      if (x >= 0 && y >= 0 && x < screen.frameWidth && y < screen.frameHeight)
+        screen.pixels[static_cast<std::size_t>(y) * screen.frameWidth + static_cast<std::size_t>(x)] = c;
+    } else if (xMajor) {
+      FillFrame(major, minor - extra, major + pen - 1, minor + pen - 1 + extra, c);
+    } else {
+      FillFrame(minor - extra, major, minor + pen - 1 + extra, major + pen - 1, c);
+    }
   }
 }
 

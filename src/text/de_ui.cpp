@@ -134,6 +134,19 @@ constexpr TextEntry texts[] = {
     {"batch.programEnd", "Programmende"},
     {"batch.stepLimit", "Schrittgrenze"},
     {"batch.error", "Fehler %1:"},
+    {"asm.unknownName", "Der Name %1 ist nicht definiert !"},
+    {"asm.definedTwice", "Der Name %1 ist schon in Zeile %2 definiert !"},
+    {"asm.noName", "%1 ist kein Name (zuerst ein Buchstabe oder _, dann Buchstaben, Ziffern, _) !"},
+    {"asm.registerName", "%1 ist ein Register und kann kein Name sein !"},
+    {"asm.hexName", "%1 ist ein Hexadezimalwert und kann kein Name sein !"},
+    {"asm.codeAddress", "CODE-Zeilen setzen die Bytes 00..7F, %1 gehört in eine Datenzeile !"},
+    {"asm.pastEnd", "Die Bytes ab %1 reichen über %2h hinaus !"},
+    {"disasm.head", "; %1 als Quelltext: cpusim --asm macht daraus dieselben 256 Bytes."},
+    {"disasm.labels", "; Die Marken L.. sind für die Sprungziele erfunden (L und die Zieladresse)."},
+    {"disasm.invented", "erfundene Marke"},
+    {"disasm.behindEnd", "erfundene Marke hinter dem Programmende"},
+    {"disasm.code", "; Programmende und Bytes des Codesegments, die keine Befehlszeile ergibt:"},
+    {"disasm.data", "; Datensegment:"},
 };
 
 }  // namespace

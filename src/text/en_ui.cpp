@@ -134,6 +134,19 @@ constexpr TextEntry texts[] = {
     {"batch.programEnd", "Program end"},
     {"batch.stepLimit", "Step limit"},
     {"batch.error", "Error %1:"},
+    {"asm.unknownName", "The name %1 is not defined !"},
+    {"asm.definedTwice", "The name %1 is already defined in line %2 !"},
+    {"asm.noName", "%1 is no name (a letter or _ first, then letters, digits, _) !"},
+    {"asm.registerName", "%1 is a register and cannot be a name !"},
+    {"asm.hexName", "%1 is a hexadecimal value and cannot be a name !"},
+    {"asm.codeAddress", "CODE lines set the bytes 00..7F, %1 belongs in a data line !"},
+    {"asm.pastEnd", "The bytes from %1 run past %2h !"},
+    {"disasm.head", "; %1 as a source: cpusim --asm gives back the same 256 bytes."},
+    {"disasm.labels", "; The labels L.. are invented for the jump targets (L and the target's address)."},
+    {"disasm.invented", "invented label"},
+    {"disasm.behindEnd", "invented label behind the program end"},
+    {"disasm.code", "; Program end and Codesegment bytes that no instruction line gives:"},
+    {"disasm.data", "; Data segment:"},
 };
 
 }  // namespace

@@ -161,14 +161,15 @@ class Tab:
 
 
 class Browser(Tab):
-    """Headless Chromium; the object drives its first page, new_tab opens more."""
+    """Headless Chromium; the object drives its first page, new_tab opens more. Its
+    window is small enough for the page to draw at resolution factor 1."""
 
     def __init__(self, download_dir=None):
         self.profile = tempfile.mkdtemp(prefix='cpusim-chromium-')
         args = [CHROMIUM, '--headless', '--disable-gpu', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run',
                 '--no-default-browser-check', '--remote-debugging-port=0',
-                f'--user-data-dir={self.profile}', '--window-size=1400,1100', 'about:blank']
+                f'--user-data-dir={self.profile}', '--window-size=1000,700', 'about:blank']
         if os.geteuid() == 0:
             args.insert(1, '--no-sandbox')  # Chromium refuses to start as root otherwise
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -272,34 +273,40 @@ def key_events(script):
         yield dict(common, type='keyUp')
 
 
-# ---- PNG reading (8-bit RGB or RGBA, as Chromium and the headless runner write) ----
+# ---- PNG reading (8-bit RGB or RGBA as Chromium writes, indexed as the headless runner writes) ----
 def decode_png(data):
+    """Width, height and the RGB bytes of a PNG picture."""
     if data[:8] != b'\x89PNG\r\n\x1a\n':
         raise ValueError('not a PNG')
-    pos, idat, width = 8, b'', 0
+    pos, idat, width, palette = 8, b'', 0, b''
     while pos < len(data):
         length, kind = struct.unpack('>I4s', data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
         pos += 12 + length
         if kind == b'IHDR':
             width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
-            if depth != 8 or colour not in (2, 6) or interlace:
+            indexed = colour == 3 and depth in (1, 2, 4, 8)
+            if interlace or not (indexed or (depth == 8 and colour in (2, 6))):
                 raise ValueError(f'unsupported PNG form {depth}/{colour}/{interlace}')
-            channels = 3 if colour == 2 else 4
+            channels = 1 if indexed else 3 if colour == 2 else 4
+        elif kind == b'PLTE':
+            palette = body
         elif kind == b'IDAT':
             idat += body
         elif kind == b'IEND':
             break
     raw = zlib.decompress(idat)
-    stride = width * channels
+    bits = depth * channels
+    stride = (width * bits + 7) // 8
+    step = max(1, bits // 8)  # bytes to the corresponding byte of the pixel before
     rows, prev = [], bytearray(stride)
     for y in range(height):
         start = y * (stride + 1)
         kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for x in range(stride):
-            a = line[x - channels] if x >= channels else 0
+            a = line[x - step] if x >= step else 0
             b = prev[x]
-            c = prev[x - channels] if x >= channels else 0
+            c = prev[x - step] if x >= step else 0
             if kind == 1:
                 line[x] = (line[x] + a) & 255
             elif kind == 2:
@@ -312,6 +319,15 @@ def decode_png(data):
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         rows.append(bytes(line))
         prev = line
+    if channels == 1:
+        out = bytearray()
+        mask, per_byte = (1 << depth) - 1, 8 // depth
+        for line in rows:
+            for x in range(width):
+                shift = 8 - depth * (x % per_byte + 1)
+                index = (line[x // per_byte] >> shift) & mask
+                out += palette[3 * index:3 * index + 3]
+        return width, height, bytes(out)
     pixels = b''.join(rows)
     if channels == 4:
         pixels = bytes(v for i, v in enumerate(pixels) if i % 4 != 3)

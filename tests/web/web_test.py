@@ -137,11 +137,11 @@ class Screens(PageCase):
             self.keys(token)
         self.assert_same_picture(script, label='typed one by one')
 
-    def test_canvas_fits_by_whole_factors_of_device_pixels(self):
+    def test_canvas_fits_by_whole_factors_of_device_pixels_and_draws_at_them(self):
         try:
             # (CSS width, height, device pixel ratio) of the browser window.
             for width, height, ratio in [(1400, 1100, 1), (800, 600, 2), (1000, 800, 1.5),
-                                         (600, 400, 1)]:
+                                         (600, 400, 1), (2000, 1500, 2)]:
                 with self.subTest(f'{width}x{height}@{ratio}'):
                     self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
                                       height=height, deviceScaleFactor=ratio, mobile=False)
@@ -158,8 +158,31 @@ class Screens(PageCase):
                         expected = (640 * scale, 480 * scale)
                     self.assertAlmostEqual(css_w, expected[0], delta=0.5)
                     self.assertAlmostEqual(css_h, expected[1], delta=0.5)
+                    # The graphics draw at that factor, 1 to 4, chosen at the start.
+                    k = max(1, min(4, factor))
+                    self.assertEqual(self.browser.evaluate(
+                        "[document.getElementById('screen').width,"
+                        " document.getElementById('screen').height]"), [640 * k, 480 * k])
         finally:
             self.browser.call('Emulation.clearDeviceMetricsOverride')
+
+    def test_full_screen_by_the_control_and_by_f11(self):
+        self.open()
+        x, y = self.browser.evaluate(
+            "(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();"
+            ' return [r.x + r.width / 2, r.y + r.height / 2]; })()')
+        for kind in ('mousePressed', 'mouseReleased'):
+            self.browser.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left',
+                              clickCount=1)
+        full = "document.fullscreenElement ? document.fullscreenElement.id : ''"
+        for script, expected in (('', 'stage'), ('F11', ''), ('F11', 'stage')):
+            with self.subTest(script or 'control'):
+                self.browser.type_script(script)
+                deadline = time.time() + 5
+                while self.browser.evaluate(full) != expected and time.time() < deadline:
+                    time.sleep(0.05)
+                self.assertEqual(self.browser.evaluate(full), expected)
+        self.browser.evaluate('document.exitFullscreen()', await_promise=True)
 
     def test_program_end_shows_the_text_screen(self):
         self.open()
@@ -169,6 +192,25 @@ class Screens(PageCase):
         self.assertTrue(self.browser.evaluate('cpusimPage.ended'))
         self.assertEqual(shown, native['stdout'])
         self.assertIn('Treiber Nr.', shown)
+
+    def test_keys_reach_the_program_with_their_modifiers(self):
+        # The page's key events as the program's back end takes them.
+        cases = [('F1', 'K F1 -'), ('SHIFT+F2', 'K F2 s'), ('CTRL+F1', 'K F1 c'),
+                 ('ALT+F3', 'K F3 a'), ('CTRL+SHIFT+F10', 'K F10 sc'), ('F12', 'K F12 -'),
+                 ('ESC', 'K ESC -'), ('ENTER', 'K ENTER -'), ('BKSP', 'K BKSP -'),
+                 ('TAB', 'K TAB -'), ('UP', 'K UP -'), ('PGDN', 'K PGDN -'), ('HOME', 'K HOME -'),
+                 ('INS', 'K INS -'), ('DEL', 'K DEL -'), ('"ä"', 'T ä'), ('"ß"', 'T ß'),
+                 ('SPACE', 'T  ')]
+        self.open()
+        self.browser.evaluate('window.seen = []; window.pushEvent = (line) => seen.push(line)')
+        for script, line in cases:
+            with self.subTest(script):
+                self.browser.evaluate('seen.length = 0')
+                self.browser.type_script(script)
+                self.assertEqual(self.browser.evaluate('seen'), [line])
+        # The browser did none of its own things with them (F5 reloads, F3 finds, ...).
+        self.browser.type_script('F5 F3')
+        self.assertEqual(self.browser.evaluate('seen.slice(-2)'), ['K F5 -', 'K F3 -'])
 
     def test_page_settings_switch_the_screen(self):
         self.open()
@@ -280,6 +322,30 @@ class Links(PageCase):
         finally:
             other.close()
 
+    def test_linked_program_never_replaces_a_different_file(self):
+        programs = []
+        for text in ('MOV A,01\n', 'MOV A,02\n'):
+            source = os.path.join(self.work, 'kept.txt')
+            with open(source, 'w') as f:
+                f.write(text)
+            image = os.path.join(self.work, 'KEPT.CPU')
+            subprocess.run([CPUSIM, '--asm', source, '-o', image], check=True,
+                           stdout=subprocess.DEVNULL)
+            with open(image, 'rb') as f:
+                programs.append(f.read())
+        links = ['#cpu=' + base64.urlsafe_b64encode(p).decode().rstrip('=') + '&name=kept'
+                 for p in programs]
+        self.open(fragment=links[0])
+        self.keys('ENTER')
+        self.assertEqual(bytes(self.page_state()['memory']), programs[0])
+        self.open(fragment=links[1])
+        self.assertIn('KEPT~1.CPU', self.page_state()['message'])
+        self.keys('ENTER')
+        state = self.page_state()
+        self.assertEqual((state['name'], bytes(state['memory'])), ('KEPT~1.CPU', programs[1]))
+        self.open(fragment=links[0])  # the first is still there under its own name
+        self.assertIn('als KEPT.CPU bereit', self.page_state()['message'])
+
     def test_same_site_program_address_loads_it(self):
         source = os.path.join(self.work, 'example.txt')
         with open(source, 'w') as f:
@@ -312,6 +378,21 @@ class Links(PageCase):
                 self.assertIn(message, state['message'])
                 self.assertEqual(state['name'], '')
                 self.assertEqual(self.browser.canvas_pixels(), (w, h, empty))
+
+    def test_a_page_whose_program_cannot_start_says_so(self):
+        broken = os.path.join(self.work, 'broken')
+        shutil.copytree(SITE, broken)
+        with open(os.path.join(broken, 'cpusim.wasm'), 'wb') as f:
+            f.write(b'\0asm broken')
+        server = browser.Server(broken)
+        try:
+            self.browser.navigate(server.base + 'index.html')
+            deadline = time.time() + 20
+            while not self.browser.evaluate('cpusimPage.ended') and time.time() < deadline:
+                time.sleep(0.05)
+            self.assertIn('abgebrochen', self.page_state()['message'])
+        finally:
+            server.close()
 
     def test_leaving_with_a_changed_program_asks_first(self):
         self.open()
@@ -372,7 +453,7 @@ class Size(unittest.TestCase):
         self.assertLessEqual(transfer, 250 * 1024)
 
     def test_page_fetches_nothing_from_elsewhere(self):
-        for name in ('index.html', 'page.js'):
+        for name in ('index.html', 'page.js', 'files.js', 'links.js'):
             with open(os.path.join(SITE, name), encoding='utf-8') as f:
                 text = f.read()
             for marker in ('http://', 'https://', '//cdn', 'import('):

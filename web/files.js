@@ -1,0 +1,202 @@
+// The program directory of the web page: kept in the browser's storage,
+// listed for download, and fed by uploads.
+'use strict';
+
+// ---- the program directory in the browser's storage ----
+// Each file is one IndexedDB record (name: bytes and time). A page writes only
+// the files it changed itself, so pages open in several tabs never remove or
+// turn back each other's files; a page coming to the front takes in what the
+// others wrote meanwhile.
+const storage = {
+  db: null,
+  kept: new Map(),  // name: "size:time" of the file as last written to or read from the store
+  again: false,     // files changed while a write was under way
+};
+
+function fs() { return window.Module.FS; }
+
+function directoryNames() {
+  return fs().readdir(programDir).filter((n) => n !== '.' && n !== '..' &&
+    fs().isFile(fs().stat(`${programDir}/${n}`).mode)).sort();
+}
+
+function fileStamp(name) {
+  const st = fs().stat(`${programDir}/${name}`);
+  return `${st.size}:${st.mtime.getTime()}`;
+}
+
+function openStorage() {
+  return new Promise((resolve) => {
+    if (!window.indexedDB) {
+      resolve(null);
+      return;
+    }
+    let request;
+    try {
+      request = indexedDB.open('cpusim', 1);
+    } catch (e) {
+      resolve(null);
+      return;
+    }
+    request.onupgradeneeded = () => request.result.createObjectStore('files');
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => resolve(null);
+  });
+}
+
+function storedFiles() {
+  return new Promise((resolve) => {
+    const found = [];
+    const request = storage.db.transaction('files').objectStore('files').openCursor();
+    request.onsuccess = () => {
+      const cursor = request.result;
+      if (!cursor) {
+        resolve(found);
+        return;
+      }
+      found.push([cursor.key, cursor.value]);
+      cursor.continue();
+    };
+    request.onerror = () => resolve(found);
+  });
+}
+
+// Puts a stored file into the directory.
+function takeIn(name, record) {
+  if (typeof name !== 'string' || name === '' || name === '.' || name === '..' ||
+      name.includes('/') || !(record && record.bytes instanceof Uint8Array)) return;
+  const path = `${programDir}/${name}`;
+  fs().writeFile(path, record.bytes);
+  fs().utime(path, record.time, record.time);
+  storage.kept.set(name, fileStamp(name));
+}
+
+async function loadDirectory() {
+  storage.db = await openStorage();
+  if (!storage.db) {
+    showMessage(texts.noStorage, true);
+    return;
+  }
+  for (const [name, record] of await storedFiles()) takeIn(name, record);
+}
+
+// Takes in the files other pages stored since, unless this page changed them too.
+async function takeInOthersFiles() {
+  if (!storage.db || page.syncing || page.ended) return;
+  const local = new Set(directoryNames());
+  for (const [name, record] of await storedFiles()) {
+    const kept = storage.kept.get(name);
+    const unchangedHere = local.has(name) ? fileStamp(name) === kept : kept === undefined;
+    const newer = kept === undefined || record.time > Number(kept.split(':')[1]);
+    if (unchangedHere && newer) takeIn(name, record);
+  }
+  refreshFileList();
+}
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'visible' && window.Module && window.Module.FS) {
+    takeInOthersFiles();
+  }
+});
+
+// Writes the files changed since they were last kept.
+function keepFiles() {
+  if (!window.Module || !window.Module.FS) return;
+  const changed = directoryNames().filter((n) => storage.kept.get(n) !== fileStamp(n));
+  if (changed.length === 0) return;
+  refreshFileList();
+  if (!storage.db) return;
+  if (page.syncing) {
+    storage.again = true;
+    return;
+  }
+  page.syncing = true;
+  const done = (failed) => {
+    page.syncing = false;
+    if (failed) showMessage(texts.storageFailed, true);
+    if (storage.again) {
+      storage.again = false;
+      keepFiles();
+    }
+  };
+  try {
+    const transaction = storage.db.transaction('files', 'readwrite');
+    const stamps = changed.map((name) => [name, fileStamp(name)]);
+    for (const name of changed) {
+      const path = `${programDir}/${name}`;
+      transaction.objectStore('files').put(
+        { bytes: fs().readFile(path), time: fs().stat(path).mtime.getTime() }, name);
+    }
+    transaction.oncomplete = () => {
+      for (const [name, stamp] of stamps) storage.kept.set(name, stamp);
+      done(false);
+    };
+    transaction.onerror = () => done(true);
+    transaction.onabort = () => done(true);
+  } catch (e) {
+    done(true);
+  }
+}
+
+function refreshFileList() {
+  const select = document.getElementById('files');
+  const names = directoryNames();
+  select.replaceChildren(...(names.length ? names : [texts.noFiles]).map((n) => new Option(n, n)));
+  select.disabled = names.length === 0;
+  document.getElementById('download').disabled = names.length === 0;
+}
+
+// DOS form of a program file name: NAME.CPU with up to 8 letters, digits, _ or -.
+// DOS form of a program file name: NAME.CPU with up to 8 letters, digits, _ or -.
+function programFileName(name) {
+  const m = /^([A-Za-z0-9_-]{1,8})(\.cpu)?$/i.exec(name || '');
+  return m ? `${m[1].toUpperCase()}.CPU` : null;
+}
+
+// ---- upload and download ----
+document.getElementById('upload').addEventListener('change', async (event) => {
+  const file = event.target.files[0];
+  event.target.value = '';
+  canvas.focus();
+  if (!file) return;
+  const name = programFileName(file.name);
+  if (!name) {
+    showMessage(texts.uploadBadName(file.name), true);
+    return;
+  }
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (e) {
+    showMessage(texts.readFailed(file.name), true);
+    return;
+  }
+  if (bytes.length !== 256) {
+    showMessage(texts.uploadBadSize(file.name, bytes.length), true);
+    return;
+  }
+  const path = `${programDir}/${name}`;
+  if (directoryNames().includes(name) && !window.confirm(texts.uploadReplace(name))) return;
+  fs().writeFile(path, bytes);
+  keepFiles();
+  showMessage(texts.uploadHint(name, programDir), false);
+});
+
+document.getElementById('download').addEventListener('click', () => {
+  const name = document.getElementById('files').value;
+  canvas.focus();
+  let bytes;
+  try {
+    bytes = fs().readFile(`${programDir}/${name}`);
+  } catch (e) {
+    showMessage(texts.readFailed(name), true);
+    return;
+  }
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+});
+
