@@ -9,13 +9,13 @@
 // The SDL functions the window uses; Name stands for SDL_Name.
 #define CPUSIM_SDL_FUNCTIONS(X)                                                              \
   X(InitSubSystem) X(QuitSubSystem) X(WasInit) X(GetError) X(GetCurrentVideoDriver)          \
-  X(getenv) X(SetHint) X(GetNumVideoDisplays) X(GetDisplayBounds) X(GetDisplayUsableBounds)  \
-  X(GetWindowDisplayIndex) X(CreateWindow) X(DestroyWindow) X(SetWindowMinimumSize)          \
+  X(getenv) X(SetHint) X(GetDisplayBounds) X(GetDisplayUsableBounds) X(GetWindowDisplayIndex) \
+  X(CreateWindow) X(DestroyWindow) X(SetWindowMinimumSize) X(SetWindowTitle)                 \
   X(GetWindowSize) X(SetWindowSize) X(SetWindowPosition) X(GetWindowPosition)                \
   X(SetWindowBordered) X(RaiseWindow) X(GetWindowFlags) X(SetWindowFullscreen)               \
   X(GetWindowSurface) X(UpdateWindowSurface) X(UpdateWindowSurfaceRects) X(FillRect)         \
-  X(MapRGB) X(LockSurface) X(UnlockSurface) X(ConvertPixels) X(GetTicks64) X(Delay) X(WaitEventTimeout) X(PollEvent) X(PumpEvents) X(PushEvent)            \
-  X(FlushEvents) X(StartTextInput) X(StopTextInput) X(SetWindowTitle)
+  X(MapRGB) X(LockSurface) X(UnlockSurface) X(ConvertPixels)                                 \
+  X(WaitEventTimeout) X(PollEvent) X(PushEvent) X(FlushEvents) X(StartTextInput)
 
 struct SDL_SysWMinfo;  // SDL_syswm.h, which brings the X11 headers, only where needed
 
