@@ -70,10 +70,21 @@ Ink FormOf(char c, const GlyphCase& gc) {
   return InkIn(kX - 4, kX + advance - 1);
 }
 
-std::size_t Difference(const Ink& a, const Ink& b) {
-  std::vector<std::pair<int, int>> d;
-  std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(d));
-  return d.size();
+// Pixels in one form and not the other, the forms laid over each other at
+// the shift (up to a program pixel each way) where they match best: a form
+// that is another one moved is no form of its own.
+std::size_t Difference(const Ink& a, const Ink& b, int k) {
+  std::size_t best = a.size() + b.size();
+  for (int dy = -k; dy <= k; ++dy)
+    for (int dx = -k; dx <= k; ++dx) {
+      Ink moved;
+      for (const auto& p : b) moved.insert({p.first + dx, p.second + dy});
+      std::vector<std::pair<int, int>> d;
+      std::set_symmetric_difference(a.begin(), a.end(), moved.begin(), moved.end(),
+                                    std::back_inserter(d));
+      best = std::min(best, d.size());
+    }
+  return best;
 }
 
 class GlyphDistinctness : public ::testing::TestWithParam<GlyphCase> {
@@ -89,11 +100,13 @@ TEST_P(GlyphDistinctness, EveryMeaningfulGlyphDiffersClearlyFromEveryOther) {
     forms.push_back(FormOf(c, gc));
     EXPECT_FALSE(forms.back().empty()) << c << " draws nothing";
   }
-  // Two program pixels apart at the least: a comma is a point with a tail.
-  const std::size_t clearly = 2 * gc.factor * gc.factor;
+  // Two program pixels apart at the least (a comma is a point with a tail),
+  // or all of the smaller form where it has fewer (a point against a colon).
+  const std::size_t twoPixels = 2 * gc.factor * gc.factor;
   for (std::size_t i = 0; i < forms.size(); ++i)
     for (std::size_t j = i + 1; j < forms.size(); ++j)
-      EXPECT_GE(Difference(forms[i], forms[j]), clearly)
+      EXPECT_GE(Difference(forms[i], forms[j], gc.factor),
+                std::min({twoPixels, forms[i].size(), forms[j].size()}))
           << "'" << kMeaningful[i] << "' and '" << kMeaningful[j] << "' look alike";
 }
 

@@ -62,7 +62,7 @@ const ScreenCase kScreens[] = {
     {"CommandMenuAfterSteps", false, "ENTER ESC F3 F3 F3 F3 F2 F2", 0x55455b28f9bd21ddull},
     {"RegisterWindow", false, "ENTER ESC F3 F3 F7", 0x49f9e4371234068eull},
     {"HelpTopic", false, "ENTER ESC F1 F2", 0x902454b470609e52ull},
-    {"IntroPage", false, "ENTER ESC F4 PGDN PGDN", 0x912682bfbaa98121ull},
+    {"IntroPage", false, "ENTER ESC F4 PGDN PGDN", 0x968fa9fdf4fd5bfull},
     {"Credits", false, "ENTER ESC CTRL+F1", 0x621c88e14dccd1ull},
     {"EgaMainMenu", true, "ENTER ESC", 0x82db01558c7ef78full},
     {"EgaCommandMenu", true, "ENTER ESC F3 F3 F3 F3 F2", 0x3aa12f27809fd1e9ull},

@@ -111,40 +111,57 @@ static void LayoutGlyph(char32_t cp, const FontGlyph& g, int64_t origin, int y,
   }
   const FontScale fine{scale.multx * k, scale.divx, scale.multy * k, scale.divy};
   const int64_t deviceOrigin = k * origin, deviceY = int64_t{k} * y;
-  // One pen-down run at a time; a run that covers no more than 2 x 2 pixels
-  // (of factor 1) is a dot (point, colon, the dot of i) and is drawn as a full
-  // 2 x 2 block, so a point never shrinks to a speck beside the letters.
-  std::vector<StrokeSegment> run;
-  auto endRun = [&out, &run, k]() {
+  // One pen-down run at a time. A closed loop of the run that covers no more
+  // than 2 x 2 pixels (of factor 1) is a dot (point, colon, the dot of i) and
+  // is drawn as a full 2 x 2 block, so a point never shrinks to a speck; a
+  // tail leaving such a dot (comma, semicolon) reaches two rows below it.
+  struct Vertex {
+    int fx, fy;  // font units
+    int px, py;  // frame pixels
+  };
+  std::vector<Vertex> run;
+  auto strokes = [&out, k](const std::vector<Vertex>& v, std::size_t from) {
+    for (std::size_t i = from + 1; i < v.size(); ++i)
+      out.push_back({v[i - 1].px, v[i - 1].py, v[i].px, v[i].py, k});
+  };
+  auto endRun = [&]() {
     if (run.empty()) return;
-    int x1 = run[0].x1, x2 = x1, y1 = run[0].y1, y2 = y1;
-    for (const StrokeSegment& s : run) {
-      x1 = std::min({x1, s.x1, s.x2}), x2 = std::max({x2, s.x1, s.x2});
-      y1 = std::min({y1, s.y1, s.y2}), y2 = std::max({y2, s.y1, s.y2});
+    std::size_t loopEnd = run.size() == 1 ? 0 : run.size();
+    for (std::size_t i = 3; loopEnd == run.size() && i < run.size(); ++i)
+      if (run[i].fx == run[0].fx && run[i].fy == run[0].fy) loopEnd = i;
+    if (loopEnd == run.size()) {
+      strokes(run, 0);
+      run.clear();
+      return;
     }
-    if (x2 - x1 <= k && y2 - y1 <= k) {
-      for (int row : {y2 - k, y2}) out.push_back({x1, row, x1 + k, row, k});
-    } else {
-      out.insert(out.end(), run.begin(), run.end());
+    int x1 = run[0].px, x2 = x1, y1 = run[0].py, y2 = y1;
+    for (std::size_t i = 0; i <= loopEnd; ++i) {
+      x1 = std::min(x1, run[i].px), x2 = std::max(x2, run[i].px);
+      y1 = std::min(y1, run[i].py), y2 = std::max(y2, run[i].py);
+    }
+    if (x2 - x1 > k || y2 - y1 > k) {
+      strokes(run, 0);
+      run.clear();
+      return;
+    }
+    for (int row : {y2 - k, y2}) out.push_back({x1, row, x1 + k, row, k});
+    if (loopEnd + 1 < run.size()) {
+      int bottom = run[loopEnd].py;
+      for (std::size_t i = loopEnd; i < run.size(); ++i) bottom = std::max(bottom, run[i].py);
+      if (bottom >= y2 + 2 * k) strokes(run, loopEnd);
+      else out.push_back({x1 + k, y2 + k, x1, y2 + 2 * k, k});  // too short a tail
     }
     run.clear();
   };
-  bool down = false;
-  int lastX = 0, lastY = 0;
   for (uint32_t i = 0; i < g.count; ++i) {
     const FontVertex& v = kFontVertices[g.first + i];
     if (v.x == kFontPenUp && v.y == kFontPenUp) {
       endRun();
-      down = false;
       continue;
     }
-    int px = ClampCoord(deviceOrigin + FontUnitsToPixelsX(v.x - g.left, fine));
-    int py = ClampCoord(deviceY + FontUnitsToPixelsY(v.y - kFontBaseline, fine));
-    if (down) run.push_back({lastX, lastY, px, py, k});
-    else run.push_back({px, py, px, py, k});  // a run of one vertex is a point
-    down = true;
-    lastX = px;
-    lastY = py;
+    run.push_back({v.x, v.y,
+                   ClampCoord(deviceOrigin + FontUnitsToPixelsX(v.x - g.left, fine)),
+                   ClampCoord(deviceY + FontUnitsToPixelsY(v.y - kFontBaseline, fine))});
   }
   endRun();
 }
