@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_screen.h"
 #include "diagram/blocks.h"
 #include "diagram/marker.h"
 #include "platform/console.h"
@@ -22,25 +23,6 @@ namespace {
 constexpr int StepsPerSlide = 100;  // SlideMarkerX from 0 to 505
 constexpr double PauseSeconds = 0.025;
 
-void StartStandardScreen() {
-  ResetGraphics();
-  ResetConsole();
-  ResetGraphicsSetup();
-  ResetWindows();
-  SelectAdapter(Adapter::Vga);
-  RegisterDrivers();
-  int16_t driver = 0, mode = 0;
-  StartGraphics(driver, mode, "");
-  ClearWorkArea();
-  DrawScreenFrame();
-  DrawControlUnit(1, 15, 390);
-  DrawAluBlock(5, 45, 102);
-  DrawRegisterBlock(1, 235, 120);
-  DrawDataPaths(1);
-  DrawControlBus(1);
-  DrawDataBus(1);
-  DrawAddressBus(1);
-}
 
 // Presents like the window back end: the frame through the palette, on every pause.
 struct ConvertingConsole : ConsoleBackend {

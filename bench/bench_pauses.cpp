@@ -13,6 +13,7 @@
 
 #include "app/session.h"
 #include "app/window.h"
+#include "bench_screen.h"
 #include "diagram/blocks.h"
 #include "diagram/marker.h"
 #include "platform/console.h"
@@ -44,25 +45,6 @@ void SetOverhead(benchmark::State& state, double wall, double pausedMs) {
   state.counters["overhead_percent"] = pausedMs > 0 ? (wall / (pausedMs / 1000.0) - 1.0) * 100.0 : 0;
 }
 
-void StartStandardScreen() {
-  ResetGraphics();
-  ResetConsole();
-  ResetGraphicsSetup();
-  ResetWindows();
-  SelectAdapter(Adapter::Vga);
-  RegisterDrivers();
-  int16_t driver = 0, mode = 0;
-  StartGraphics(driver, mode, "");
-  ClearWorkArea();
-  DrawScreenFrame();
-  DrawControlUnit(1, 15, 390);
-  DrawAluBlock(5, 45, 102);
-  DrawRegisterBlock(1, 235, 120);
-  DrawDataPaths(1);
-  DrawControlBus(1);
-  DrawDataBus(1);
-  DrawAddressBus(1);
-}
 
 // The routes of a fetch (IP to the address bus, the byte to the instruction
 // register) through the window's own back end, presenting into a window of

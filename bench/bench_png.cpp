@@ -29,7 +29,7 @@
 
 #include "app/frames.h"
 #include "app/png.h"
-#include "diagram/blocks.h"
+#include "bench_screen.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
@@ -39,23 +39,7 @@ namespace {
 
 // The block diagram screen, k times larger by repeating each pixel.
 FrameSnapshot StandardScreen(int k) {
-  ResetGraphics();
-  ResetConsole();
-  ResetGraphicsSetup();
-  ResetWindows();
-  SelectAdapter(Adapter::Vga);
-  RegisterDrivers();
-  int16_t driver = 0, mode = 0;
-  StartGraphics(driver, mode, "");
-  ClearWorkArea();
-  DrawScreenFrame();
-  DrawControlUnit(1, 15, 390);
-  DrawAluBlock(5, 45, 102);
-  DrawRegisterBlock(1, 235, 120);
-  DrawDataPaths(1);
-  DrawControlBus(1);
-  DrawDataBus(1);
-  DrawAddressBus(1);
+  StartStandardScreen();
   const FrameSnapshot one = CurrentFrame();
   FrameSnapshot frame = one;
   frame.width = one.width * k;

@@ -13,6 +13,7 @@
 
 #include "app/window.h"
 #include "app/window_picture.h"
+#include "bench_screen.h"
 #include "diagram/blocks.h"
 #include "diagram/marker.h"
 #include "platform/console.h"
@@ -36,26 +37,6 @@ void SetPauseCounters(benchmark::State& state, double cpu, double units) {
   state.counters["pause_percent"] = cpu / units / PauseSeconds * 100.0;
 }
 
-void StartStandardScreen(int k) {
-  ResetGraphics();
-  SetResolutionFactor(k);
-  ResetConsole();
-  ResetGraphicsSetup();
-  ResetWindows();
-  SelectAdapter(Adapter::Vga);
-  RegisterDrivers();
-  int16_t driver = 0, mode = 0;
-  StartGraphics(driver, mode, "");
-  ClearWorkArea();
-  DrawScreenFrame();
-  DrawControlUnit(1, 15, 390);
-  DrawAluBlock(5, 45, 102);
-  DrawRegisterBlock(1, 235, 120);
-  DrawDataPaths(1);
-  DrawControlBus(1);
-  DrawDataBus(1);
-  DrawAddressBus(1);
-}
 
 // A hidden window of the frame's size on the dummy driver; false (and the benchmark skipped) without one.
 bool OpenScreen(benchmark::State& state, SdlScreen& screen) {
