@@ -1,5 +1,5 @@
 // The program directory of the web page: kept in the browser's storage,
-// listed for download, and fed by uploads.
+// listed for download, fed by uploads and, at the first start, by the lesson programs.
 'use strict';
 
 // ---- the program directory in the browser's storage ----
