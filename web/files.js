@@ -200,3 +200,78 @@ document.getElementById('download').addEventListener('click', () => {
   setTimeout(() => URL.revokeObjectURL(a.href), 1000);
 });
 
+
+// ---- the lesson programs ----
+// The page's folder examples/ holds lesson programs, named in examples/programs.txt.
+// They are put into the directory once per browser, at the first start: a file of
+// the same name that is there already stays as it is, and a note in the store
+// keeps them from coming back after the user deleted or changed one. Without the
+// browser's storage they come at every start (nothing is kept then anyway).
+const examplesNote = '/notes/examples';  // a store key no file name can have
+
+function storedRecord(key) {
+  return new Promise((resolve) => {
+    const request = storage.db.transaction('files').objectStore('files').get(key);
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => resolve(undefined);
+  });
+}
+
+async function fetchExample(name) {
+  const response = await fetch(`examples/${name}`, { credentials: 'same-origin' });
+  if (!response.ok) throw new Error(`HTTP ${response.status}`);
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  if (bytes.length !== 256) throw new Error(`${name}: ${bytes.length} bytes`);
+  return [name, bytes];
+}
+
+// Writes the added programs and the note in one transaction, so neither comes without the other.
+function keepExamples(added) {
+  return new Promise((resolve) => {
+    const finish = (failed) => {
+      if (failed) showMessage(texts.storageFailed, true);
+      resolve();
+    };
+    try {
+      const transaction = storage.db.transaction('files', 'readwrite');
+      const files = transaction.objectStore('files');
+      for (const name of added) {
+        const path = `${programDir}/${name}`;
+        files.put({ bytes: fs().readFile(path), time: fs().stat(path).mtime.getTime() }, name);
+      }
+      files.put({ time: Date.now() }, examplesNote);
+      const stamps = added.map((name) => [name, fileStamp(name)]);
+      transaction.oncomplete = () => {
+        for (const [name, stamp] of stamps) storage.kept.set(name, stamp);
+        finish(false);
+      };
+      transaction.onerror = () => finish(true);
+      transaction.onabort = () => finish(true);
+    } catch (e) {
+      finish(true);
+    }
+  });
+}
+
+async function putInExamples() {
+  if (storage.db && await storedRecord(examplesNote)) return;
+  let programs;
+  try {
+    const response = await fetch('examples/programs.txt', { credentials: 'same-origin' });
+    if (!response.ok) throw new Error(`HTTP ${response.status}`);
+    const names = (await response.text()).split('\n').map((n) => n.trim())
+      .filter((n) => n !== '' && programFileName(n) === n);
+    programs = await Promise.all(names.map(fetchExample));
+  } catch (e) {
+    showMessage(texts.examplesFailed, true);
+    return;
+  }
+  const present = new Set(directoryNames());
+  const added = [];
+  for (const [name, bytes] of programs) {
+    if (present.has(name)) continue;
+    fs().writeFile(`${programDir}/${name}`, bytes);
+    added.push(name);
+  }
+  if (storage.db) await keepExamples(added);
+}

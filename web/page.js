@@ -4,66 +4,152 @@
 // directory, links.js reads and makes program links.
 'use strict';
 
-// The page's own texts.
-const texts = {
-  uploadHint: (name, dir) => `${name} liegt jetzt in ${dir}; LADEN findet die Datei.`,
-  uploadBadName: (name) => `${name}: der Name muss die Form NAME.CPU haben ` +
-    '(höchstens 8 Buchstaben, Ziffern, _ oder -).',
-  uploadBadSize: (name, size) => `${name} ist keine Programmdatei: sie hat ${size} Byte statt 256.`,
-  uploadReplace: (name) => `Die Datei ${name} gibt es schon. Ersetzen?`,
-  readFailed: (name) => `${name} konnte nicht gelesen werden.`,
-  storageFailed: 'Die Dateien konnten nicht im Browser gespeichert werden.',
-  noFiles: '(keine Dateien)',
-  linkCopied: 'Der Link zum Programm steht in der Zwischenablage.',
-  linkShown: 'Der Link zum Programm steht im Feld daneben.',
-  noProgram: 'Es ist kein Programm im Arbeitsspeicher.',
-  linkProgram: (name) => `Das Programm aus dem Link liegt als ${name} bereit: ENTER lädt es.`,
-  linkRenamed: (name, wanted) =>
-    `Das Programm aus dem Link liegt als ${name} bereit (${wanted} gibt es schon mit ` +
-    'anderem Inhalt): ENTER lädt es.',
-  linkBad: 'Der Link enthält kein gültiges Programm (#cpu= braucht 256 Byte in base64url); ' +
-    'das Programm startet leer.',
-  linkNoFreeName: (name) => `Das Programm aus dem Link bekommt keinen Namen: ${name} und ` +
-    'seine Ausweichnamen (~1 bis ~9) gibt es schon mit anderem Inhalt; das Programm startet leer.',
-  linkBadName: (name) => `Der Link nennt einen ungültigen Dateinamen (${name}); ` +
-    'das Programm startet leer.',
-  programForeign: 'Programme werden nur von dieser Seite geladen (?program=); ' +
-    'das Programm startet leer.',
-  programFailed: (url, why) => `Das Programm ${url} konnte nicht geladen werden (${why}); ` +
-    'das Programm startet leer.',
-  programBadSize: (url, size) => `${url} ist keine Programmdatei (${size} Byte statt 256); ` +
-    'das Programm startet leer.',
-  noStorage: 'Der Browser bietet keinen Speicher für Dateien; SPEICHERN gilt nur bis zum Neuladen.',
-  ended: 'cpusim wurde beendet. Neu laden startet es wieder.',
-  failed: (what) => `cpusim ist mit einem Fehler abgebrochen (${what}). Neu laden startet es wieder.`,
-  toEga: 'EGA (640 × 350)',
-  toVga: 'VGA (640 × 480)',
-};
-
 // Page settings from the address, all read here: ?ega, ?time=virtual (pauses
-// take no time, for tests), ?program=URL; #cpu=DATA&name=NAME.
+// take no time, for tests), ?tempo=MS, ?lang=CODE, ?program=URL; #cpu=DATA&name=NAME.
 function readSettings(location) {
   const query = new URLSearchParams(location.search);
   const hash = new URLSearchParams(location.hash.replace(/^#/, ''));
   return {
     ega: query.has('ega') && query.get('ega') !== '0',
     virtualTime: query.get('time') === 'virtual',
+    tempo: query.get('tempo'),
+    lang: query.get('lang'),
     programUrl: query.get('program'),
     linkData: hash.get('cpu'),
     linkName: hash.get('name'),
   };
 }
 
-const programDir = '/programme';
+// The page's own texts, one table per language with the same keys; German is the default.
+const pageTexts = {
+  de: {
+    uploadLabel: 'Programm hochladen',
+    filesLabel: 'Datei im Verzeichnis',
+    download: 'Herunterladen',
+    copyLink: 'Link zu diesem Programm kopieren',
+    linkLabel: 'Link zum Programm',
+    fullscreen: 'Vollbild',
+    uploadHint: (name, dir) => `${name} liegt jetzt in ${dir}; LADEN findet die Datei.`,
+    uploadBadName: (name) => `${name}: der Name muss die Form NAME.CPU haben ` +
+      '(höchstens 8 Buchstaben, Ziffern, _ oder -).',
+    uploadBadSize: (name, size) => `${name} ist keine Programmdatei: sie hat ${size} Byte statt 256.`,
+    uploadReplace: (name) => `Die Datei ${name} gibt es schon. Ersetzen?`,
+    readFailed: (name) => `${name} konnte nicht gelesen werden.`,
+    storageFailed: 'Die Dateien konnten nicht im Browser gespeichert werden.',
+    noFiles: '(keine Dateien)',
+    linkCopied: 'Der Link zum Programm steht in der Zwischenablage.',
+    linkShown: 'Der Link zum Programm steht im Feld daneben.',
+    noProgram: 'Es ist kein Programm im Arbeitsspeicher.',
+    linkProgram: (name) => `Das Programm aus dem Link liegt als ${name} bereit: ENTER lädt es.`,
+    linkRenamed: (name, wanted) =>
+      `Das Programm aus dem Link liegt als ${name} bereit (${wanted} gibt es schon mit ` +
+      'anderem Inhalt): ENTER lädt es.',
+    linkBad: 'Der Link enthält kein gültiges Programm (#cpu= braucht 256 Byte in base64url); ' +
+      'das Programm startet leer.',
+    linkNoFreeName: (name) => `Das Programm aus dem Link bekommt keinen Namen: ${name} und ` +
+      'seine Ausweichnamen (~1 bis ~9) gibt es schon mit anderem Inhalt; das Programm startet leer.',
+    linkBadName: (name) => `Der Link nennt einen ungültigen Dateinamen (${name}); ` +
+      'das Programm startet leer.',
+    programForeign: 'Programme werden nur von dieser Seite geladen (?program=); ' +
+      'das Programm startet leer.',
+    programFailed: (url, why) => `Das Programm ${url} konnte nicht geladen werden (${why}); ` +
+      'das Programm startet leer.',
+    programBadSize: (url, size) => `${url} ist keine Programmdatei (${size} Byte statt 256); ` +
+      'das Programm startet leer.',
+    examplesFailed: 'Die Beispielprogramme konnten nicht geladen werden; ' +
+      'beim nächsten Start versucht die Seite es wieder.',
+    noStorage: 'Der Browser bietet keinen Speicher für Dateien; SPEICHERN gilt nur bis zum Neuladen.',
+    tempoBad: (value) => `Das Tempo ${value} gibt es nicht (?tempo= nimmt 0, 5, 10, 25, 50 ` +
+      'oder 100 ms); es gilt 25 ms.',
+    langBad: (value) => `Die Sprache ${value} gibt es nicht (?lang= nimmt de oder en); ` +
+      'es gilt Deutsch.',
+    ended: 'cpusim wurde beendet. Neu laden startet es wieder.',
+    failed: (what) => `cpusim ist mit einem Fehler abgebrochen (${what}). Neu laden startet es wieder.`,
+    toEga: 'EGA (640 × 350)',
+    toVga: 'VGA (640 × 480)',
+    otherLanguage: 'English',
+  },
+  en: {
+    uploadLabel: 'Upload program',
+    filesLabel: 'File in the directory',
+    download: 'Download',
+    copyLink: 'Copy link to this program',
+    linkLabel: 'Link to the program',
+    fullscreen: 'Full screen',
+    uploadHint: (name, dir) => `${name} is now in ${dir}; LOAD finds the file.`,
+    uploadBadName: (name) => `${name}: the name must have the form NAME.CPU ` +
+      '(at most 8 letters, digits, _ or -).',
+    uploadBadSize: (name, size) => `${name} is no program file: it has ${size} bytes instead of 256.`,
+    uploadReplace: (name) => `The file ${name} exists already. Replace it?`,
+    readFailed: (name) => `${name} could not be read.`,
+    storageFailed: 'The files could not be stored in the browser.',
+    noFiles: '(no files)',
+    linkCopied: 'The link to the program is on the clipboard.',
+    linkShown: 'The link to the program is in the field beside.',
+    noProgram: 'There is no program in memory.',
+    linkProgram: (name) => `The program from the link is ready as ${name}: ENTER loads it.`,
+    linkRenamed: (name, wanted) =>
+      `The program from the link is ready as ${name} (${wanted} exists already with ` +
+      'other contents): ENTER loads it.',
+    linkBad: 'The link holds no valid program (#cpu= needs 256 bytes in base64url); ' +
+      'the program starts empty.',
+    linkNoFreeName: (name) => `The program from the link gets no name: ${name} and ` +
+      'its alternative names (~1 to ~9) exist already with other contents; the program starts empty.',
+    linkBadName: (name) => `The link names an invalid file name (${name}); ` +
+      'the program starts empty.',
+    programForeign: 'Programs are loaded from this site only (?program=); ' +
+      'the program starts empty.',
+    programFailed: (url, why) => `The program ${url} could not be loaded (${why}); ` +
+      'the program starts empty.',
+    programBadSize: (url, size) => `${url} is no program file (${size} bytes instead of 256); ` +
+      'the program starts empty.',
+    examplesFailed: 'The example programs could not be loaded; ' +
+      'the page tries again at the next start.',
+    noStorage: 'The browser offers no storage for files; SAVE lasts only until the page is reloaded.',
+    tempoBad: (value) => `There is no tempo ${value} (?tempo= takes 0, 5, 10, 25, 50 ` +
+      'or 100 ms); 25 ms applies.',
+    langBad: (value) => `There is no language ${value} (?lang= takes de or en); ` +
+      'German applies.',
+    ended: 'cpusim has ended. Reloading the page starts it again.',
+    failed: (what) => `cpusim stopped with an error (${what}). Reloading the page starts it again.`,
+    toEga: 'EGA (640 × 350)',
+    toVga: 'VGA (640 × 480)',
+    otherLanguage: 'Deutsch',
+  },
+};
+
 const settings = readSettings(window.location);
+const language = Object.hasOwn(pageTexts, settings.lang || 'de') ? settings.lang || 'de' : 'de';
+const texts = pageTexts[language];
+const tempoRungs = ['0', '5', '10', '25', '50', '100'];
+const tempoOk = settings.tempo === null || tempoRungs.includes(settings.tempo);
+
+const programDir = '/programme';
 const canvas = document.getElementById('screen');
 const stage = document.getElementById('stage');
 const context = canvas.getContext('2d');
 const messageBox = document.getElementById('message');
 
+// Notes on the address's settings stay in front of every later message.
+const settingNotes = [];
+if (settings.lang !== null && language !== settings.lang) settingNotes.push(texts.langBad(settings.lang));
+if (!tempoOk) settingNotes.push(texts.tempoBad(settings.tempo));
+
 function showMessage(text, isError) {
-  messageBox.textContent = text;
-  messageBox.className = isError ? 'error' : '';
+  messageBox.textContent = settingNotes.concat(text ? [text] : []).join(' ');
+  messageBox.className = isError || settingNotes.length > 0 ? 'error' : '';
+}
+if (settingNotes.length > 0) showMessage('', true);
+
+// The page's texts in the chosen language: data-text names the text, data-label the aria-label.
+if (language !== 'de') {
+  document.documentElement.lang = language;
+  for (const element of document.querySelectorAll('[data-text]')) {
+    element.textContent = texts[element.dataset.text];
+  }
+  for (const element of document.querySelectorAll('[data-label]')) {
+    element.setAttribute('aria-label', texts[element.dataset.label]);
+  }
 }
 
 // ---- the canvas: whole factors of device pixels where they fit, letterboxed ----
@@ -227,14 +313,25 @@ document.getElementById('fullscreen').addEventListener('click', () => {
   canvas.focus();
 });
 
-(function screenSwitch() {
+// This page's address with one setting changed (value null: left out, '': a bare name).
+function addressWith(name, value) {
   const query = new URLSearchParams(window.location.search);
-  if (settings.ega) query.delete('ega');
-  else query.set('ega', '');
-  const link = document.getElementById('screen-switch');
+  if (value === null) query.delete(name);
+  else query.set(name, value);
   const search = query.toString().replace(/=(&|$)/g, '$1');
-  link.href = (search ? `?${search}` : window.location.pathname) + window.location.hash;
-  link.textContent = settings.ega ? texts.toVga : texts.toEga;
+  return (search ? `?${search}` : window.location.pathname) + window.location.hash;
+}
+
+(function settingSwitches() {
+  const screen = document.getElementById('screen-switch');
+  screen.href = addressWith('ega', settings.ega ? null : '');
+  screen.textContent = settings.ega ? texts.toVga : texts.toEga;
+  const other = language === 'de' ? 'en' : 'de';
+  const lang = document.getElementById('lang-switch');
+  lang.href = addressWith('lang', other);
+  lang.hreflang = other;
+  lang.lang = other;
+  lang.textContent = texts.otherLanguage;
 })();
 
 // Leaving with a program changed since the last file action asks first, as closing the window does.
@@ -259,21 +356,26 @@ window.Module = {
     performance.mark('cpusim-prerun');
     window.Module.FS.mkdir(programDir);
     window.Module.addRunDependency('program-directory');
-    loadDirectory().then(() => {
-      performance.mark('cpusim-directory');
-      programFromAddress().catch(() => {
-        showMessage(texts.linkBad, true);
-        return [];
-      }).then((program) => {
+    loadDirectory()
+      .then(() => putInExamples().catch(() => showMessage(texts.examplesFailed, true)))
+      .then(() => {
+        performance.mark('cpusim-directory');
+        return programFromAddress().catch(() => {
+          showMessage(texts.linkBad, true);
+          return [];
+        });
+      })
+      .then((program) => {
         refreshFileList();
         const args = [];
         if (settings.ega) args.push('--ega');
         if (settings.virtualTime) args.push('--virtual-time');
+        if (language !== 'de') args.push('--lang', language);
+        if (settings.tempo !== null && tempoOk) args.push('--tempo', settings.tempo);
         args.push('--factor', String(resolutionFactor()));
         window.Module.startArguments = args.concat(program);
         window.Module.removeRunDependency('program-directory');
       });
-    });
   }],
   onRuntimeInitialized: () => {
     performance.mark('cpusim-runtime');

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "platform/console.h"
 #include "edit/files.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
@@ -34,6 +35,7 @@ EM_JS(void, JsPublishProgram, (int changed, const uint8_t* memory, const char* n
   Module.cpusimPage.publishProgram(changed !== 0, HEAPU8.slice(memory, memory + 256),
                                    UTF8ToString(name));
 });
+EM_JS(void, JsSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, JsKeepFiles, (), { Module.cpusimPage.keepFiles(); });
 EM_JS(void, JsProgramEnded, (const char* text), {
   Module.cpusimPage.programEnded(UTF8ToString(text));
@@ -107,7 +109,9 @@ class WebBackend : public ConsoleBackend {
   }
 
  private:
+  // The picture, and the window title (the tempo) as the page's title.
   void ShowFrame() {
+    if (const char* title = TakeNewWindowTitle()) JsSetTitle(title);
     int w = FrameWidth(), h = FrameHeight();
     if (w <= 0 || h <= 0 || !FramePixels()) return;
     if (FrameVersion() == shownVersion_ && w == shownWidth_ && h == shownHeight_) return;

@@ -33,13 +33,15 @@ SAVED_PROBE = ('F2 F2 BKSP BKSP BKSP BKSP BKSP BKSP "probe" ENTER F3 F2 "mov a,0
 AT_FIRST_STEP = NEW_PROGRAM + ' F3 F5 F5'
 
 
-def run_native(workdir, script, ega=False):
-    """Picture and state record of the native headless runner for `script`."""
+def run_native(workdir, script, ega=False, options=()):
+    """Picture and state record of the native headless runner for `script`
+    (with further command line `options`)."""
     png = os.path.join(workdir, 'native.png')
     state = os.path.join(workdir, 'native.json')
     args = [CPUSIM, '--headless', '--keys', script, '--screenshot', png, '--state', state]
     if ega:
         args.append('--ega')
+    args += options
     subprocess.run(args, cwd=workdir, check=True, stdout=subprocess.DEVNULL, timeout=120)
     with open(png, 'rb') as f:
         picture = browser.decode_png(f.read())
@@ -92,9 +94,9 @@ class PageCase(unittest.TestCase):
                              " files: Array.from(document.getElementById('files').options)"
                              '.map(o => o.value)})')
 
-    def assert_same_picture(self, script, ega=False, label=''):
+    def assert_same_picture(self, script, ega=False, label='', options=()):
         """The canvas shows what the native runner shows for the script."""
-        (w, h, native), _ = run_native(self.native_dir, script, ega)
+        (w, h, native), _ = run_native(self.native_dir, script, ega, options)
         cw, ch, canvas = self.browser.canvas_pixels()
         self.assertEqual((cw, ch), (w, h), f'{label}: canvas size')
         if canvas != native:
@@ -439,15 +441,171 @@ class Pace(PageCase):
         self.assert_same_picture(AT_FIRST_STEP + ' F2 F2', label='after the Schritt')
 
 
+class Settings(PageCase):
+    """?tempo= and ?lang= from the address, and the language control."""
+
+    def test_tempo_from_the_address_paces_a_schritt(self):
+        _, before = run_native(self.native_dir, AT_FIRST_STEP + ' F2', options=['--tempo', '5'])
+        _, after = run_native(self.native_dir, AT_FIRST_STEP + ' F2 F2', options=['--tempo', '5'])
+        pauses_ms = after['delays']['totalMs'] - before['delays']['totalMs']
+        _, slow_before = run_native(self.native_dir, AT_FIRST_STEP + ' F2')
+        _, slow_after = run_native(self.native_dir, AT_FIRST_STEP + ' F2 F2')
+        self.assertLess(pauses_ms, slow_after['delays']['totalMs'] - slow_before['delays']['totalMs'])
+
+        self.open('tempo=5')
+        self.keys(AT_FIRST_STEP + ' F2')
+        self.keys('F2')
+        took = self.browser.evaluate('cpusimPage.waitingSince - cpusimPage.lastEventAt')
+        self.assertGreaterEqual(took, pauses_ms - 2)
+        self.assertLess(took, pauses_ms * 2 + 100)
+
+    def test_tempo_keys_go_on_from_the_rung_of_the_address(self):
+        # + goes one rung faster from where the address put the tempo, named in the
+        # page's title as in the window's; a value that is no rung is reported and
+        # the default holds.
+        script = AT_FIRST_STEP + ' "+"'
+        cases = [('tempo=50', ['--tempo', '50'], 'Tempo 25 ms', None),
+                 ('tempo=0', ['--tempo', '0'], 'Tempo 0 ms', None),
+                 ('tempo=7', [], 'Tempo 10 ms', 'Das Tempo 7 gibt es nicht'),
+                 ('tempo=25ms', [], 'Tempo 10 ms', 'Das Tempo 25ms gibt es nicht')]
+        for query, options, title, message in cases:
+            with self.subTest(query):
+                self.open('time=virtual&' + query)
+                self.keys(script)
+                self.assertEqual(self.browser.evaluate('document.title'), 'cpusim - ' + title)
+                self.assert_same_picture(script, label=query, options=options)
+                shown = self.page_state()['message']
+                if message:
+                    self.assertIn(message, shown)
+                else:
+                    self.assertEqual(shown, '')
+
+    def test_english_from_the_address(self):
+        scenes = [('main menu', ''), ('help topic', 'F1 F2'), ('error window', 'F3 F2'),
+                  ('Schritt midway', AT_FIRST_STEP + ' F2 F2')]
+        for label, script in scenes:
+            with self.subTest(label):
+                self.open('time=virtual&lang=en')
+                self.keys(script)
+                self.assert_same_picture(script, label=label, options=['--lang', 'en'])
+        self.assertEqual(self.page_texts(), {
+            'lang': 'en', 'download': 'Download', 'upload': 'Upload program',
+            'files': 'File in the directory', 'switch': 'Deutsch', 'fullscreen': 'Full screen'})
+        self.assertIn('lang=de', self.language_switch())
+
+    def test_unknown_language_is_reported_and_german_holds(self):
+        self.open('time=virtual&lang=fr')
+        self.assertIn('Die Sprache fr gibt es nicht', self.page_state()['message'])
+        self.assert_same_picture('', label='German main menu')
+        self.assertEqual(self.page_texts()['download'], 'Herunterladen')
+
+    def test_language_control_switches_to_english_and_back(self):
+        self.open()
+        self.assertEqual(self.page_texts()['switch'], 'English')
+        for lang in ('en', 'de'):
+            with self.subTest(lang):
+                link = self.language_switch()
+                self.assertIn(f'lang={lang}', link)
+                self.assertIn('time=virtual', link)  # the other settings stay
+                self.browser.events.clear()
+                self.browser.evaluate("document.getElementById('lang-switch').click()")
+                self.assertIsNotNone(self.browser.wait_event('Page.loadEventFired', timeout=20))
+                self.browser.wait_idle()
+                self.assertEqual(self.page_texts()['lang'], lang)
+                self.assert_same_picture('', label=lang, options=['--lang', lang])
+
+    def page_texts(self):
+        return self.browser.evaluate(
+            "({lang: document.documentElement.lang,"
+            " download: document.getElementById('download').textContent,"
+            " upload: document.querySelector('#upload-label span').textContent,"
+            " files: document.getElementById('files').getAttribute('aria-label'),"
+            " switch: document.getElementById('lang-switch').textContent,"
+            " fullscreen: document.getElementById('fullscreen').textContent})")
+
+    def language_switch(self):
+        return self.browser.evaluate("document.getElementById('lang-switch').href")
+
+
+class Examples(PageCase):
+    """The lesson programs of examples/ in the program directory and by link."""
+
+    def example(self, name):
+        with open(os.path.join(SITE, 'examples', name), 'rb') as f:
+            return f.read()
+
+    def example_names(self):
+        return sorted(n for n in os.listdir(os.path.join(SITE, 'examples')) if n.endswith('.CPU'))
+
+    def test_first_start_puts_them_into_the_directory(self):
+        names = self.example_names()
+        self.assertIn('SUMME.CPU', names)
+        self.open()
+        self.assertEqual(sorted(set(self.page_state()['files']) & set(names)), names)
+        self.keys('F2 F4 "summe" ENTER')
+        state = self.page_state()
+        self.assertEqual((state['name'], bytes(state['memory'])), ('SUMME.CPU', self.example('SUMME.CPU')))
+
+    def test_own_files_are_kept_and_removed_or_changed_ones_stay_so(self):
+        own, changed = bytes([0x01] * 256), bytes([0x02] * 256)
+        other = browser.Browser()
+        try:
+            # A directory kept from before, with a file of its own named like an example.
+            other.navigate(self.server.base + 'examples/programs.txt')
+            self.store(other, "s.put({bytes: new Uint8Array(256).fill(1), time: 1}, 'SUMME.CPU')")
+            self.open(page=other)
+            files = self.files_in_store(other)
+            self.assertEqual(files['SUMME.CPU'], list(own))
+            self.assertEqual(files['KOPIE.CPU'], list(self.example('KOPIE.CPU')))
+            # The user changes one and removes another; neither comes back.
+            self.store(other, "s.put({bytes: new Uint8Array(256).fill(2), time: 2}, 'KOPIE.CPU');"
+                              "s.delete('MULT.CPU')")
+            self.open(page=other)
+            files = self.files_in_store(other)
+            self.assertEqual(files['KOPIE.CPU'], list(changed))
+            self.assertNotIn('MULT.CPU', files)
+            self.assertNotIn('MULT.CPU', self.page_state(other)['files'])
+            self.assertIn('ZAEHLEN.CPU', self.page_state(other)['files'])
+        finally:
+            other.close()
+
+    def test_teacher_link_to_an_example(self):
+        self.open('time=virtual&program=examples/SUMME.CPU')
+        self.assertIn('SUMME.CPU', self.page_state()['message'])
+        self.keys('ENTER')
+        state = self.page_state()
+        self.assertEqual((state['name'], bytes(state['memory'])), ('SUMME.CPU', self.example('SUMME.CPU')))
+
+    @staticmethod
+    def store(page, action):
+        """Runs `action` on the page's file store `s` (opened as the page opens it)."""
+        page.evaluate("new Promise((done, fail) => { const r = indexedDB.open('cpusim', 1);"
+                      " r.onupgradeneeded = () => r.result.createObjectStore('files');"
+                      " r.onsuccess = () => { const t = r.result.transaction('files', 'readwrite');"
+                      f" const s = t.objectStore('files'); {action};"
+                      " t.oncomplete = () => { r.result.close(); done(true); };"
+                      " t.onerror = fail; }; r.onerror = fail; })", await_promise=True)
+
+    @staticmethod
+    def files_in_store(page):
+        return page.evaluate(
+            "new Promise((done) => { const r = indexedDB.open('cpusim', 1); r.onsuccess = () => {"
+            " const found = {}; const c = r.result.transaction('files').objectStore('files')"
+            ".openCursor(); c.onsuccess = () => { const k = c.result; if (!k) { r.result.close();"
+            " done(found); return; } if (k.value.bytes) found[k.key] = Array.from(k.value.bytes);"
+            " k.continue(); }; }; })", await_promise=True)
+
+
 class Size(unittest.TestCase):
     """The size budget of the page: wasm <= 600 KB, whole page <= 250 KB gzipped."""
 
     def test_page_fits_its_size_budget(self):
         wasm = os.path.getsize(os.path.join(SITE, 'cpusim.wasm'))
-        transfer = 0
-        for name in os.listdir(SITE):
-            with open(os.path.join(SITE, name), 'rb') as f:
-                transfer += len(gzip.compress(f.read(), 9))
+        transfer = 0  # every file of the folder, the lesson programs in examples/ too
+        for folder, _, names in os.walk(SITE):
+            for name in names:
+                with open(os.path.join(folder, name), 'rb') as f:
+                    transfer += len(gzip.compress(f.read(), 9))
         print(f'wasm {wasm} bytes, page {transfer} bytes gzipped', file=sys.stderr)
         self.assertLessEqual(wasm, 600 * 1024)
         self.assertLessEqual(transfer, 250 * 1024)
