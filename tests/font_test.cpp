@@ -288,3 +288,47 @@ TEST_F(Text, TextOffTheScreenIsClipped) {
 }
 
 }  // namespace
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+Pixels PixelsOf(const std::vector<FittedRun>& runs) {
+  Pixels p;
+  for (const FittedRun& r : runs)
+    for (int i = 0; i < r.length; ++i) p.insert({r.x + i, r.y});
+  return p;
+}
+
+// At factors 2 to 4 the fitted forms keep every pixel of the plain form whole
+// (a square corner stays square: B does not turn into 8), add ink only beside
+// it, and smooth diagonals: the slash gains pixels between its steps.
+TEST(FittedForms, LargerFactorsKeepEveryPixelWholeAndSmoothDiagonals) {
+  const FontScale faces[] = {{1, 1, 1, 1}, {6, 5, 6, 5}, {1, 1, 3, 5}, {6, 5, 4, 5}};
+  for (const FontScale& face : faces)
+    for (int k = 2; k <= 4; ++k)
+      for (char32_t c = 33; c <= 126; ++c) {
+        const std::vector<FittedRun>* plain = FindFittedGlyph(c, face);
+        const std::vector<FittedRun>* large = FindFittedGlyph(c, face, k);
+        ASSERT_NE(plain, nullptr) << static_cast<int>(c);
+        ASSERT_NE(large, nullptr) << static_cast<int>(c);
+        const Pixels small = PixelsOf(*plain), big = PixelsOf(*large);
+        Pixels blocks;
+        for (const auto& [x, y] : small)
+          for (int j = 0; j < k; ++j)
+            for (int i = 0; i < k; ++i) blocks.insert({x * k + i, y * k + j});
+        for (const auto& p : blocks)
+          ASSERT_TRUE(big.count(p)) << "'" << static_cast<char>(c) << "' at factor " << k
+                                    << " lost a part of a pixel";
+        for (const auto& [x, y] : big) {
+          const int px = x >= 0 ? x / k : (x - k + 1) / k, py = y >= 0 ? y / k : (y - k + 1) / k;
+          bool besideInk = false;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) besideInk |= small.count({px + dx, py + dy}) > 0;
+          ASSERT_TRUE(besideInk) << "'" << static_cast<char>(c) << "' at factor " << k;
+        }
+        if (c == U'/') EXPECT_GT(big.size(), blocks.size()) << "factor " << k;
+      }
+}
+
+}  // namespace

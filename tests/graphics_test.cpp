@@ -423,3 +423,111 @@ TEST_F(Frame, ResetAndCloseLeaveNoFrameAndDrawingStaysHarmless) {
 }
 
 }  // namespace
+
+// ---- resolution factor ----
+
+namespace {
+
+class FactorFrame : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    ResetGraphics();
+    SelectAdapter(Adapter::Vga);
+    SetResolutionFactor(GetParam());
+    int driver = 0, mode = 0;
+    InitGraph(driver, mode, "");
+    SetColor(5);
+  }
+  void TearDown() override {
+    SetResolutionFactor(1);
+    ResetGraphics();
+  }
+  static int At(int x, int y) { return FramePixels()[y * FrameWidth() + x]; }
+  // Every frame pixel inside the inclusive frame box has colour c, every other one 0.
+  static void ExpectOnlyFrameBox(int x1, int y1, int x2, int y2, int c) {
+    for (int y = 0; y < FrameHeight(); ++y)
+      for (int x = 0; x < FrameWidth(); ++x) {
+        bool in = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+        ASSERT_EQ(At(x, y), in ? c : 0) << "at " << x << "," << y;
+      }
+  }
+};
+
+TEST_P(FactorFrame, ProgramCoordinatesStayAndTheFrameHasKTimesThePixels) {
+  const int k = GetParam();
+  EXPECT_EQ(ResolutionFactor(), k);
+  EXPECT_EQ(GetMaxX(), 639);
+  EXPECT_EQ(GetMaxY(), 479);
+  EXPECT_EQ(FrameWidth(), 640 * k);
+  EXPECT_EQ(FrameHeight(), 480 * k);
+  ResetGraphics();  // kept like the adapter
+  EXPECT_EQ(ResolutionFactor(), k);
+  SetResolutionFactor(0);  // outside 1..4: ignored
+  SetResolutionFactor(5);
+  EXPECT_EQ(ResolutionFactor(), k);
+}
+
+TEST_P(FactorFrame, BarsAndLinesCoverWholeBlocksOfFramePixels) {
+  const int k = GetParam();
+  SetFillStyle(SolidFill, 4);
+  Bar(20, 10, 10, 12);
+  ExpectOnlyFrameBox(10 * k, 10 * k, 21 * k - 1, 13 * k - 1, 4);
+  EXPECT_EQ(GetPixel(15, 11), 4);
+  EXPECT_EQ(GetPixel(15, 13), 0);
+  ClearDevice();
+  Line(3, 7, 30, 7);
+  ExpectOnlyFrameBox(3 * k, 7 * k, 31 * k - 1, 8 * k - 1, 5);
+  ClearDevice();
+  SetLineStyle(SolidLine, 0, ThickWidth);
+  Line(40, 5, 40, 60);
+  ExpectOnlyFrameBox(39 * k, 5 * k, 42 * k - 1, 61 * k - 1, 5);
+}
+
+TEST_P(FactorFrame, ImagesHoldFramePixelsAndPutBackWhereTaken) {
+  const int k = GetParam();
+  EXPECT_EQ(ImageSize(0, 0, 9, 4), static_cast<std::size_t>(4 + 10 * k * 5 * k));
+  SetFillStyle(SolidFill, 9);
+  Bar(100, 100, 109, 104);
+  Line(100, 100, 109, 104);
+  std::vector<uint8_t> image(ImageSize(100, 100, 109, 104));
+  GetImage(100, 100, 109, 104, image.data());
+  EXPECT_EQ(image[0] | (image[1] << 8), 10 * k);
+  EXPECT_EQ(image[2] | (image[3] << 8), 5 * k);
+  const std::vector<uint8_t> before(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
+  PutImage(300, 200, image.data(), CopyPut);
+  for (int y = 0; y < 5 * k; ++y)
+    for (int x = 0; x < 10 * k; ++x)
+      ASSERT_EQ(At(300 * k + x, 200 * k + y), At(100 * k + x, 100 * k + y)) << x << "," << y;
+  SetFillStyle(EmptyFill, 0);
+  Bar(300, 200, 309, 204);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), FramePixels()));
+}
+
+TEST_P(FactorFrame, EnlargedImagesPutEveryPixelAsABlock) {
+  const int k = GetParam();
+  const std::vector<uint8_t> plain{2, 0, 1, 0, 3, 12};  // 2 x 1: colours 3 and 12
+  const std::vector<uint8_t> large = EnlargedImage(plain, k);
+  ASSERT_EQ(large.size(), static_cast<std::size_t>(4 + 2 * k * k));
+  PutImage(50, 60, large.data(), CopyPut);
+  EXPECT_EQ(GetPixel(50, 60), 3);
+  EXPECT_EQ(GetPixel(51, 60), 12);
+  EXPECT_EQ(At(51 * k + k - 1, 60 * k + k - 1), 12);
+  EXPECT_EQ(GetPixel(52, 60), 0);
+}
+
+TEST_P(FactorFrame, GetPixelIsTheColourMostOfTheBlockHas) {
+  const int k = GetParam();
+  SetFillStyle(SolidFill, 6);
+  Bar(10, 10, 10, 10);
+  if (k > 1) {  // one frame pixel of another colour does not change the block's colour
+    const std::vector<uint8_t> one{1, 0, 1, 0, 2};
+    PutImage(10, 10, one.data(), CopyPut);
+    EXPECT_EQ(At(10 * k, 10 * k), 2);
+  }
+  EXPECT_EQ(GetPixel(10, 10), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, FactorFrame, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "Factor" + std::to_string(info.param); });
+
+}  // namespace

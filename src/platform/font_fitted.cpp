@@ -1923,7 +1923,7 @@ std::vector<FittedRun> RunsOfGrid(const Grid& g) {
 }
 
 // The form at `n` (2 or 3) times its pixels by the pixel art rules that
-// round a corner where two edges meet diagonally and keep straight edges
+// fill the corner where two edges meet diagonally and keep straight edges
 // straight: a diagonal becomes a finer staircase instead of n x n steps.
 Grid Enlarged(const Grid& g, int n) {
   Grid out{g.left * n, g.top * n, g.width * n, g.height * n, {}};
@@ -1958,9 +1958,11 @@ Grid Enlarged(const Grid& g, int n) {
                       : E;
         cell[8] = (H == F && D != H && B != F) ? F : E;
       }
+      // Ink is only ever added: a corner keeps its square (B is not 8), the
+      // inner side of a diagonal step is filled.
       for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-          if (cell[j * n + i]) out.Set(x * n + i, y * n + j);
+          if (E || cell[j * n + i]) out.Set(x * n + i, y * n + j);
     }
   return out;
 }
