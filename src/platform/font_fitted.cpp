@@ -6,6 +6,7 @@
 // keeps its advance; the forms are drawn as rows of pixels.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/font.h"
@@ -1793,8 +1794,6 @@ constexpr FittedSource kSixFifthsShort[] = {
      "..####."},
 };
 
-using Face = std::map<char32_t, std::vector<FittedRun>>;
-
 // A glyph as text rows: the row at `top` first.
 struct RowForm {
   int top = 0;
@@ -1868,21 +1867,57 @@ RowForm Shortened(const RowForm& form, const std::vector<int>& groups) {
   return out;
 }
 
-Face BuildFace(const FittedSource* sources, std::size_t count) {
-  Face face;
-  for (std::size_t i = 0; i < count; ++i) face[sources[i].codepoint] = RunsOf(RowsOf(sources[i]));
-  return face;
-}
+// A face: where its forms come from. A form is made from its rows when it is
+// first asked for, so a run pays only for the glyphs it draws at the sizes
+// and on the screen it uses.
+class Face {
+ public:
+  Face(const FittedSource* sources, std::size_t count, std::vector<int> groups = {},
+       const FittedSource* fitted = nullptr, std::size_t fittedCount = 0)
+      : sources_(sources), count_(count), groups_(std::move(groups)), fitted_(fitted),
+        fittedCount_(fittedCount) {}
 
-// The shortened forms of a face, with hand-fitted forms where the rule loses a shape.
+  // The form of a code point at factor 1, or nullptr when the face has none.
+  const std::vector<FittedRun>* Find(char32_t codepoint) const {
+    auto it = made_.find(codepoint);
+    if (it == made_.end()) it = made_.emplace(codepoint, Make(codepoint)).first;
+    return it->second ? &*it->second : nullptr;
+  }
+
+ private:
+  // Of several sources of one code point the last counts.
+  static const FittedSource* Last(const FittedSource* sources, std::size_t count,
+                                  char32_t codepoint) {
+    for (std::size_t i = count; i-- > 0;)
+      if (sources[i].codepoint == codepoint) return &sources[i];
+    return nullptr;
+  }
+
+  // A hand-fitted form first; else the form of the rows, shortened when the face has groups.
+  std::optional<std::vector<FittedRun>> Make(char32_t codepoint) const {
+    if (const FittedSource* f = Last(fitted_, fittedCount_, codepoint)) return RunsOf(RowsOf(*f));
+    const FittedSource* source = Last(sources_, count_, codepoint);
+    if (!source) return std::nullopt;
+    if (groups_.empty()) return RunsOf(RowsOf(*source));
+    return RunsOf(Shortened(RowsOf(*source), groups_));
+  }
+
+  const FittedSource* sources_;
+  std::size_t count_;
+  std::vector<int> groups_;  // empty: the rows as they are
+  const FittedSource* fitted_;
+  std::size_t fittedCount_;
+  // Forms made so far, and code points known to have none.
+  mutable std::map<char32_t, std::optional<std::vector<FittedRun>>> made_;
+};
+
+// The face of the forms as drawn.
+Face BuildFace(const FittedSource* sources, std::size_t count) { return Face(sources, count); }
+
+// The face of the shortened forms, with hand-fitted forms where the rule loses a shape.
 Face BuildShortFace(const FittedSource* sources, std::size_t count, const std::vector<int>& groups,
                     const FittedSource* fitted, std::size_t fittedCount) {
-  Face face;
-  for (std::size_t i = 0; i < count; ++i)
-    face[sources[i].codepoint] = RunsOf(Shortened(RowsOf(sources[i]), groups));
-  for (std::size_t i = 0; i < fittedCount; ++i)
-    face[fitted[i].codepoint] = RunsOf(RowsOf(fitted[i]));
-  return face;
+  return Face(sources, count, groups, fitted, fittedCount);
 }
 
 // A form as a grid of ink (true) with a blank border of one pixel, and back.
@@ -2000,14 +2035,13 @@ const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScal
   else if (is(1, 1, 3, 5)) face = &naturalShort;
   else if (is(6, 5, 4, 5)) face = &sixFifthsShort;
   if (!face || factor < 1 || factor > 4) return nullptr;
-  auto it = face->find(codepoint);
-  if (it == face->end()) return nullptr;
-  if (factor == 1) return &it->second;
+  const std::vector<FittedRun>* form = face->Find(codepoint);
+  if (!form || factor == 1) return form;
   // The k-times forms, made when first asked for.
-  static std::map<std::pair<const Face*, int>, Face> enlarged;
-  Face& faceAtFactor = enlarged[{face, factor}];
+  static std::map<std::pair<const Face*, int>, std::map<char32_t, std::vector<FittedRun>>> enlarged;
+  auto& faceAtFactor = enlarged[{face, factor}];
   auto found = faceAtFactor.find(codepoint);
   if (found == faceAtFactor.end())
-    found = faceAtFactor.emplace(codepoint, FormAtFactor(it->second, factor)).first;
+    found = faceAtFactor.emplace(codepoint, FormAtFactor(*form, factor)).first;
   return &found->second;
 }
