@@ -2,30 +2,70 @@
 #include "text/texts.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "text/tables.h"
 
 namespace {
 
-using TextMap = std::unordered_map<std::string_view, std::string>;
+// A language's texts by key: an open-addressing table over the entries of its
+// tables, made when the language is first looked at, and each text made a
+// string when it is first asked for. A run pays only for the texts it shows.
+class TextIndex {
+ public:
+  explicit TextIndex(const Language& language) {
+    std::size_t count = 0;
+    for (const auto& table : language.tables) count += table.size();
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;  // at most half full: short probes
+    slots_.resize(size);
+    for (const auto& table : language.tables)
+      for (const TextEntry& e : table) {
+        Slot& slot = SlotOf(e.key);
+        if (!slot.entry) slot.entry = &e;  // of a key given twice the first counts
+      }
+  }
 
-// The tables as maps, built once on first use.
-const std::vector<TextMap>& Maps() {
-  static const std::vector<TextMap> maps = [] {
-    const auto languages = Languages();
-    std::vector<TextMap> built(languages.size());
-    for (std::size_t i = 0; i < languages.size(); ++i)
-      for (const auto& table : languages[i].tables)
-        for (const TextEntry& e : table) built[i].emplace(e.key, e.text);
-    return built;
-  }();
-  return maps;
+  // The text of `key`, or nullptr when the language has none.
+  const std::string* Find(std::string_view key) {
+    Slot& slot = SlotOf(key);
+    if (!slot.entry) return nullptr;
+    if (!slot.text) slot.text = std::make_unique<std::string>(slot.entry->text);
+    return slot.text.get();
+  }
+
+ private:
+  struct Slot {
+    const TextEntry* entry = nullptr;
+    std::unique_ptr<std::string> text;  // made on first use; never moves
+  };
+
+  // The slot holding `key`, or the empty slot where it would go.
+  Slot& SlotOf(std::string_view key) {
+    uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (unsigned char c : key) hash = (hash ^ c) * 1099511628211u;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask)
+      if (!slots_[i].entry || key == slots_[i].entry->key) return slots_[i];
+  }
+
+  std::vector<Slot> slots_;
+};
+
+// Guards the indexes and the texts made so far.
+std::mutex textsGuard;
+
+// The index of language `i`, made on first use (textsGuard held).
+TextIndex& IndexAt(std::size_t i) {
+  static std::vector<std::unique_ptr<TextIndex>> indexes(Languages().size());
+  if (!indexes[i]) indexes[i] = std::make_unique<TextIndex>(Languages()[i]);
+  return *indexes[i];
 }
 
 std::atomic<int> current{0};
@@ -60,14 +100,12 @@ bool SetLanguage(std::string_view code) {
 const char* LanguageCode() { return Languages()[current].code; }
 
 const std::string& Tx(std::string_view key) {
-  const auto& maps = Maps();
-  const TextMap& chosen = maps[current];
-  if (auto it = chosen.find(key); it != chosen.end()) return it->second;
-  if (auto it = maps[0].find(key); it != maps[0].end()) return it->second;
+  std::lock_guard lock(textsGuard);
+  if (const std::string* text = IndexAt(static_cast<std::size_t>(current.load())).Find(key))
+    return *text;
+  if (const std::string* text = IndexAt(0).Find(key)) return *text;
   // A key no table has: show the key, so the gap is seen and nothing is empty.
   static std::map<std::string, std::string, std::less<>> unknown;
-  static std::mutex guard;
-  std::lock_guard lock(guard);
   auto it = unknown.find(key);
   if (it == unknown.end()) it = unknown.emplace(std::string(key), std::string(key)).first;
   return it->second;
@@ -90,9 +128,8 @@ std::string TxFill(std::string_view key, const std::string& first, const std::st
 const std::string* TxIn(std::string_view code, std::string_view key) {
   const int index = IndexOf(code);
   if (index < 0) return nullptr;
-  const TextMap& map = Maps()[index];
-  const auto it = map.find(key);
-  return it == map.end() ? nullptr : &it->second;
+  std::lock_guard lock(textsGuard);
+  return IndexAt(static_cast<std::size_t>(index)).Find(key);
 }
 
 std::string LanguageOfLocale(std::string_view locale) {
