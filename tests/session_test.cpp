@@ -569,4 +569,23 @@ TEST(FrontDoors, HeadlessRunWritesScreenshotStateAndExitLines) {
   std::remove(json.c_str());
 }
 
+// The front door runs the program to its first rest without a second thread;
+// what it writes is what a session shows after the same keys, resting or ended.
+TEST(FrontDoors, HeadlessRunWritesWhatASessionShowsAfterTheSameKeys) {
+  const std::string dir = ::testing::TempDir();
+  const std::string png = dir + "front_same.png", json = dir + "front_same.json",
+                    shot = dir + "session_same.png";
+  for (const std::string keys : {"", "F2 F2 ENTER F3 F2 \"mov a,0c\" ENTER", "ESC \"j\""}) {
+    SCOPED_TRACE(keys);
+    Outcome o = RunCpusimBinary({"--headless", "--keys", keys, "--screenshot", png, "--state", json});
+    ASSERT_EQ(o.code, 0) << o.err;
+    HeadlessSession s;
+    s.Send(keys);
+    EXPECT_EQ(nlohmann::json::parse(Slurp(json)), s.State());
+    ASSERT_TRUE(s.SaveScreenshot(shot));
+    EXPECT_EQ(Slurp(png), Slurp(shot));
+  }
+  for (const std::string& path : {png, json, shot}) std::remove(path.c_str());
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
-// Headless runs: the program on its own thread, handing the turn back and
-// forth with the driver (front door or test) through a mutex and a condition
-// variable, so that exactly one of the two threads runs at any time.
+// Headless runs. A test's session runs the program on its own thread, handing
+// the turn back and forth with the test through a mutex and a condition
+// variable, so that exactly one of the two threads runs at any time; the
+// front door runs it on the calling thread to its first rest.
 #include "app/session.h"
 
 #include "app/frames.h"
@@ -254,6 +255,70 @@ bool HeadlessSession::SaveScreenshot(const std::string& path) const {
 
 // ---- the headless front door ----
 
+namespace {
+
+// The program on the calling thread, for the front door: keys are queued
+// once; at its first wait with the queue empty `atRest` runs while the
+// program stands there, then the program is unwound. No second thread and
+// no handing over of turns, which a short run would spend most of its time on.
+class InlineRun : public ConsoleBackend {
+ public:
+  InlineRun(const RunOptions& options, std::function<void()> atRest)
+      : options_(options), atRest_(std::move(atRest)) {}
+
+  // Runs `program` to its end or its first rest; a failure is kept for TakeFailure.
+  void Run(const std::vector<uint8_t>& keys, const std::function<int()>& program) {
+    PushKeyBytes(keys);
+    bool finished = false;
+    try {
+      program();
+      finished = true;
+    } catch (const ProgramQuit&) {
+      finished = true;
+    } catch (const RunAborted&) {
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    KeepFrame();
+    if (finished) SetProgramRunEnded(true);
+  }
+
+  bool Rested() const { return rested_; }
+  std::exception_ptr TakeFailure() {
+    std::exception_ptr f = failure_;
+    failure_ = nullptr;
+    return f;
+  }
+
+  void Present() override {
+    KeepFrame();
+    GifRecordPresent();
+  }
+  void WaitForInput(bool) override {
+    if (!rested_) {
+      rested_ = true;
+      atRest_();
+    }
+    throw RunAborted{};
+  }
+  void Pause(int ms) override {
+    GifRecordPause(ms);
+    if (!options_.realtime) return;
+    const int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
+  }
+
+ private:
+  RunOptions options_;
+  PauseClock clock_;
+  std::function<void()> atRest_;
+  bool rested_ = false;
+  std::exception_ptr failure_;
+};
+
+}  // namespace
+
 int RunHeadless(const RunOptions& options, const std::string& keyScript,
                 const std::string& screenshotPath, const std::string& statePath,
                 const std::string& recordPath) {
@@ -264,16 +329,8 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
     return 2;
   }
   int rc = 0;
-  PrepareRun(options);
-  {
-    ProgramRun run(options, [] { return RunCpusim(); });
-    SetConsoleBackend(&run);
-    if (!recordPath.empty()) StartGifRecording(keys);
-    run.Resume(keys);
-    if (std::exception_ptr failure = run.TakeFailure()) {
-      std::cerr << "cpusim: the program failed: " << FailureText(failure) << "\n";
-      rc = 1;
-    }
+  // What the run was asked to write, once the program rests or has ended.
+  auto writeOutputs = [&] {
     std::string why = "cannot encode the picture";
     if (!screenshotPath.empty() && !WriteScreenshotPng(screenshotPath, &why)) {
       std::cerr << "cpusim: cannot write the screenshot " << screenshotPath << ": " << why << "\n";
@@ -293,8 +350,17 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
       rc = 1;
     }
     std::cout << TextScreenOutput() << std::flush;
-    run.Abandon();
-    SetConsoleBackend(nullptr);
+  };
+  PrepareRun(options);
+  InlineRun run(options, writeOutputs);
+  SetConsoleBackend(&run);
+  if (!recordPath.empty()) StartGifRecording(keys);
+  run.Run(keys, [] { return RunCpusim(); });
+  if (std::exception_ptr failure = run.TakeFailure()) {
+    std::cerr << "cpusim: the program failed: " << FailureText(failure) << "\n";
+    rc = 1;
   }
+  if (!run.Rested()) writeOutputs();
+  SetConsoleBackend(nullptr);
   return rc;
 }
