@@ -280,13 +280,14 @@ constexpr const char* const* imageRows[5] = {creditImage1, creditImage2, creditI
 // PutImage buffer: width and height as little-endian 16-bit words, then one
 // byte per pixel, row by row.
 std::vector<uint8_t> BuildImage(const char* const* rows) {
-  std::vector<uint8_t> image{uint8_t(ImageWidth & 0xFF), uint8_t(ImageWidth >> 8),
-                             uint8_t(ImageHeight & 0xFF), uint8_t(ImageHeight >> 8)};
-  image.reserve(4 + ImageWidth * ImageHeight);
+  std::vector<uint8_t> image(4 + ImageWidth * ImageHeight);
+  image[0] = uint8_t(ImageWidth & 0xFF), image[1] = uint8_t(ImageWidth >> 8);
+  image[2] = uint8_t(ImageHeight & 0xFF), image[3] = uint8_t(ImageHeight >> 8);
+  uint8_t* pixel = image.data() + 4;
   for (int y = 0; y < ImageHeight; ++y) {
     for (int x = 0; x < ImageWidth; ++x) {
       char c = rows[y][x];
-      image.push_back(uint8_t(c <= '9' ? c - '0' : c - 'A' + 10));
+      *pixel++ = uint8_t(c <= '9' ? c - '0' : c - 'A' + 10);
     }
   }
   return image;

@@ -142,9 +142,21 @@ static void FrameLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c,
   int64_t limit = xMajor ? screen.frameWidth : screen.frameHeight;
   int64_t first = std::max<int64_t>(0, -(pen - 1) - major0);
   int64_t last = std::min<int64_t>(steps, limit - 1 - major0);
+  if (minorAbs == 0) {  // straight along the major axis: the pens make one block
+    if (first > last) return;
+    const int64_t a1 = major0 + first, a2 = major0 + last + pen - 1;
+    const int64_t b1 = minor0 - extra, b2 = minor0 + pen - 1 + extra;
+    if (xMajor) FillFrame(a1, b1, a2, b2, c);
+    else FillFrame(b1, a1, b2, a2, c);
+    return;
+  }
+  // Lines of screen size round in 64 bits; only far-off ones need 128.
+  const bool narrow = steps < (int64_t{1} << 30) && minorAbs < (int64_t{1} << 30);
   for (int64_t i = first; i <= last; ++i) {
     int64_t minor = minor0;
-    if (steps > 0) {
+    if (narrow) {
+      minor += minorSign * ((2 * i * minorAbs + steps) / (2 * steps));
+    } else {
       __int128 num = static_cast<__int128>(2) * i * minorAbs + steps;
       minor += minorSign * static_cast<int64_t>(num / (2 * static_cast<__int128>(steps)));
     }
