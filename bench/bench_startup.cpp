@@ -1,6 +1,8 @@
 // Start-up of the cpusim binary as a whole process: --version, a batch tool
-// and a headless run that ends at the first key wait. Target: within 3 ms each
-// (the dynamic loader maps no display libraries for them).
+// and headless runs on both screens that end at the first key wait, having
+// drawn the main screen. Target: within 3 ms each (the dynamic loader maps no
+// display libraries for them, and a run makes only the glyph forms and texts
+// it shows).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -62,9 +64,11 @@ std::string ProgramFile() {
 void BM_StartVersion(benchmark::State& state) { Startup(state, {"--version"}); }
 void BM_StartListTool(benchmark::State& state) { Startup(state, {"--list", ProgramFile()}); }
 void BM_StartHeadless(benchmark::State& state) { Startup(state, {"--headless"}); }
+void BM_StartHeadlessEga(benchmark::State& state) { Startup(state, {"--headless", "--ega"}); }
 
 BENCHMARK(BM_StartVersion)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartListTool)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartHeadlessEga)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
