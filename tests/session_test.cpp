@@ -575,11 +575,21 @@ TEST(FrontDoors, HeadlessRunWritesWhatASessionShowsAfterTheSameKeys) {
   const std::string dir = ::testing::TempDir();
   const std::string png = dir + "front_same.png", json = dir + "front_same.json",
                     shot = dir + "session_same.png";
-  for (const std::string keys : {"", "F2 F2 ENTER F3 F2 \"mov a,0c\" ENTER", "ESC \"j\""}) {
+  const std::string lesson = std::string(CPUSIM_SOURCE_DIR) + "/examples/SUMME.CPU";
+  const std::vector<std::pair<std::string, std::string>> runs = {  // keys, program
+      {"", ""},
+      {"F2 F2 ENTER F3 F2 \"mov a,0c\" ENTER", ""},
+      {"ENTER ESC F3 F9", lesson},  // a Lauf to the program end
+      {"ESC \"j\"", ""}};
+  for (const auto& [keys, program] : runs) {
     SCOPED_TRACE(keys);
-    Outcome o = RunCpusimBinary({"--headless", "--keys", keys, "--screenshot", png, "--state", json});
+    std::vector<std::string> args{"--headless", "--keys", keys, "--screenshot", png, "--state", json};
+    if (!program.empty()) args.push_back(program);
+    Outcome o = RunCpusimBinary(args);
     ASSERT_EQ(o.code, 0) << o.err;
-    HeadlessSession s;
+    RunOptions options;
+    options.program = program;
+    HeadlessSession s(options);
     s.Send(keys);
     EXPECT_EQ(nlohmann::json::parse(Slurp(json)), s.State());
     ASSERT_TRUE(s.SaveScreenshot(shot));
