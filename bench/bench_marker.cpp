@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench_screen.h"
+#include "bench_support.h"
 #include "diagram/blocks.h"
 #include "diagram/marker.h"
 #include "platform/console.h"
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int StepsPerSlide = 100;  // SlideMarkerX from 0 to 505
-constexpr double PauseSeconds = 0.025;
 
 
 // Presents like the window back end: the frame through the palette, on every pause.
@@ -32,19 +31,6 @@ struct ConvertingConsole : ConsoleBackend {
   void Pause(int) override {}
 };
 
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Counters for `units` timed units (steps or conversions) that took `cpu` seconds.
-void SetCounters(benchmark::State& state, double cpu, double unitsPerIteration) {
-  const double units = static_cast<double>(state.iterations()) * unitsPerIteration;
-  state.counters["us_per_unit"] = cpu / units * 1e6;
-  state.counters["pause_percent"] = cpu / units / PauseSeconds * 100.0;
-}
-
 void BM_SlideStep(benchmark::State& state) {
   StartStandardScreen();
   SetConsoleBackend(nullptr);
@@ -53,7 +39,7 @@ void BM_SlideStep(benchmark::State& state) {
     SlideMarkerX(0, 200, 505, 0xA5);
     benchmark::ClobberMemory();
   }
-  SetCounters(state, CpuSeconds() - start, StepsPerSlide);
+  SetPauseCounters(state, CpuSeconds() - start, StepsPerSlide);
 }
 BENCHMARK(BM_SlideStep);
 
@@ -65,7 +51,7 @@ void BM_FrameToRgb(benchmark::State& state) {
     FrameToRgb(rgb.data());
     benchmark::DoNotOptimize(rgb.data());
   }
-  SetCounters(state, CpuSeconds() - start, 1);
+  SetPauseCounters(state, CpuSeconds() - start, 1);
 }
 BENCHMARK(BM_FrameToRgb);
 
@@ -81,7 +67,7 @@ void BM_SlideStepWithPresent(benchmark::State& state) {
   }
   const double cpu = CpuSeconds() - start;
   SetConsoleBackend(nullptr);
-  SetCounters(state, cpu, StepsPerSlide);
+  SetPauseCounters(state, cpu, StepsPerSlide);
 }
 BENCHMARK(BM_SlideStepWithPresent);
 

@@ -13,7 +13,7 @@
 
 #include "app/session.h"
 #include "app/window.h"
-#include "bench_screen.h"
+#include "bench_support.h"
 #include "diagram/blocks.h"
 #include "diagram/marker.h"
 #include "platform/console.h"

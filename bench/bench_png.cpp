@@ -29,7 +29,7 @@
 
 #include "app/frames.h"
 #include "app/png.h"
-#include "bench_screen.h"
+#include "bench_support.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"

@@ -13,7 +13,7 @@
 
 #include "app/window.h"
 #include "app/window_picture.h"
-#include "bench_screen.h"
+#include "bench_support.h"
 #include "diagram/blocks.h"
 #include "diagram/marker.h"
 #include "platform/console.h"
@@ -23,19 +23,8 @@
 
 namespace {
 
-constexpr double PauseSeconds = 0.025;
 constexpr int StepsPerSlide = 100;  // SlideMarkerX from 0 to 505
 
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void SetPauseCounters(benchmark::State& state, double cpu, double units) {
-  state.counters["us_per_unit"] = cpu / units * 1e6;
-  state.counters["pause_percent"] = cpu / units / PauseSeconds * 100.0;
-}
 
 
 // A hidden window of the frame's size on the dummy driver; false (and the benchmark skipped) without one.
@@ -98,7 +87,7 @@ void BM_SlideStepWithPresent(benchmark::State& state) {
   screen.Close();
   ResetGraphics();
   SetResolutionFactor(1);
-  SetPauseCounters(state, cpu, static_cast<double>(state.iterations()) * StepsPerSlide);
+  SetPauseCounters(state, cpu, StepsPerSlide);
 }
 BENCHMARK(BM_SlideStepWithPresent)->DenseRange(1, 3);
 
@@ -138,7 +127,7 @@ void BM_ScaledMarkerStep(benchmark::State& state) {
     x = (x + k) % (w - markerW - 2 * k);
     benchmark::DoNotOptimize(out.data());
   }
-  SetPauseCounters(state, CpuSeconds() - start, static_cast<double>(state.iterations()));
+  SetPauseCounters(state, CpuSeconds() - start, 1);
 }
 BENCHMARK(BM_ScaledMarkerStep)->ArgsProduct({{1, 2, 3}, {100, 150}});
 
