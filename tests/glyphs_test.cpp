@@ -1,7 +1,7 @@
 // Every character that carries meaning on the screens (digits, A-F, the
 // punctuation of the listing and the addresses) has a form clearly its own at
-// every text size up to 8, on both screens, plain and in a narrowed line, at
-// every resolution factor.
+// every text size from 3 (the miniature screen of the zoom window) to 8, on
+// both screens, plain and in a narrowed line, at every resolution factor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,7 +114,7 @@ std::vector<GlyphCase> AllCases() {
   std::vector<GlyphCase> cases;
   for (int factor = 1; factor <= 4; ++factor)
     for (Adapter a : {Adapter::Vga, Adapter::Ega})
-      for (int size = 5; size <= 8; ++size)
+      for (int size = 3; size <= 8; ++size)
         for (bool narrowed : {false, true}) cases.push_back({a, size, narrowed, factor});
   return cases;
 }

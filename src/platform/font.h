@@ -56,9 +56,10 @@ std::u32string DecodeUtf8(const std::string& text);
 // Glyph of a code point, or nullptr when the font has none.
 const FontGlyph* FindGlyph(char32_t codepoint);
 // Hand-fitted pixel form of a glyph at this char size (natural size and 6/5,
-// and their shorter faces for 640 x 350), or nullptr: then the glyph is drawn
-// from its strokes. At resolution factor k > 1 the form is the k-times form
-// (pixel art scaling, so diagonals gain detail), in the k-times pixels.
+// and their shorter faces for 640 x 350; 3/5 and 4/5 for the meaningful
+// characters), or nullptr: then the glyph is drawn from its strokes. At
+// resolution factor k > 1 the form is the k-times form (pixel art scaling, so
+// diagonals gain detail; at 3/5 and 4/5 plain k x k blocks), in the k-times pixels.
 const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScale& scale,
                                               int factor = 1);
 // Total advance of the text in half Hershey units.

@@ -1,6 +1,8 @@
 // Hand-fitted pixel forms of the stroked font for the two smallest char
 // sizes the screen uses: natural size and 6/5 of it (text sizes 5 and 6 on
-// a 640 x 480 screen). There a capital has only 7 or 9 rows, and strokes
+// a 640 x 480 screen), and for 3/5 and 4/5 (sizes 3 and 4, the miniature
+// screen of the zoom window), there for the digits, A-F and the punctuation
+// of listings and addresses. A capital has only 3 to 9 rows, and strokes
 // rounded to pixels lose their shapes ("8" and "B" run together, the comma
 // looks like a point). Each form follows the Hershey glyph it stands for and
 // keeps its advance; the forms are drawn as rows of pixels.
@@ -1794,6 +1796,431 @@ constexpr FittedSource kSixFifthsShort[] = {
      "..####."},
 };
 
+// 3/5 (and 4/5 x 3/5 on 640 x 350): capitals 4 rows high, 3 pixels wide.
+constexpr FittedSource kThreeFifths[] = {
+    {U'0', -3,
+     ".#.|"
+     "#.#|"
+     "#.#|"
+     ".#."},
+    {U'1', -3,
+     ".#|"
+     "##|"
+     ".#|"
+     ".#"},
+    {U'2', -3,
+     "##.|"
+     "..#|"
+     ".#.|"
+     "###"},
+    {U'3', -3,
+     "##.|"
+     ".##|"
+     "..#|"
+     "##."},
+    {U'4', -3,
+     "#.#|"
+     "###|"
+     "..#|"
+     "..#"},
+    {U'5', -3,
+     "###|"
+     "##.|"
+     "..#|"
+     "##."},
+    {U'6', -3,
+     "#..|"
+     "###|"
+     "#.#|"
+     "###"},
+    {U'7', -3,
+     "###|"
+     "..#|"
+     ".#.|"
+     ".#."},
+    {U'8', -3,
+     "###|"
+     "#.#|"
+     "###|"
+     "###"},
+    {U'9', -3,
+     "###|"
+     "#.#|"
+     "###|"
+     "..#"},
+    {U'A', -3,
+     ".#.|"
+     "#.#|"
+     "###|"
+     "#.#"},
+    {U'B', -3,
+     "##.|"
+     "##.|"
+     "#.#|"
+     "##."},
+    {U'C', -3,
+     ".##|"
+     "#..|"
+     "#..|"
+     ".##"},
+    {U'D', -3,
+     "##.|"
+     "#.#|"
+     "#.#|"
+     "##."},
+    {U'E', -3,
+     "###|"
+     "##.|"
+     "#..|"
+     "###"},
+    {U'F', -3,
+     "###|"
+     "#..|"
+     "##.|"
+     "#.."},
+    {U',', 0,
+     "#|"
+     "#"},
+    {U'.', 0,
+     "#"},
+    {U':', -2,
+     ".#|"
+     "..|"
+     ".#"},
+    {U'[', -4,
+     "##|"
+     "#.|"
+     "#.|"
+     "#.|"
+     "#.|"
+     "##"},
+    {U']', -4,
+     "##|"
+     ".#|"
+     ".#|"
+     ".#|"
+     ".#|"
+     "##"},
+    {U'@', -3,
+     "###|"
+     "#.#|"
+     "#..|"
+     ".##"},
+};
+
+// 4/5: capitals 5 rows high, 3 pixels wide.
+constexpr FittedSource kFourFifths[] = {
+    {U'0', -4,
+     "..#.|"
+     ".#.#|"
+     ".#.#|"
+     ".#.#|"
+     "..#."},
+    {U'1', -4,
+     "..#|"
+     ".##|"
+     "..#|"
+     "..#|"
+     "..#"},
+    {U'2', -4,
+     ".##.|"
+     "...#|"
+     "..#.|"
+     ".#..|"
+     ".###"},
+    {U'3', -4,
+     ".##.|"
+     "...#|"
+     "..#.|"
+     "...#|"
+     ".##."},
+    {U'4', -4,
+     ".#.#|"
+     ".#.#|"
+     ".###|"
+     "...#|"
+     "...#"},
+    {U'5', -4,
+     ".###|"
+     ".#..|"
+     ".##.|"
+     "...#|"
+     ".##."},
+    {U'6', -4,
+     "..##|"
+     ".#..|"
+     ".##.|"
+     ".#.#|"
+     "..#."},
+    {U'7', -4,
+     ".###|"
+     "...#|"
+     "..#.|"
+     "..#.|"
+     "..#."},
+    {U'8', -4,
+     "..#.|"
+     ".#.#|"
+     "..#.|"
+     ".#.#|"
+     "..#."},
+    {U'9', -4,
+     "..#.|"
+     ".#.#|"
+     "..##|"
+     "...#|"
+     ".##."},
+    {U'A', -4,
+     "..#.|"
+     ".#.#|"
+     ".###|"
+     ".#.#|"
+     ".#.#"},
+    {U'B', -4,
+     ".##.|"
+     ".#.#|"
+     ".##.|"
+     ".#.#|"
+     ".##."},
+    {U'C', -4,
+     "..##|"
+     ".#..|"
+     ".#..|"
+     ".#..|"
+     "..##"},
+    {U'D', -4,
+     ".##.|"
+     ".#.#|"
+     ".#.#|"
+     ".#.#|"
+     ".##."},
+    {U'E', -4,
+     ".###|"
+     ".#..|"
+     ".##.|"
+     ".#..|"
+     ".###"},
+    {U'F', -4,
+     ".###|"
+     ".#..|"
+     ".##.|"
+     ".#..|"
+     ".#.."},
+    {U',', 0,
+     "#|"
+     "#"},
+    {U'.', 0,
+     "#"},
+    {U':', -3,
+     "..#|"
+     "...|"
+     "..#"},
+    {U'[', -5,
+     ".##|"
+     ".#.|"
+     ".#.|"
+     ".#.|"
+     ".#.|"
+     ".#.|"
+     ".##"},
+    {U']', -5,
+     ".##|"
+     "..#|"
+     "..#|"
+     "..#|"
+     "..#|"
+     "..#|"
+     ".##"},
+    {U'@', -4,
+     "..###.|"
+     ".#.#.#|"
+     ".#.###|"
+     ".#....|"
+     "..###."},
+};
+
+// 640 x 350 at 3/5 x 2/5: capitals 3 rows high.
+constexpr FittedSource kThreeFifthsShort[] = {
+    {U'0', -2,
+     "###|"
+     "#.#|"
+     "###"},
+    {U'1', -2,
+     "##|"
+     ".#|"
+     ".#"},
+    {U'2', -2,
+     "##.|"
+     ".#.|"
+     "###"},
+    {U'3', -2,
+     "###|"
+     ".##|"
+     "###"},
+    {U'4', -2,
+     "#.#|"
+     "###|"
+     "..#"},
+    {U'5', -2,
+     "##.|"
+     "#..|"
+     ".##"},
+    {U'6', -2,
+     "#..|"
+     "###|"
+     "###"},
+    {U'7', -2,
+     "###|"
+     "..#|"
+     ".#."},
+    {U'8', -2,
+     ".#.|"
+     "###|"
+     "###"},
+    {U'9', -2,
+     "###|"
+     "###|"
+     ".##"},
+    {U'A', -2,
+     "###|"
+     "###|"
+     "#.#"},
+    {U'B', -2,
+     "##.|"
+     "###|"
+     "##."},
+    {U'C', -2,
+     ".##|"
+     "#..|"
+     ".##"},
+    {U'D', -2,
+     "##.|"
+     "#.#|"
+     ".#."},
+    {U'E', -2,
+     "###|"
+     "##.|"
+     "###"},
+    {U'F', -2,
+     "###|"
+     "##.|"
+     "#.."},
+    {U',', 0,
+     "#|"
+     "#"},
+    {U'.', 0,
+     "#"},
+    {U':', -2,
+     ".#|"
+     "..|"
+     ".#"},
+    {U'[', -3,
+     "##|"
+     "#.|"
+     "#.|"
+     "##"},
+    {U']', -3,
+     "##|"
+     ".#|"
+     ".#|"
+     "##"},
+    {U'@', -2,
+     "###|"
+     "#.#|"
+     "#.."},
+};
+
+// 640 x 350 at 4/5 x 2/5: the forms of 3/5 x 2/5 a column further right.
+constexpr FittedSource kFourFifthsShort[] = {
+    {U'0', -2,
+     ".###|"
+     ".#.#|"
+     ".###"},
+    {U'1', -2,
+     ".##|"
+     "..#|"
+     "..#"},
+    {U'2', -2,
+     ".##.|"
+     "..#.|"
+     ".###"},
+    {U'3', -2,
+     ".###|"
+     "..##|"
+     ".###"},
+    {U'4', -2,
+     ".#.#|"
+     ".###|"
+     "...#"},
+    {U'5', -2,
+     ".##.|"
+     ".#..|"
+     "..##"},
+    {U'6', -2,
+     ".#..|"
+     ".###|"
+     ".###"},
+    {U'7', -2,
+     ".###|"
+     "...#|"
+     "..#."},
+    {U'8', -2,
+     "..#.|"
+     ".###|"
+     ".###"},
+    {U'9', -2,
+     ".###|"
+     ".###|"
+     "..##"},
+    {U'A', -2,
+     ".###|"
+     ".###|"
+     ".#.#"},
+    {U'B', -2,
+     ".##.|"
+     ".###|"
+     ".##."},
+    {U'C', -2,
+     "..##|"
+     ".#..|"
+     "..##"},
+    {U'D', -2,
+     ".##.|"
+     ".#.#|"
+     "..#."},
+    {U'E', -2,
+     ".###|"
+     ".##.|"
+     ".###"},
+    {U'F', -2,
+     ".###|"
+     ".##.|"
+     ".#.."},
+    {U',', 0,
+     "#|"
+     "#"},
+    {U'.', 0,
+     "#"},
+    {U':', -2,
+     "..#|"
+     "...|"
+     "..#"},
+    {U'[', -3,
+     ".##|"
+     ".#.|"
+     ".#.|"
+     ".##"},
+    {U']', -3,
+     ".##|"
+     "..#|"
+     "..#|"
+     ".##"},
+    {U'@', -2,
+     ".###|"
+     ".#.#|"
+     ".#.."},
+};
+
 // A glyph as text rows: the row at `top` first.
 struct RowForm {
   int top = 0;
@@ -2011,6 +2438,16 @@ std::vector<FittedRun> FormAtFactor(const std::vector<FittedRun>& runs, int k) {
   return RunsOfGrid(g);
 }
 
+// The form with each pixel a k x k block. The miniature's forms keep their
+// corners this way: a filled diagonal would close the one pixel that tells 0
+// from D there.
+std::vector<FittedRun> InBlocks(const std::vector<FittedRun>& runs, int k) {
+  std::vector<FittedRun> out;
+  for (const FittedRun& r : runs)
+    for (int j = 0; j < k; ++j) out.push_back({r.x * k, r.y * k + j, r.length * k});
+  return out;
+}
+
 }  // namespace
 
 const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScale& scale,
@@ -2025,6 +2462,15 @@ const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScal
   static const Face sixFifthsShort =
       BuildShortFace(kSixFifths, sizeof kSixFifths / sizeof kSixFifths[0], {1, 1, 2, 2, 2, 1},
                      kSixFifthsShort, sizeof kSixFifthsShort / sizeof kSixFifthsShort[0]);
+  // The miniature screen of the zoom window: text sizes 3 and 4, on 640 x 350
+  // with capitals of 3 rows (and of 4 rows at 4/5 x 3/5).
+  static const Face threeFifths =
+      BuildFace(kThreeFifths, sizeof kThreeFifths / sizeof kThreeFifths[0]);
+  static const Face fourFifths = BuildFace(kFourFifths, sizeof kFourFifths / sizeof kFourFifths[0]);
+  static const Face threeFifthsShort =
+      BuildFace(kThreeFifthsShort, sizeof kThreeFifthsShort / sizeof kThreeFifthsShort[0]);
+  static const Face fourFifthsShort =
+      BuildFace(kFourFifthsShort, sizeof kFourFifthsShort / sizeof kFourFifthsShort[0]);
   if (scale.divx <= 0 || scale.divy <= 0) return nullptr;
   auto is = [&scale](int64_t mx, int64_t dx, int64_t my, int64_t dy) {
     return scale.multx * dx == scale.divx * mx && scale.multy * dy == scale.divy * my;
@@ -2034,7 +2480,13 @@ const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScal
   else if (is(6, 5, 6, 5)) face = &sixFifths;
   else if (is(1, 1, 3, 5)) face = &naturalShort;
   else if (is(6, 5, 4, 5)) face = &sixFifthsShort;
+  else if (is(3, 5, 3, 5) || is(4, 5, 3, 5)) face = &threeFifths;
+  else if (is(4, 5, 4, 5)) face = &fourFifths;
+  else if (is(3, 5, 2, 5)) face = &threeFifthsShort;
+  else if (is(4, 5, 2, 5)) face = &fourFifthsShort;
   if (!face || factor < 1 || factor > 4) return nullptr;
+  const bool miniature = face == &threeFifths || face == &fourFifths ||
+                         face == &threeFifthsShort || face == &fourFifthsShort;
   const std::vector<FittedRun>* form = face->Find(codepoint);
   if (!form || factor == 1) return form;
   // The k-times forms, made when first asked for.
@@ -2042,6 +2494,8 @@ const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScal
   auto& faceAtFactor = enlarged[{face, factor}];
   auto found = faceAtFactor.find(codepoint);
   if (found == faceAtFactor.end())
-    found = faceAtFactor.emplace(codepoint, FormAtFactor(*form, factor)).first;
+    found = faceAtFactor
+                .emplace(codepoint, miniature ? InBlocks(*form, factor) : FormAtFactor(*form, factor))
+                .first;
   return &found->second;
 }
