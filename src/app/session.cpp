@@ -71,11 +71,57 @@ static void PrepareRun(const RunOptions& options) {
 
 namespace {
 
+// What both headless back ends share: frames kept (and recorded) when shown,
+// pauses real or virtual with their deadlines, and the run of the program
+// with its way of ending.
+class HeadlessBackend : public ConsoleBackend {
+ public:
+  explicit HeadlessBackend(const RunOptions& options) : options_(options) {}
+
+  void Present() override {
+    KeepFrame();
+    GifRecordPresent();
+  }
+  void Pause(int ms) override {
+    GifRecordPause(ms);
+    if (!options_.realtime) return;
+    const int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
+  }
+
+  std::exception_ptr TakeFailure() {
+    std::exception_ptr f = failure_;
+    failure_ = nullptr;
+    return f;
+  }
+
+ protected:
+  // Runs `program`; true when it ended (returned or quit), false when it was
+  // unwound or failed (the failure is kept for TakeFailure).
+  bool RunProgram(const std::function<int()>& program) {
+    try {
+      program();
+      return true;
+    } catch (const ProgramQuit&) {
+      return true;
+    } catch (const RunAborted&) {
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    return false;
+  }
+
+  RunOptions options_;
+  PauseClock clock_;
+  std::exception_ptr failure_;
+};
+
 // One program run on its own thread; the driver hands it the turn with Resume.
-class ProgramRun : public ConsoleBackend {
+class ProgramRun : public HeadlessBackend {
  public:
   ProgramRun(const RunOptions& options, std::function<int()> program)
-      : options_(options), program_(std::move(program)) {}
+      : HeadlessBackend(options), program_(std::move(program)) {}
   ~ProgramRun() override { Abandon(); }
 
   // Starts the thread (first call) or lets it go on; returns when it idles or has ended.
@@ -102,27 +148,11 @@ class ProgramRun : public ConsoleBackend {
   }
 
   bool Ended() const { return ended_; }
-  std::exception_ptr TakeFailure() {
-    std::exception_ptr f = failure_;
-    failure_ = nullptr;
-    return f;
-  }
 
-  // ---- ConsoleBackend, called on the program thread ----
-  void Present() override {
-    KeepFrame();
-    GifRecordPresent();
-  }
+  // Called on the program thread when it wants a key with the queue empty.
   void WaitForInput(bool) override {
     clock_.Restart();
     Park();
-  }
-  void Pause(int ms) override {
-    GifRecordPause(ms);
-    if (!options_.realtime) return;
-    const int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
-    std::this_thread::sleep_until(
-        std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
   }
 
  private:
@@ -143,18 +173,7 @@ class ProgramRun : public ConsoleBackend {
       changed_.wait(lock, [this] { return programTurn_; });
       abandoned = abandon_;
     }
-    bool finished = false;
-    if (!abandoned) {
-      try {
-        program_();
-        finished = true;
-      } catch (const ProgramQuit&) {
-        finished = true;
-      } catch (const RunAborted&) {
-      } catch (...) {
-        failure_ = std::current_exception();
-      }
-    }
+    const bool finished = !abandoned && RunProgram(program_);
     KeepFrame();
     std::lock_guard<std::mutex> lock(mutex_);
     if (finished) SetProgramRunEnded(true);
@@ -163,8 +182,6 @@ class ProgramRun : public ConsoleBackend {
     changed_.notify_all();
   }
 
-  RunOptions options_;
-  PauseClock clock_;
   std::function<int()> program_;
   std::thread thread_;
   std::mutex mutex_;
@@ -172,7 +189,6 @@ class ProgramRun : public ConsoleBackend {
   bool programTurn_ = false;
   bool abandon_ = false;
   bool ended_ = false;
-  std::exception_ptr failure_;
 };
 
 std::string FailureText(std::exception_ptr failure) {
@@ -261,39 +277,21 @@ namespace {
 // once; at its first wait with the queue empty `atRest` runs while the
 // program stands there, then the program is unwound. No second thread and
 // no handing over of turns, which a short run would spend most of its time on.
-class InlineRun : public ConsoleBackend {
+class InlineRun : public HeadlessBackend {
  public:
   InlineRun(const RunOptions& options, std::function<void()> atRest)
-      : options_(options), atRest_(std::move(atRest)) {}
+      : HeadlessBackend(options), atRest_(std::move(atRest)) {}
 
   // Runs `program` to its end or its first rest; a failure is kept for TakeFailure.
   void Run(const std::vector<uint8_t>& keys, const std::function<int()>& program) {
     PushKeyBytes(keys);
-    bool finished = false;
-    try {
-      program();
-      finished = true;
-    } catch (const ProgramQuit&) {
-      finished = true;
-    } catch (const RunAborted&) {
-    } catch (...) {
-      failure_ = std::current_exception();
-    }
+    const bool finished = RunProgram(program);
     KeepFrame();
     if (finished) SetProgramRunEnded(true);
   }
 
   bool Rested() const { return rested_; }
-  std::exception_ptr TakeFailure() {
-    std::exception_ptr f = failure_;
-    failure_ = nullptr;
-    return f;
-  }
 
-  void Present() override {
-    KeepFrame();
-    GifRecordPresent();
-  }
   void WaitForInput(bool) override {
     if (!rested_) {
       rested_ = true;
@@ -301,20 +299,10 @@ class InlineRun : public ConsoleBackend {
     }
     throw RunAborted{};
   }
-  void Pause(int ms) override {
-    GifRecordPause(ms);
-    if (!options_.realtime) return;
-    const int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
-    std::this_thread::sleep_until(
-        std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
-  }
 
  private:
-  RunOptions options_;
-  PauseClock clock_;
   std::function<void()> atRest_;
   bool rested_ = false;
-  std::exception_ptr failure_;
 };
 
 }  // namespace
