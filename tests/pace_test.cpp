@@ -273,6 +273,27 @@ TEST(Lauf, TempoKeysDoNotStopIt) {
   EXPECT_EQ(OutcomeOf(s->State()).registers, (std::vector<int>{0x00, 0x85, 0, 0, 0x09, 0x0A}));
 }
 
+TEST(Lauf, AtTempoZeroItGoesInstructionByInstructionAsBefehl) {
+  LoadedSession s(LoopSource, 0);
+  const long before = s->State()["delays"]["totalMs"];
+  s->Send("F9");
+  EXPECT_EQ(OutcomeOf(s->State()).registers, (std::vector<int>{0x00, 0x85, 0, 0, 0x09, 0x0A}));
+  EXPECT_TRUE(LastMicroStepTexts().empty()) << "no micro step is played";
+  // 22 instructions with the Lauf's pause of 100 ms after each: seconds, not minutes.
+  const long ms = s->State()["delays"]["totalMs"].get<long>() - before;
+  EXPECT_GE(ms, 22 * 100);
+  EXPECT_LT(ms, 22 * 100 + 1500);
+  EXPECT_EQ(s->State()["menuLines"][1], CommandLine1);
+}
+
+TEST(Lauf, AtTempoZeroAKeyStopsItAfterTheInstruction) {
+  LoadedSession s(LoopSource, 0);
+  s->Send("F9 SPACE");
+  EXPECT_EQ(OutcomeOf(s->State()).registers, (std::vector<int>{0x05, 0, 0, 0, 0, 0x03}));
+  EXPECT_FALSE(s->Exited());
+  EXPECT_EQ(s->State()["menuLines"][1], CommandLine1);
+}
+
 TEST(Lauf, PausesBetweenMicroStepsFollowTheTempo) {
   SetTempo(25);
   EXPECT_EQ(LaufPauseMs(), 500);

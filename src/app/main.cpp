@@ -8,6 +8,7 @@
 
 #include "app/batch.h"
 #include "app/input_file.h"
+#include "app/isa_reference.h"
 #include "app/run_window.h"
 #include "app/session.h"
 #include "control/pace.h"
@@ -35,6 +36,8 @@ static const char* FrontDoors =
     "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
     "  cpusim --run PROGRAM.CPU [--steps N] [--micro] [--quiet] [--set R=HH,...]\n"
     "      executes a program file as Befehl (F3) would\n"
+    "  cpusim --isa [--format text|markdown|web]\n"
+    "      prints every instruction form with its opcode, length, flags and micro steps\n"
     "  cpusim --help | --version\n"
     "Every front door takes --lang de|en (German by default; the window follows\n"
     "the locale, LC_ALL, LC_MESSAGES or LANG, when --lang is not given)";
@@ -99,7 +102,8 @@ int main(int argc, char** argv) {
   app.set_help_flag("-h,--help", "Lists every front door and option, then ends");
 
   bool version = false, headless = false, ega = false, realtime = false;
-  bool micro = false, quiet = false;
+  bool micro = false, quiet = false, isa = false;
+  std::string isaFormat;
   std::string program, keys, keysFile, screenshot, state, record, asmSource, output, listProgram,
       runProgram, setRegisters, disasmProgram;
   long steps = -1;
@@ -182,6 +186,10 @@ int main(int argc, char** argv) {
   app.add_flag("--quiet", quiet, "--run: leaves out the per-instruction lines");
   app.add_option("--set", setRegisters, "--run: start values of registers, e.g. A=12,B=80")
       ->type_name("R=HH,...");
+  app.add_flag("--isa", isa, "Prints the instruction reference: every form the editor and --asm accept");
+  app.add_option("--format", isaFormat, "--isa: text (the default), markdown (a table) or web (the page's data file)")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "markdown", "web"}));
   app.add_option("PROGRAM", program, "Program file loaded at start (window and headless)");
 
   try {
@@ -199,11 +207,12 @@ int main(int argc, char** argv) {
   }
 
   int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty()) +
-              (!disasmProgram.empty());
+              (!disasmProgram.empty()) + isa;
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
                       !record.empty() || realtime;
   bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
-  if (tools > 1) return Fail("--asm, --list, --disasm and --run cannot be combined");
+  if (tools > 1) return Fail("--asm, --list, --disasm, --run and --isa cannot be combined");
+  if (!isaFormat.empty() && !isa) return Fail("--format needs --isa");
   if (tools == 1 && (headless || ega || tempo >= 0 || headlessOnly || scaleOption->count() > 0 ||
                      !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
@@ -221,6 +230,12 @@ int main(int argc, char** argv) {
   if (!asmSource.empty()) {
     if (output.empty()) return Fail("--asm needs -o PROGRAM.CPU");
     return RunAsmTool(asmSource, output, std::cout, std::cerr);
+  }
+  if (isa) {
+    if (isaFormat == "markdown") std::cout << IsaMarkdown();
+    else if (isaFormat == "web") std::cout << IsaWebData();
+    else std::cout << IsaText();
+    return 0;
   }
   if (!listProgram.empty()) return RunListTool(listProgram, std::cout, std::cerr);
   if (!disasmProgram.empty()) return RunDisasmTool(disasmProgram, std::cout, std::cerr);

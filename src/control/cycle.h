@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-constexpr uint8_t LaufMode = 3;
+constexpr uint8_t SchrittMode = 1, BefehlMode = 2, LaufMode = 3;
 // Runs the instruction in the instruction register in mode 1 (Schritt), 2 (Befehl) or
 // LaufMode. Returns the error shown (12 to 15) or 0.
 uint8_t ExecuteInstruction(uint8_t mode);

@@ -8,6 +8,7 @@
 
 #include "control/cycle.h"
 #include "control/history.h"
+#include "control/menus.h"
 #include "control/pace_texts.h"
 #include "core/execute.h"
 #include "core/machine.h"
@@ -175,6 +176,7 @@ bool LaufStopRequested() { return laufStop; }
 void RunLauf() {
   laufRunning = true;
   laufStop = false;
+  bool lineShown = false;
   for (bool first = true;; first = false) {
     if (!first) {
       // As the command menu's pass before each key.
@@ -186,9 +188,19 @@ void RunLauf() {
       LoadInstructionRegister(machine, ProgramInMemory());
       ShowOpcodeAndMnemonic(0, 0, "");
     }
-    const uint8_t error = ExecuteInstruction(LaufMode);
+    // At tempo 0 the Lauf goes instruction by instruction as Befehl does, with
+    // the Lauf's pause after each, so a loop of a lesson ends in seconds.
+    const bool quick = TempoMs() == 0;
+    if (quick && !lineShown) {
+      redrawFlag = 1;
+      WriteMenuLine(0, 8, LaufLineText());
+      WriteMenuLine(1, 8, "");
+    }
+    lineShown = quick;  // a Schritt writes its own lines
+    const uint8_t error = ExecuteInstruction(quick ? BefehlMode : LaufMode);
     RecordAction();
     if (error != 0 || laufStop) break;
+    if (quick && !LaufPause()) break;
   }
   EndNotice(true);
   laufRunning = false;

@@ -119,6 +119,17 @@ constexpr TextEntry texts[] = {
     {"micro.alu.4", "UND A,OP"},
     {"micro.alu.5", "ODER A,OP"},
     {"micro.alu.6", "EX-ODER A,OP"},
+    // Befehlsübersicht (--isa and the page's panel)
+    {"isa.title", "Befehlsübersicht"},
+    {"isa.intro", "Jede Befehlsform, die der Editor und --asm annehmen; nn steht für zwei Hexziffern, die Mikroschritte stehen nach Zyklen (1 bis 4)."},
+    {"isa.opcode", "Opcode"},
+    {"isa.form", "Befehl"},
+    {"isa.length", "Länge"},
+    {"isa.flags", "Flags"},
+    {"isa.steps", "Mikroschritte"},
+    {"isa.reads", "(prüft %1)"},
+    {"isa.logicFlags", "ZR NG, CY=0"},
+    {"isa.notTaken", "ohne Sprung: %1"},
     // Tempo, Lauf and Verlauf
     {"pace.title", "cpusim - Tempo %1 ms"},
     {"pace.tempo", "Tempo: %1 ms je Bewegungsschritt"},

@@ -1,0 +1,167 @@
+// The instruction reference, made from the lister, the parser, the planning
+// rules and the micro-step builder, so it never disagrees with the machine.
+#include "app/isa_reference.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/alu.h"
+#include "core/encoding.h"
+#include "core/machine.h"
+#include "core/microsteps.h"
+#include "core/mnemonic.h"
+#include "core/recipes.h"
+#include "text/texts.h"
+
+namespace {
+
+constexpr uint8_t SampleOperand = 0x80;  // a second byte the parser reads back in every form
+
+std::string Hex(uint8_t b) {
+  static const char digits[] = "0123456789ABCDEF";
+  return {digits[b >> 4], digits[b & 0x0F]};
+}
+
+// The listed form with the second byte written as "nn".
+std::string FormOf(uint8_t opcode) {
+  std::string text = ListInstruction(false, opcode, 0).text;
+  const std::size_t c = text.find('c');
+  if (c != std::string::npos) text.replace(c, 1, "nn");
+  return text;
+}
+
+// True when the parser turns the listed text back into this opcode.
+bool Accepted(uint8_t opcode) {
+  std::string text = ListInstruction(true, opcode, SampleOperand).text;
+  const ParsedInstruction parsed = ParseInstruction(text);
+  return parsed.opcode == opcode && parsed.opcode != 0;
+}
+
+std::string FlagsOf(uint8_t opcode) {
+  const uint8_t code = ClassCode(opcode);
+  if (code == ClassJump) {
+    const Recipe r = RecipeOf(opcode);
+    if (r.flagTested == 0) return "-";
+    const char* flag = r.flagTested == FlagCY ? "CY" : r.flagTested == FlagNG ? "NG" : "ZR";
+    return TxFill("isa.reads", flag);
+  }
+  if (code == ClassMov) return "-";
+  // NOT and the logic operations never carry, so CY is cleared.
+  if (code == ClassNot || code == ClassAnd || code == ClassOr || code == ClassXor)
+    return Tx("isa.logicFlags");
+  return "CY ZR NG";
+}
+
+std::vector<std::vector<std::string>> StepTexts(const MicroPlan& plan, uint8_t opcode) {
+  const InstructionRegister ir{opcode, SampleOperand};
+  RegisterFile registers{};
+  std::vector<std::vector<std::string>> cycles(4);
+  for (const MicroStep& s : BuildMicroSteps(plan, ir, registers, registers))
+    if (!s.text.empty()) cycles[s.cycle - 1].push_back(s.text);
+  return cycles;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const std::string& between) {
+  std::string text;
+  for (const std::string& p : parts) text += (text.empty() ? "" : between) + p;
+  return text;
+}
+
+// "1: IP -> A.Bus, ... | 2: ..." with the empty cycles left out.
+std::string CyclesText(const std::vector<std::vector<std::string>>& cycles) {
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i < cycles.size(); ++i)
+    if (!cycles[i].empty()) parts.push_back(std::to_string(i + 1) + ": " + Joined(cycles[i], ", "));
+  return Joined(parts, " | ");
+}
+
+std::string StepsText(const IsaEntry& e) {
+  std::string text = CyclesText(e.cycles);
+  if (!e.notTaken.empty()) text += "  " + TxFill("isa.notTaken", CyclesText(e.notTaken));
+  return text;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  // Width in characters: the texts hold umlauts, two bytes each.
+  std::size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  if (chars < width) text.append(width - chars, ' ');
+  return text;
+}
+
+std::vector<std::string> Heads() {
+  return {Tx("isa.opcode"), Tx("isa.form"), Tx("isa.length"), Tx("isa.flags"), Tx("isa.steps")};
+}
+
+nlohmann::json LanguageData() {
+  nlohmann::json rows = nlohmann::json::array();
+  for (const IsaEntry& e : IsaEntries())
+    rows.push_back({Hex(e.opcode), e.form, e.length, e.flags, StepsText(e)});
+  return {{"title", Tx("isa.title")}, {"intro", Tx("isa.intro")}, {"heads", Heads()},
+          {"rows", rows}};
+}
+
+}  // namespace
+
+std::vector<IsaEntry> IsaEntries() {
+  std::vector<IsaEntry> entries;
+  for (int op = 0; op < 256; ++op) {
+    const uint8_t opcode = static_cast<uint8_t>(op);
+    if (!Accepted(opcode)) continue;
+    const Recipe r = RecipeOf(opcode);
+    IsaEntry e;
+    e.opcode = opcode;
+    e.form = FormOf(opcode);
+    e.length = InstructionLength(opcode);
+    e.flags = FlagsOf(opcode);
+    e.cycles = StepTexts(r.plan, opcode);
+    if (r.flagTested != 0) e.notTaken = StepTexts(r.notTaken, opcode);
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+std::string IsaText() {
+  const std::vector<std::string> heads = Heads();
+  const std::size_t widths[4] = {8, 12, 7, 14};
+  std::string text = Tx("isa.title") + "\n" + Tx("isa.intro") + "\n\n";
+  for (int i = 0; i < 4; ++i) text += Padded(heads[i], widths[i]);
+  text += heads[4] + "\n";
+  for (const IsaEntry& e : IsaEntries()) {
+    text += Padded(Hex(e.opcode), widths[0]) + Padded(e.form, widths[1]) +
+            Padded(std::to_string(e.length), widths[2]) + Padded(e.flags, widths[3]) +
+            StepsText(e) + "\n";
+  }
+  return text;
+}
+
+std::string IsaMarkdown() {
+  const std::vector<std::string> heads = Heads();
+  std::string text = "| " + Joined(heads, " | ") + " |\n|---|---|---|---|---|\n";
+  for (const IsaEntry& e : IsaEntries()) {
+    text += "| " + Hex(e.opcode) + " | `" + e.form + "` | " + std::to_string(e.length) + " | " +
+            e.flags + " | " + StepsText(e) + " |\n";
+  }
+  return text;
+}
+
+std::string IsaWebData() {
+  // One line per row, so a change of the instruction set reads as a change of its rows.
+  const std::string was = LanguageCode();
+  std::string text =
+      "// Made by cpusim --isa --format web: the page's instruction reference, per language.\n"
+      "window.cpusimIsa = {\n";
+  for (const Language& language : Languages()) {
+    SetLanguage(language.code);
+    const nlohmann::json data = LanguageData();
+    text += nlohmann::json(language.code).dump() + ": {\n";
+    for (const char* field : {"title", "intro", "heads"})
+      text += "  " + nlohmann::json(field).dump() + ": " + data[field].dump() + ",\n";
+    text += "  \"rows\": [\n";
+    const nlohmann::json& rows = data["rows"];
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      text += "    " + rows[i].dump() + (i + 1 < rows.size() ? ",\n" : "\n");
+    text += "  ]},\n";
+  }
+  SetLanguage(was);
+  return text + "};\n";
+}
