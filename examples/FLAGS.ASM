@@ -1,4 +1,17 @@
+; FLAGS - die Flags nach ADD, Subtraktion, DEC und CMP
 ; FLAGS - the flags after ADD, subtraction, DEC and CMP
+; Lektion 5 / Lesson 5
+; Zeigt:    CY, ZR und NG nach jeder Operation. Es gibt kein SUB: A - 03 ist
+;           A + FD (FD ist 03 bitweise umgekehrt und plus 1); CY gesetzt heißt
+;           dann "kein Borgen". DEC ist eine Addition von FF, darum setzt DEC
+;           CY immer, wenn A nicht 00 war. CMP x,y rechnet x - y ebenso; mit
+;           y = 00 setzt es CY nie.
+; Achten:   auf das Flag-Feld F nach jedem Befehl (mit Befehl, F3):
+;           ADD A,80 auf 80 -> 00: CY ZR (09)     ADD A,FD auf 05 -> 02: CY (01)
+;           ADD A,FB auf 03 -> FE: NG (80)        DEC A auf 01 -> 00: CY ZR (09)
+;           DEC A auf 00 -> FF: nur NG (80)       CMP A,FF auf FF: CY ZR (09)
+;           CMP A,00 auf FF: nur NG (80)
+; Ergebnis: am Ende A = FF, F = 80.
 ; Shows:  CY, ZR and NG after each operation. There is no SUB: A - 03 is
 ;         A + FD (FD is 03 negated and plus 1); CY set then means "no borrow".
 ;         DEC is an addition of FF, so DEC sets CY whenever A was not 00.

@@ -1,4 +1,12 @@
+; GROESSER - die größere von zwei Zahlen
 ; GROESSER - the larger of two numbers
+; Lektion 6 / Lesson 6
+; Zeigt:    CMP A,B vergleicht, ohne A oder B zu ändern; sein Übertrag sagt,
+;           welche Zahl größer ist, und JC wählt den Weg.
+; Achten:   auf F nach CMP A,B: CY gesetzt heißt A >= B (B nicht 0), CY gelöscht
+;           heißt B ist größer; dann darauf, welcher der beiden MOV-Befehle läuft.
+; Ergebnis: die größere von 23 und 41, also 41, bei 82.
+;           (CMP mit dem zweiten Operanden 00 setzt CY nie: siehe FLAGS.CPU.)
 ; Shows:  CMP A,B compares without changing A or B; its carry tells which one
 ;         is larger, and JC chooses the way.
 ; Watch:  F after CMP A,B: CY set means A >= B (B not 0), CY clear means B is

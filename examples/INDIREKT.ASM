@@ -1,4 +1,13 @@
+; INDIREKT - indirekte Adressierung mit [B]
 ; INDIREKT - memory-indirect addressing with [B]
+; Lektion 10 / Lesson 10
+; Zeigt:    [B] ist das Byte an der Adresse, die in B steht: derselbe Befehl
+;           liest nach INC B ein anderes Byte. INC [B] ändert ein Byte im
+;           Speicher selbst.
+; Achten:   auf B, das vor jedem Zugriff mit [B] auf den Adressbus geht, auf den
+;           Wert "Speicher" an der ALU und auf das Byte bei 93, das sich zweimal
+;           ändert.
+; Ergebnis: A = 10 + 20 + 30 = 60, nach 93 geschrieben und dann auf 61 erhöht.
 ; Shows:  [B] is the byte at the address held in B: the same instruction reads
 ;         a different byte after INC B. INC [B] changes a byte in memory itself.
 ; Watch:  B going to the address bus before each [B] access, the "Speicher"

@@ -1,4 +1,13 @@
+; KOPIE - einen Block über B kopieren
 ; KOPIE - copying a block through B
+; Lektion 12 / Lesson 12
+; Zeigt:    nur B kann in den Speicher zeigen, also wechselt B zwischen der
+;           Quelle bei 90 und der Kopie bei A0: ADD B,10 geht zur Kopie, ADD B,F1
+;           (also B - 0F) zurück zum nächsten Quellbyte.
+; Achten:   auf den Adressbus, der bei MOV A,[B] und MOV [B],A den Wert von B
+;           trägt, auf das kopierte Byte auf dem Weg vom Datensegment nach A und
+;           zurück, und auf das Datensegment-Fenster, das sich bei A0..A3 füllt.
+; Ergebnis: 48 41 4C 4F von 90..93 nach A0..A3 kopiert.
 ; Shows:  only B can point into memory, so B alternates between the source at
 ;         90 and the copy at A0: ADD B,10 goes to the copy, ADD B,F1 (that is
 ;         B - 0F) back to the next source byte.

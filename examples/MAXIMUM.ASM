@@ -1,4 +1,11 @@
+; MAXIMUM - der größte Wert einer Liste im Datensegment
 ; MAXIMUM - the largest value of a list in the Datensegment
+; Lektion 13 / Lesson 13
+; Zeigt:    B läuft mit [B] durch die Liste bei 90; A behält den größten bisher
+;           gesehenen Wert; C zählt die Werte, die noch anzusehen sind.
+; Achten:   auf das Byte unter B im Datensegment bei jedem MOV A,[B] und
+;           CMP A,[B], auf B, das hochzählt, und darauf, ob JC MOV A,[B] überspringt.
+; Ergebnis: der größte von 17 42 08 3C 29, also 42, bei 80.
 ; Shows:  B walks through the list at 90 with [B]; A keeps the largest value
 ;         seen so far; C counts the values still to look at.
 ; Watch:  the Datensegment byte under B lighting up on every MOV A,[B] and

@@ -1,4 +1,14 @@
+; MULT - Multiplikation durch wiederholte Addition
 ; MULT - multiplication by repeated addition
+; Lektion 4 / Lesson 4
+; Zeigt:    die Maschine kann nicht multiplizieren: 06 x 07 ist siebenmal 06
+;           addiert. Beide Faktoren kommen aus dem Datensegment, das Produkt
+;           geht dorthin zurück.
+; Achten:   auf das Lesen von [80] und [81] über Adress- und Datenbus, auf A,
+;           das bei jedem Durchlauf um 06 wächst, und auf C, das die Durchläufe
+;           bis 0 herunterzählt.
+; Ergebnis: 06 x 07 = 42 = 2Ah bei 82. (Mit 00 als zweitem Faktor liefe die
+;           Schleife 256-mal, denn DEC C macht aus 00 den Wert FF.)
 ; Shows:  the machine has no multiply: 06 x 07 is 06 added seven times.
 ;         Both factors come from the Datensegment, the product goes back there.
 ; Watch:  the read of [80] and [81] over the address and data buses, A growing

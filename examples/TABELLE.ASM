@@ -1,4 +1,11 @@
+; TABELLE - eine Tabelle im Datensegment bis zu ihrer Endmarke durchlaufen
 ; TABELLE - walking a table in the Datensegment up to its end mark
+; Lektion 14 / Lesson 14
+; Zeigt:    B geht durch die Tabelle bei 90, bis es die Endmarke 00 findet; A
+;           addiert unterwegs die Werte.
+; Achten:   auf B auf dem Adressbus bei jedem MOV C,[B], auf ZR nach CMP C,00,
+;           wenn die Endmarke erreicht ist, und auf JZ, das die Schleife verlässt.
+; Ergebnis: 03 + 05 + 07 + 02 = 11h bei 80; B = 94, die Adresse der Endmarke.
 ; Shows:  B steps through the table at 90 until it finds the end mark 00;
 ;         A adds up the values on the way.
 ; Watch:  B on the address bus on every MOV C,[B], ZR after CMP C,00 when the

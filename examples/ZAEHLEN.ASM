@@ -1,4 +1,12 @@
+; ZAEHLEN - Zählen von 00 bis 0A
 ; ZAEHLEN - counting from 00 to 0A
+; Lektion 2 / Lesson 2
+; Zeigt:    eine Schleife, die A mit INC hochzählt, mit CMP prüft und mit JNZ
+;           zurückspringt, bis A den Endwert erreicht; der Endwert ist eine
+;           benannte Konstante, das Sprungziel eine Marke.
+; Achten:   auf das Register A nach jedem INC, auf ZR in F, sobald CMP A = 0A
+;           findet, und auf IP, das bei jedem JNZ mit Sprung auf 03 zurückgeht.
+; Ergebnis: A = 0A, abgelegt bei 80.
 ; Shows:  a loop that counts A up with INC, tests it with CMP and jumps back
 ;         with JNZ until A reaches the end value; the end value is a named
 ;         constant, the jump target a label.

@@ -139,11 +139,11 @@ TEST(AsmEnglish, NameMessagesFollowTheLanguage) {
   const struct {
     std::string source, message;
   } cases[] = {
-      {"JNZ loop\n", "s.asm:1: The name LOOP is not defined !"},
-      {"x:\nx = 01\n", "s.asm:2: The name x is already defined in line 1 !"},
-      {"c = 01\n", "s.asm:1: c is a register and cannot be a name !"},
-      {"FE: 01 02 03\n", "s.asm:1: The bytes from FE run past FFh !"},
-      {"CODE 90: 01\n", "s.asm:1: CODE lines set the bytes 00..7F, 90 belongs in a data line !"},
+      {"JNZ loop\n", "s.asm:1: The name LOOP is not defined!"},
+      {"x:\nx = 01\n", "s.asm:2: The name x is already defined in line 1!"},
+      {"c = 01\n", "s.asm:1: c is a register and cannot be a name!"},
+      {"FE: 01 02 03\n", "s.asm:1: The bytes from FE run past FFh!"},
+      {"CODE 90: 01\n", "s.asm:1: CODE lines set the bytes 00..7F, 90 belongs in a data line!"},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> image;

@@ -156,7 +156,7 @@ TEST_F(EnglishBatch, RunPrintsEnglishMicroStepsAndLastLines) {
       {{0x43, 0x0C}, -1, "Program end", 0},
       {{0x1B, 0x01}, 3, "Step limit", 3},
       {{0x1B, 0x50}, -1,
-       "Error 13: The target address of the jump lies outside the program ! So the instruction "
+       "Error 13: The target address of the jump lies outside the program! So the instruction "
        "is not carried out.",
        2},
   };
@@ -185,7 +185,7 @@ TEST_F(EnglishBatch, AsmReportsABadLineWithTheEnglishMessage) {
   std::vector<uint8_t> image;
   std::string error;
   EXPECT_FALSE(AssembleSource("P.TXT", "MOV A,0C\nMOV X,1\n", image, error));
-  EXPECT_EQ(error, "P.TXT:2: The instruction MOV X,1 is not defined !");
+  EXPECT_EQ(error, "P.TXT:2: The instruction MOV X,1 is not defined!");
 }
 
 TEST_F(EnglishBatch, TheBinaryTakesLangForItsBatchMessages) {

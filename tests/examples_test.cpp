@@ -3,7 +3,9 @@
 // result of every "; expect" line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -104,7 +106,9 @@ TEST_P(Example, HasItsHeaderAndProgramFile) {
   const std::string source = Read(Dir + name + ".ASM");
   ASSERT_FALSE(source.empty()) << name << ".ASM is missing";
   EXPECT_EQ(source.rfind("; " + name + " - ", 0), 0u) << "first line names the program";
-  for (const char* part : {"\n; Shows:", "\n; Watch:", "\n; Result:", "\n; expect: "})
+  EXPECT_NE(source.find("\n; " + name + " - "), std::string::npos) << "second line: the English title";
+  for (const char* part : {"\n; Zeigt:", "\n; Achten:", "\n; Ergebnis:", "\n; Shows:",
+                           "\n; Watch:", "\n; Result:", "\n; expect: "})
     EXPECT_NE(source.find(part), std::string::npos) << name << " has no" << part;
   std::vector<uint8_t> image;
   std::string error;
@@ -129,10 +133,47 @@ TEST_P(Example, RunsToItsDocumentedResult) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, Example,
-                         ::testing::Values("ZAEHLEN", "SUMME", "MULT", "GROESSER", "MAXIMUM",
-                                           "KOPIE", "ABWAERTS", "FLAGS", "INDIREKT", "SPRUNG13",
-                                           "SPRUNG14", "SCHREIB", "TABELLE"),
+// The lessons in their numbered order.
+const char* const Lessons[] = {"EINZEL",   "ZAEHLEN",  "SUMME",     "MULT",     "FLAGS",
+                               "GROESSER", "SPRUENGE", "LOGIK",     "NEGATIV",  "INDIREKT",
+                               "ABWAERTS", "KOPIE",    "MAXIMUM",   "TABELLE",  "CODEDATEN",
+                               "SPRUNG13", "SPRUNG14", "SCHREIB"};
+
+// Each header's third line numbers the lesson; README's table lists them in that
+// order, and every .ASM of examples/ is a lesson.
+TEST(LessonOrder, HeadersReadmeAndFolderAgree) {
+  std::vector<std::string> readmeOrder;
+  std::istringstream readme(Read(std::string(CPUSIM_SOURCE_DIR) + "/README.md"));
+  for (std::string line; std::getline(readme, line);) {
+    // "| 1 | `EINZEL.CPU` | ..."
+    const std::size_t tick = line.find("| `");
+    if (line.rfind("| ", 0) != 0 || tick == std::string::npos) continue;
+    const std::size_t dot = line.find(".CPU`", tick);
+    if (dot == std::string::npos) continue;
+    EXPECT_EQ(line.substr(2, tick - 3), std::to_string(readmeOrder.size() + 1)) << line;
+    readmeOrder.push_back(line.substr(tick + 3, dot - tick - 3));
+  }
+  std::vector<std::string> lessons(std::begin(Lessons), std::end(Lessons));
+  EXPECT_EQ(readmeOrder, lessons);
+  for (std::size_t i = 0; i < lessons.size(); ++i) {
+    const std::string number = std::to_string(i + 1);
+    std::istringstream lines(Read(Dir + lessons[i] + ".ASM"));
+    std::string line;
+    for (int n = 0; n < 3; ++n) std::getline(lines, line);
+    EXPECT_EQ(line, "; Lektion " + number + " / Lesson " + number) << lessons[i];
+  }
+  std::size_t sources = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Dir)) {
+    if (entry.path().extension() != ".ASM") continue;
+    ++sources;
+    EXPECT_NE(std::find(lessons.begin(), lessons.end(), entry.path().stem().string()), lessons.end())
+        << entry.path() << " is no numbered lesson";
+  }
+  EXPECT_EQ(sources, lessons.size());
+  EXPECT_GE(lessons.size(), 18u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, Example, ::testing::ValuesIn(Lessons),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });

@@ -20,6 +20,7 @@
 #include "app/session.h"
 #include "app/state_json.h"
 #include "platform/dosfiles.h"
+#include "support/control_support.h"
 #include "support/edit_support.h"
 
 namespace {
@@ -460,3 +461,71 @@ TEST(FileScenario, CreateEditSaveAndLoadThroughTheMenus) {
 }
 
 }  // namespace
+
+// ---- LADEN with a class folder: more names than the 16 rows ----
+
+namespace {
+
+// A headless session in the SUCHEN entry of the start-up LADEN of a folder of
+// `count` program files P00.CPU, P01.CPU, ...
+struct FolderSession {
+  explicit FolderSession(int count) {
+    dir = MakeTempDir();
+    for (int i = 0; i < count; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "P%02d.CPU", i);
+      WriteBytesFile(dir, name, std::vector<uint8_t>(256, 0));
+    }
+    RunOptions options;
+    options.program = dir + "/P00.CPU";
+    session = std::make_unique<HeadlessSession>(options);
+  }
+  // Menu lines 4 and 6..21.
+  std::vector<std::string> Rows() const {
+    const nlohmann::json state = session->State();
+    std::vector<std::string> rows{state["menuLines"][4].get<std::string>()};
+    for (int r = 6; r <= 21; ++r) rows.push_back(state["menuLines"][r]);
+    return rows;
+  }
+  std::string dir;
+  std::unique_ptr<HeadlessSession> session;
+};
+
+// Row 4 and the 16 name rows for names P<first>.. up to P<last>, "" below.
+std::vector<std::string> Page(const std::string& row4, int first, int last) {
+  std::vector<std::string> rows{row4};
+  for (int i = 0; i < 16; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%02d.CPU", first + i);
+    rows.push_back(first + i <= last ? name : "");
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST(LoadFolder, PgDnAndPgUpPageThroughMoreThanSixteenNames) {
+  FolderSession s(30);
+  const std::vector<std::string> first = s.Rows();
+  EXPECT_EQ(first, Page("", 0, 15)) << "before any PgDn the dialog is as ever";
+  s.session->Send("PGDN");
+  EXPECT_EQ(s.Rows(), Page("Dateien 17-30 von 30     <Bild auf> zurück   <Bild ab> weiter", 16, 29));
+  s.session->Send("PGDN");
+  EXPECT_EQ(s.Rows(), Page("Dateien 17-30 von 30     <Bild auf> zurück   <Bild ab> weiter", 16, 29))
+      << "no page after the last";
+  s.session->Send("PGUP PGUP");
+  EXPECT_EQ(s.Rows(), Page("Dateien 1-16 von 30     <Bild auf> zurück   <Bild ab> weiter", 0, 15));
+  // The entry is untouched by the paging: ENTER loads the offered program.
+  EXPECT_EQ(s.session->State()["menuLines"][1], s.dir + "/P00_");
+  s.session->Send("ENTER");
+  EXPECT_EQ(s.session->State()["currentFileName"], "P00.CPU");
+}
+
+TEST(LoadFolder, SixteenNamesOrFewerIgnorePaging) {
+  for (int count : {16, 3}) {
+    FolderSession s(count);
+    const nlohmann::json before = s.session->State();
+    s.session->Send("PGDN PGUP PGDN");
+    EXPECT_EQ(s.session->State()["menuLines"], before["menuLines"]) << count;
+  }
+}

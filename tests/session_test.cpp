@@ -30,6 +30,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "support/control_support.h"
 
 extern char** environ;
 
@@ -485,7 +486,7 @@ TEST(FrontDoors, OutputFilesFollowWhatSitsAtThePath) {
 
 // A FIFO named as PROGRAM starts the program; its LADEN refuses it with access denied at once.
 TEST(FrontDoors, AFifoAsProgramIsRefusedByTheLoad) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = MakeTempDir() + "/";  // its own: other runs share /tmp
   const std::string fifo = dir + "FRONTFIFO.CPU", json = dir + "front_fifo.json";
   std::remove(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
@@ -546,7 +547,7 @@ TEST(FrontDoors, SdlsInvisibleFallbackDriverCountsAsNoDisplay) {
 }
 
 TEST(FrontDoors, HeadlessRunWritesScreenshotStateAndExitLines) {
-  std::string dir = ::testing::TempDir();
+  std::string dir = MakeTempDir() + "/";  // its own: other runs share /tmp
   std::string png = dir + "front_door.png", json = dir + "front_door.json";
   std::remove(png.c_str());
   std::remove(json.c_str());
@@ -572,7 +573,7 @@ TEST(FrontDoors, HeadlessRunWritesScreenshotStateAndExitLines) {
 // The front door runs the program to its first rest without a second thread;
 // what it writes is what a session shows after the same keys, resting or ended.
 TEST(FrontDoors, HeadlessRunWritesWhatASessionShowsAfterTheSameKeys) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = MakeTempDir() + "/";  // its own: other runs share /tmp
   const std::string png = dir + "front_same.png", json = dir + "front_same.json",
                     shot = dir + "session_same.png";
   const std::string lesson = std::string(CPUSIM_SOURCE_DIR) + "/examples/SUMME.CPU";

@@ -3,8 +3,10 @@
 // replace, so a failed write keeps the old file and is reported.
 #include "edit/files.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "control/history.h"
 #include "core/machine.h"
@@ -70,8 +72,27 @@ bool MayReplaceProgram() {
   return AskYes();
 }
 
-// Lists the program files of `dir` in rows 6 to 21.
-void ListDirectory(const std::string& dir) {
+constexpr int NamesPerPage = 16;
+constexpr uint8_t FirstNameRow = 6, PageRow = 4;
+
+// Shows part `page` of the listed names in rows 6 to 21 and, from the first
+// PgDn on, which part it is in row 4.
+void ShowNamePage(const std::vector<std::string>& names, int page) {
+  const int first = page * NamesPerPage;
+  for (int i = 0; i < NamesPerPage; ++i) {
+    const int n = first + i;
+    WriteMenuLine(static_cast<uint8_t>(FirstNameRow + i), 8,
+                  n < static_cast<int>(names.size()) ? names[n] : "");
+  }
+  const int last = std::min(first + NamesPerPage, static_cast<int>(names.size()));
+  WriteMenuLine(PageRow, 7,
+                TxFill("files.page", std::to_string(first + 1) + "-" + std::to_string(last),
+                       std::to_string(names.size())));
+}
+
+// Lists the program files of `dir` in rows 6 to 21; `names` gets every one found.
+void ListDirectory(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
   ClearWorkArea();
   WriteMenuLine(5, 7, TxFill("files.directory", dir + "*" + ".CPU"));
   const std::string pattern = dir + "*" + ".CPU";
@@ -85,7 +106,9 @@ void ListDirectory(const std::string& dir) {
   } else {
     while (code == DosCode::Ok) {
       ++count;
-      if (count <= 16) WriteMenuLine(static_cast<uint8_t>(5 + count), 8, rec.name);
+      if (count <= NamesPerPage)
+        WriteMenuLine(static_cast<uint8_t>(FirstNameRow - 1 + count), 8, rec.name);
+      names.push_back(rec.name);
       code = FindNext(rec);
     }
   }
@@ -145,11 +168,20 @@ SelectedFile SelectFile(const std::string& directory) {
   SelectedFile result;
   std::string dir, name, ext;
   FSplit(directory, dir, name, ext);
+  std::vector<std::string> names;
   for (;;) {
-    ListDirectory(dir);
+    ListDirectory(dir, names);
     WriteMenuLine(0, 8, Tx("files.search"));
     WriteMenuLine(3, 6, Tx("files.searchHint"));
-    const std::string entry = ReadLine(1, PathEntryLength, dir + startupName);
+    // More names than rows: PgDn and PgUp page through them.
+    int page = 0;
+    const int pages = (static_cast<int>(names.size()) + NamesPerPage - 1) / NamesPerPage;
+    const auto turn = [&](int direction) {
+      if (page + direction < 0 || page + direction >= pages) return;
+      page += direction;
+      ShowNamePage(names, page);
+    };
+    const std::string entry = ReadLine(1, PathEntryLength, dir + startupName, turn);
     name.clear();
     ext.clear();
     if (!entry.empty()) {

@@ -36,6 +36,7 @@ constexpr TextEntry texts[] = {
     {"files.replace", "Wollen Sie sie überschreiben?  (J/N)"},
     {"files.directory", "DIRECTORY  %1 :"},
     {"files.none", "Keine *.CPU - Datei gefunden"},
+    {"files.page", "Dateien %1 von %2     <Bild auf> zurück   <Bild ab> weiter"},
     {"files.search", "SUCHEN: Geben Sie den Pfad mit Dateinamen ein !"},
     {"files.searchHint", "*.CPU lädt das aktuelle Directory, zum Abbrechen Namen weglassen"},
     {"files.load", "LADEN:  %1"},

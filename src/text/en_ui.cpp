@@ -36,6 +36,7 @@ constexpr TextEntry texts[] = {
     {"files.replace", "Do you want to replace it?  (Y/N)"},
     {"files.directory", "DIRECTORY  %1 :"},
     {"files.none", "No *.CPU file found"},
+    {"files.page", "Files %1 of %2     <PgUp> back   <PgDn> on"},
     {"files.search", "SEARCH: Enter the path with the file name!"},
     {"files.searchHint", "*.CPU lists the current directory; leave the name out to cancel"},
     {"files.load", "LOAD:  %1"},

@@ -46,11 +46,20 @@ static void RemoveLastCharacter(std::string& text) {
 }
 
 std::string ReadLine(uint8_t line, uint8_t maxLength, const std::string& preset) {
+  return ReadLine(line, maxLength, preset, nullptr);
+}
+
+std::string ReadLine(uint8_t line, uint8_t maxLength, const std::string& preset,
+                     const std::function<void(int)>& page) {
   std::string text = preset;
   for (;;) {
     WriteMenuLine(line, 8, text + "_");
     uint8_t c = ReadKey();
-    if (c == 0) c = ReadKey() == Key::Left ? Key::Backspace : 0x01;
+    if (c == 0) {
+      const uint8_t code = ReadKey();
+      if (page && (code == Key::PgUp || code == Key::PgDn)) page(code == Key::PgUp ? -1 : 1);
+      c = code == Key::Left ? Key::Backspace : 0x01;
+    }
     if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 0x20);
     if (c >= 0x22 && c <= 0x7A && CharacterCount(text) < maxLength)
       text += static_cast<char>(c);

@@ -1,6 +1,7 @@
 // All keyboard input: menu keys, text lines, yes/no, key waits.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // 0 for ESC, k for the extended key 3Ah + k (1 <= k <= n); Ctrl+F1 calls the credits handler.
@@ -9,6 +10,9 @@ uint8_t ReadMenuKey(uint8_t n);
 void SetCreditsHandler(void (*handler)());
 // Reads a line in menu line `line` (upper-cased, 22h..7Ah, at most maxLength) until Enter.
 std::string ReadLine(uint8_t line, uint8_t maxLength, const std::string& preset);
+// ReadLine that hands PgUp (-1) and PgDn (+1) to `page` while the line is read.
+std::string ReadLine(uint8_t line, uint8_t maxLength, const std::string& preset,
+                     const std::function<void(int)>& page);
 // True only for the lower-case yes key of the language ("j" in German).
 bool AskYes();
 // True when the byte is that yes key.
