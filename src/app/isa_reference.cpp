@@ -56,7 +56,7 @@ std::vector<std::vector<std::string>> StepTexts(const MicroPlan& plan, uint8_t o
   RegisterFile registers{};
   std::vector<std::vector<std::string>> cycles(4);
   for (const MicroStep& s : BuildMicroSteps(plan, ir, registers, registers))
-    if (!s.text.empty()) cycles[s.cycle - 1].push_back(s.text);
+    if (!s.text.empty()) cycles[s.cycle - 1].push_back(TxOf(s.text));
   return cycles;
 }
 
