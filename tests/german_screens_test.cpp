@@ -91,11 +91,14 @@ std::string Hex(uint64_t h) {
 }
 
 // The digest of the picture and of the state record (without the working
-// directory, which depends on where the test runs).
+// directory, which depends on where the test runs, and without the entries
+// the record gained after the digests were taken: breakpoints, the micro
+// steps with their sentences, the counts; their own tests check them).
 std::string Digest(const HeadlessSession& s) {
   const std::vector<uint8_t> frame = s.Frame();
   nlohmann::json state = s.State();
-  state.erase("currentDirectory");
+  for (const char* later : {"currentDirectory", "breakpoints", "microSteps", "counts"})
+    state.erase(later);
   const std::string record = state.dump();
   uint64_t h = 0xcbf29ce484222325ULL;
   h = Mix(h, frame.data(), frame.size());

@@ -325,3 +325,107 @@ TEST(PaceTexts, EveryLanguageHasThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- breakpoints (Ctrl+F9) ----
+
+// The mark's pixel on the IP's Codesegment line (line 5) of the command menu.
+int MarkPixel(HeadlessSession& s) {
+  const nlohmann::json origins = s.State()["blockOrigins"];
+  const int x = origins[3][0].get<int>() + 10, y = origins[3][1].get<int>() + 63 + 11 * 5 + 2;
+  return s.Pixel(x, y);
+}
+
+constexpr int Red = 4;
+
+TEST(Breakpoint, CtrlF9TogglesItAtTheIpAndItsLineCarriesTheMark) {
+  LoadedSession s(LoopSource);
+  s->Send("F3 F3");
+  const std::vector<uint8_t> before = s->Frame();
+  EXPECT_NE(MarkPixel(*s), Red);
+  s->Send("CTRL+F9");
+  EXPECT_EQ(s->State()["breakpoints"], nlohmann::json::array({5}));
+  EXPECT_EQ(MarkPixel(*s), Red);
+  s->Send("CTRL+F9");
+  EXPECT_EQ(s->State()["breakpoints"], nlohmann::json::array());
+  EXPECT_EQ(s->Frame(), before) << "without a breakpoint the screen is as before";
+}
+
+TEST(Breakpoint, ALaufStopsBeforeItAndGoesOnPastItFromThere) {
+  for (int tempo : {25, 0}) {
+    SCOPED_TRACE(tempo);
+    LoadedSession s(LoopSource, tempo);
+    s->Send("F3 F3 CTRL+F9 F9");
+    // The Lauf starts on the breakpoint, runs the loop once and stops before 05 again.
+    EXPECT_EQ(OutcomeOf(s->State()).registers, (std::vector<int>{0x04, 0x81, 0, 0, 0x01, 0x05}));
+    EXPECT_FALSE(s->State()["windows"][4]["open"]);
+    EXPECT_EQ(s->State()["menuLines"][1], CommandLine1);
+    s->Send("F9");
+    EXPECT_EQ(OutcomeOf(s->State()).registers, (std::vector<int>{0x03, 0x82, 0, 0, 0x01, 0x05}));
+  }
+}
+
+TEST(Breakpoint, TheHistoryKeepsItAndAnAddressWithoutInstructionTakesNone) {
+  LoadedSession s(LoopSource);
+  s->Send("F3 CTRL+F9");
+  EXPECT_EQ(s->State()["breakpoints"], nlohmann::json::array({3}));
+  s->Send("F10");
+  EXPECT_EQ(s->State()["breakpoints"], nlohmann::json::array());
+  s->Send("SHIFT+F10");
+  EXPECT_EQ(s->State()["breakpoints"], nlohmann::json::array({3}));
+  s->Send("F6 F6 F6 F6 F6 F6 F6 F6 F6 CTRL+F9");  // IP behind the program end
+  EXPECT_EQ(s->State()["breakpoints"], nlohmann::json::array({3}));
+}
+
+TEST(Breakpoint, ItsNoticeSpeaksBothLanguages) {
+  EXPECT_EQ(BreakpointText(0x05), "Haltepunkt bei 05");
+  ASSERT_TRUE(SetLanguage("en"));
+  EXPECT_EQ(BreakpointText(0x1A), "Breakpoint at 1A");
+  ResetTexts();
+}
+
+// ---- counts and sentences in the state record ----
+
+TEST(SessionCounts, LaufAndBefehlCountAlikeAndLadenStartsAgain) {
+  nlohmann::json byLauf, byBefehl;
+  {
+    LoadedSession s(LoopSource);
+    s->Send("F9");
+    byLauf = s->State()["counts"];
+    s->Send("ESC F2 F4 \"j\" \"TEST\" ENTER ESC");  // LADEN of the same program anew
+    EXPECT_EQ(s->State()["counts"]["instructions"], 0);
+    EXPECT_EQ(s->State()["counts"]["microSteps"], 0);
+  }
+  {
+    LoadedSession s(LoopSource);
+    std::string keys;
+    for (int i = 0; i < 22; ++i) keys += "F3 ";
+    s->Send(keys);
+    byBefehl = s->State()["counts"];
+  }
+  EXPECT_EQ(byLauf, byBefehl);
+  EXPECT_EQ(byLauf["instructions"], 22);
+  // Cycles and steps: MOV A,05 2 and 5, MOV B,80 3 and 9, then five passes of
+  // MOV [B],A 2 and 4, INC B 4 and 9, DEC A 2 and 3, JNZ taken 3 and 11 (the last
+  // one not taken: 2 and 4).
+  EXPECT_EQ(byLauf["cycles"], 2 + 3 + 5 * (2 + 4 + 2) + 4 * 3 + 2);
+  EXPECT_EQ(byLauf["microSteps"], 5 + 9 + 5 * (4 + 9 + 3) + 4 * 11 + 4);
+}
+
+TEST(SessionSentences, TheStateRecordHoldsEachShownStepWithItsSentence) {
+  LoadedSession s("MOV A,0C\n");
+  s->Send("F2 SPACE SPACE SPACE SPACE SPACE");
+  const nlohmann::json want = nlohmann::json::array({
+      {{"text", "IP -> A.Bus"}, {"sentence", "IP (01) geht über den Adressbus zum Speicher."}},
+      {{"text", "Speicher -> Bef.Reg."},
+       {"sentence", "Der Speicher schickt den Opcode 43 (MOV A,c) über den Datenbus ins Befehlsregister."}},
+      {{"text", "IP -> A.Bus"}, {"sentence", "IP (02) geht über den Adressbus zum Speicher."}},
+      {{"text", "Speicher -> OP"},
+       {"sentence", "Der Speicher schickt das Byte bei 02 (0C) über den Datenbus nach OP."}},
+      {{"text", "OP -> A"}, {"sentence", "OP (0C) geht nach A."}},
+  });
+  EXPECT_EQ(s->State()["microSteps"], want);
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
-// Two panels beside the screen, in the page's language: the instruction
+// Beside the screen, in the page's language: the sentence of the micro step on
+// screen, and two panels: the instruction
 // reference from isa_data.js (which cpusim --isa --format web writes) and the
 // numbered lesson programs from examples/lessons.txt (which the build writes
 // from the sources' headers). They float at the bottom right, so the stage and
@@ -86,4 +87,19 @@
     })
     .catch(() => {});
   document.body.append(box);
+
+  // The sentence of the micro step on screen ("IP (03) geht über den Adressbus
+  // zum Speicher."), as the program reports it; hidden until the first Schritt.
+  const sentence = document.createElement('div');
+  sentence.id = 'step-sentence';
+  sentence.setAttribute('aria-live', 'polite');
+  sentence.style.cssText = 'position:fixed;left:8px;bottom:8px;max-width:calc(100vw - 40em);' +
+    'padding:2px 8px;background:#222;color:#ddd;border:1px solid #888;border-radius:3px;' +
+    'font:13px/1.3 system-ui,sans-serif;z-index:10';
+  sentence.hidden = true;
+  document.addEventListener('cpusim-step', (event) => {
+    sentence.textContent = event.detail;
+    sentence.hidden = event.detail === '';
+  });
+  document.body.append(sentence);
 })();

@@ -20,6 +20,7 @@ struct RunToolOptions {
   std::string programPath;
   long steps = -1;          // -1: no limit
   bool micro = false;
+  bool explain = false;     // each micro step with its sentence (implies micro)
   bool quiet = false;
   std::string setRegisters; // "A=12,B=80"
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "control/explain.h"
 #include "core/program_run.h"
 #include "core/encoding.h"
 #include "core/machine.h"
@@ -77,7 +78,8 @@ std::string ErrorLine(uint8_t number) {
 // micro plan (they name only the plan's slots), so a line costs no allocation.
 class TraceWriter : public ExecutionObserver {
  public:
-  TraceWriter(std::ostream& out, bool micro) : out_(out), micro_(micro) {
+  TraceWriter(std::ostream& out, bool micro, bool explain)
+      : out_(out), micro_(micro || explain), explain_(explain) {
     buffer_.reserve(kFlushSize + 4096);
   }
   ~TraceWriter() override { Flush(); }
@@ -97,7 +99,8 @@ class TraceWriter : public ExecutionObserver {
     }
     buffer_ += start.text;
     AppendRegisters(m.current);
-    if (micro_) buffer_ += MicroTexts(m);
+    if (explain_) AppendExplainedSteps(m);
+    else if (micro_) buffer_ += MicroTexts(m);
     if (buffer_.size() >= kFlushSize) Flush();
   }
 
@@ -127,6 +130,15 @@ class TraceWriter : public ExecutionObserver {
     buffer_.append(text, sizeof text - 1);
   }
 
+  // Each step line followed by its sentence, which names this execution's values.
+  void AppendExplainedSteps(const MachineState& m) {
+    const InstructionRegister& ir = m.instructionRegister;
+    for (const MicroStep& s : BuildMicroSteps(m.microPlan, ir, m.previous, m.current)) {
+      if (s.text.empty()) continue;
+      buffer_ += "    " + TxOf(s.text) + "\n      " + ExplainMicroStep(s, ir, m.previous) + "\n";
+    }
+  }
+
   // The step lines of the instruction's micro plan.
   const std::string& MicroTexts(const MachineState& m) {
     const MicroPlan& p = m.microPlan;
@@ -144,6 +156,7 @@ class TraceWriter : public ExecutionObserver {
 
   std::ostream& out_;
   bool micro_;
+  bool explain_;
   std::string buffer_;
   std::array<LineStart, 256> lineStarts_;
   std::unordered_map<uint64_t, std::string> microTexts_;
@@ -185,7 +198,7 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
   if (options.quiet) {
     run = RunProgram(machine, listingTable, limit);
   } else {
-    TraceWriter trace(out, options.micro);
+    TraceWriter trace(out, options.micro, options.explain);
     run = RunProgram(machine, listingTable, limit, &trace);
   }
   const uint8_t refused = run.error;

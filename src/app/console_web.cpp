@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control/cycle.h"
 #include "core/machine.h"
 #include "edit/files.h"
 #include "platform/console.h"
@@ -34,6 +35,12 @@ EM_JS(char*, JsTakeEvents, (), {
 EM_JS(void, JsPublishProgram, (int changed, const uint8_t* memory, const char* name), {
   Module.cpusimPage.publishProgram(changed !== 0, HEAPU8.slice(memory, memory + 256),
                                    UTF8ToString(name));
+});
+// The sentence of the micro step on screen, for the page to show and read out.
+EM_JS(void, JsStepSentence, (const char* text), {
+  const sentence = UTF8ToString(text);
+  Module.cpusimStepSentence = sentence;
+  document.dispatchEvent(new CustomEvent('cpusim-step', { detail: sentence }));
 });
 EM_JS(void, JsSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, JsKeepFiles, (), { Module.cpusimPage.keepFiles(); });
@@ -112,6 +119,7 @@ class WebBackend : public ConsoleBackend {
   // The picture, and the window title (the tempo) as the page's title.
   void ShowFrame() {
     if (const char* title = TakeNewWindowTitle()) JsSetTitle(title);
+    PublishStepSentence();
     int w = FrameWidth(), h = FrameHeight();
     if (w <= 0 || h <= 0 || !FramePixels()) return;
     if (FrameVersion() == shownVersion_ && w == shownWidth_ && h == shownHeight_) return;
@@ -132,6 +140,15 @@ class WebBackend : public ConsoleBackend {
     shownHeight_ = h;
   }
 
+  // Tells the page the sentence of each new micro step shown.
+  void PublishStepSentence() {
+    const std::vector<std::string>& sentences = LastMicroStepSentences();
+    const std::string& now = sentences.empty() ? shownSentence_ : sentences.back();
+    if (sentences.empty() || now == shownSentence_) return;
+    shownSentence_ = now;
+    JsStepSentence(now.c_str());
+  }
+
   void PublishProgram() {
     JsPublishProgram(ProgramChangedSinceFileOp(), machine.memory.data(), currentFileName.c_str());
   }
@@ -146,6 +163,7 @@ class WebBackend : public ConsoleBackend {
   bool virtualTime_;
   PauseClock clock_;
   uint64_t shownVersion_ = 0;
+  std::string shownSentence_;
   int shownWidth_ = 0, shownHeight_ = 0;
   std::vector<uint32_t> rgb_;
   std::vector<uint8_t> rgba_;

@@ -29,12 +29,13 @@ static const char* FrontDoors =
     "      runs the program without a window on the scripted keys, then writes the\n"
     "      screenshot, the state record and the recording\n"
     "      (window and headless runs take --tempo MS, the pace of the value marker;\n"
-    "      in the command menu + and - change it, F9 runs the program (Lauf), and\n"
-    "      F10 and Shift+F10 step back and forth through the history)\n"
+    "      in the command menu + and - change it, F9 runs the program (Lauf),\n"
+    "      Ctrl+F9 sets or clears a breakpoint at the IP, and F10 and Shift+F10\n"
+    "      step back and forth through the history)\n"
     "  cpusim --asm SOURCE -o PROGRAM.CPU    assembles a text file into a program file\n"
     "  cpusim --list PROGRAM.CPU             prints a program file as the Codesegment shows it\n"
     "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
-    "  cpusim --run PROGRAM.CPU [--steps N] [--micro] [--quiet] [--set R=HH,...]\n"
+    "  cpusim --run PROGRAM.CPU [--steps N] [--micro] [--explain] [--quiet] [--set R=HH,...]\n"
     "      executes a program file as Befehl (F3) would\n"
     "  cpusim --isa [--format text|markdown|web]\n"
     "      prints every instruction form with its opcode, length, flags and micro steps\n"
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
   app.set_help_flag("-h,--help", "Lists every front door and option, then ends");
 
   bool version = false, headless = false, ega = false, realtime = false;
-  bool micro = false, quiet = false, isa = false;
+  bool micro = false, explain = false, quiet = false, isa = false;
   std::string isaFormat;
   std::string program, keys, keysFile, screenshot, state, record, asmSource, output, listProgram,
       runProgram, setRegisters, disasmProgram;
@@ -183,6 +184,8 @@ int main(int argc, char** argv) {
           },
           ""));
   app.add_flag("--micro", micro, "--run: prints the micro steps of each instruction");
+  app.add_flag("--explain", explain,
+               "--run: prints each micro step with a sentence of what it does and moves");
   app.add_flag("--quiet", quiet, "--run: leaves out the per-instruction lines");
   app.add_option("--set", setRegisters, "--run: start values of registers, e.g. A=12,B=80")
       ->type_name("R=HH,...");
@@ -210,13 +213,13 @@ int main(int argc, char** argv) {
               (!disasmProgram.empty()) + isa;
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
                       !record.empty() || realtime;
-  bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
+  bool runOnly = steps >= 0 || micro || explain || quiet || !setRegisters.empty();
   if (tools > 1) return Fail("--asm, --list, --disasm, --run and --isa cannot be combined");
   if (!isaFormat.empty() && !isa) return Fail("--format needs --isa");
   if (tools == 1 && (headless || ega || tempo >= 0 || headlessOnly || scaleOption->count() > 0 ||
                      !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
-  if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
+  if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --explain, --quiet and --set need --run");
   if (!output.empty() && asmSource.empty()) return Fail("-o needs --asm");
   if (headlessOnly && !headless)
     return Fail("--keys, --keys-file, --screenshot, --state, --record and --realtime need --headless");
@@ -244,6 +247,7 @@ int main(int argc, char** argv) {
     options.programPath = runProgram;
     options.steps = steps;
     options.micro = micro;
+    options.explain = explain;
     options.quiet = quiet;
     options.setRegisters = setRegisters;
     return RunRunTool(options, std::cout, std::cerr);

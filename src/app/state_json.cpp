@@ -1,5 +1,6 @@
 // The state record of the whole program, built from the module globals.
 #include "app/state_json.h"
+#include "control/cycle.h"
 #include "control/menus.h"
 #include "core/machine.h"
 #include "edit/editor.h"
@@ -36,6 +37,10 @@ json BuildStateJson() {
                             {"operand", machine.singleCommand.operand},
                             {"text", machine.singleCommand.text}};
   state["dataWindowStale"] = machine.dataWindowStale;
+  json breakpoints = json::array();
+  for (std::size_t a = 0; a < machine.breakpoints.size(); ++a)
+    if (machine.breakpoints[a]) breakpoints.push_back(a);
+  state["breakpoints"] = breakpoints;
   state["programEnd"] = ProgramEnd();
   json listing = json::array();
   for (const std::string& entry : listingTable) listing.push_back(entry);
@@ -61,6 +66,16 @@ json BuildStateJson() {
                                        Pair(blockOrigins.registers), Pair(blockOrigins.memory)});
   DelayStats delays = GetDelayStats();
   state["delays"] = {{"count", delays.count}, {"totalMs", delays.totalMs}};
+  json steps = json::array();
+  const std::vector<std::string>& texts = LastMicroStepTexts();
+  const std::vector<std::string>& sentences = LastMicroStepSentences();
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    steps.push_back({{"text", texts[i]}, {"sentence", i < sentences.size() ? sentences[i] : ""}});
+  state["microSteps"] = steps;
+  const ExecutionCounts& counts = SessionCounts();
+  state["counts"] = {{"instructions", counts.instructions},
+                     {"cycles", counts.cycles},
+                     {"microSteps", counts.microSteps}};
   state["exited"] = programRunEnded || ProgramExited();
   state["stdout"] = TextScreenOutput();
   return state;

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "control/explain.h"
+
 #include "control/menus.h"
 #include "control/pace.h"
 #include "control/pace_texts.h"
@@ -21,7 +23,27 @@
 #include "ui/errors.h"
 #include "ui/input.h"
 
-static std::vector<std::string> shownStepTexts;
+// What the micro-step box showed during the last Schritt, with each step's
+// sentence, and what was executed since the program was loaded or created.
+static struct {
+  std::vector<std::string> texts, sentences;
+  ExecutionCounts counts;
+} shownSteps;
+
+// Adds the planned instruction to the counts: its micro steps with a text and
+// the cycles that hold any of them.
+static void CountInstruction() {
+  ExecutionCounts& c = shownSteps.counts;
+  ++c.instructions;
+  std::array<bool, 4> used{};
+  for (const MicroStep& s : BuildMicroSteps(machine.microPlan, machine.instructionRegister,
+                                            machine.previous, machine.current)) {
+    if (s.text.empty()) continue;
+    ++c.microSteps;
+    used[s.cycle - 1] = true;
+  }
+  for (bool u : used) c.cycles += u;
+}
 
 // Draws the Datensegment line of address a with its column marked, showing
 // `value` in place of the byte at a.
@@ -110,7 +132,9 @@ static void PlayMicroSteps(uint8_t mode) {
     if (shown && !s.text.empty()) {
       const std::string text = TxOf(s.text);
       ShowMicroStep(text);
-      shownStepTexts.push_back(text);
+      shownSteps.texts.push_back(text);
+      shownSteps.sentences.push_back(
+          ExplainMicroStep(s, machine.instructionRegister, machine.previous));
       if (s.sign != 0) ShowAluField(2, s.sign);
       if (mode == LaufMode) LaufPause();
       else WaitForStepKey();
@@ -151,7 +175,10 @@ static uint8_t WrittenAddress(uint8_t destination) {
 
 uint8_t ExecuteInstruction(uint8_t mode) {
   const bool stepped = mode == 1 || mode == LaufMode;
-  if (stepped) shownStepTexts.clear();
+  if (stepped) {
+    shownSteps.texts.clear();
+    shownSteps.sentences.clear();
+  }
   Execution ex = BeginExecution(machine);
   if (ex.error == 12) {
     ShowError(12, "");
@@ -161,6 +188,7 @@ uint8_t ExecuteInstruction(uint8_t mode) {
   machine.dataWindowStale = false;
   if (mode == 2) RefreshInstructionRegister();
   PlanExecution(machine, ex);
+  CountInstruction();
   if (stepped) ShowSteps(mode);
 
   ex.error = CheckExecution(machine, ex, listingTable);
@@ -176,6 +204,16 @@ uint8_t ExecuteInstruction(uint8_t mode) {
   return ex.error;
 }
 
-const std::vector<std::string>& LastMicroStepTexts() { return shownStepTexts; }
+const std::vector<std::string>& LastMicroStepTexts() { return shownSteps.texts; }
 
-void ResetCycle() { shownStepTexts.clear(); }
+const std::vector<std::string>& LastMicroStepSentences() { return shownSteps.sentences; }
+
+const ExecutionCounts& SessionCounts() { return shownSteps.counts; }
+
+void ResetCounts() { shownSteps.counts = {}; }
+
+void ResetCycle() {
+  shownSteps.texts.clear();
+  shownSteps.sentences.clear();
+  ResetCounts();
+}

@@ -11,5 +11,18 @@ constexpr uint8_t SchrittMode = 1, BefehlMode = 2, LaufMode = 3;
 uint8_t ExecuteInstruction(uint8_t mode);
 // Texts the micro-step box showed during the last Schritt (or a Lauf's last one), in order.
 const std::vector<std::string>& LastMicroStepTexts();
-// Forgets the recorded micro-step texts.
+// The sentence of each of those steps (control/explain.h), in the same order.
+const std::vector<std::string>& LastMicroStepSentences();
+// What was executed: instructions (a refused one included), their cycles that
+// hold micro steps, and their micro steps, whether shown (Schritt) or not (Befehl).
+struct ExecutionCounts {
+  long instructions = 0;
+  long cycles = 0;
+  long microSteps = 0;
+};
+// The counts since the start, the last LADEN or the last ERSTELLEN.
+const ExecutionCounts& SessionCounts();
+// Counts from zero again (LADEN, ERSTELLEN).
+void ResetCounts();
+// Forgets the recorded micro-step texts and the counts.
 void ResetCycle();

@@ -14,6 +14,7 @@ struct Snapshot {
   RegisterFile current{}, previous{};
   SingleCommand singleCommand;
   ListingTable listing;
+  std::array<bool, 128> breakpoints{};
 };
 
 bool operator==(const SingleCommand& a, const SingleCommand& b) {
@@ -22,14 +23,16 @@ bool operator==(const SingleCommand& a, const SingleCommand& b) {
 
 bool operator==(const Snapshot& a, const Snapshot& b) {
   return a.memory == b.memory && a.current == b.current && a.previous == b.previous &&
-         a.singleCommand == b.singleCommand && a.listing == b.listing;
+         a.singleCommand == b.singleCommand && a.listing == b.listing &&
+         a.breakpoints == b.breakpoints;
 }
 
 std::deque<Snapshot> entries;
 std::size_t inView = 0;
 
 Snapshot Take() {
-  return {machine.memory, machine.current, machine.previous, machine.singleCommand, listingTable};
+  return {machine.memory, machine.current, machine.previous, machine.singleCommand, listingTable,
+          machine.breakpoints};
 }
 
 void Restore(const Snapshot& s) {
@@ -40,6 +43,7 @@ void Restore(const Snapshot& s) {
   machine.instructionRegister = {};
   machine.dataWindowStale = false;  // the Datensegment window is drawn anew
   listingTable = s.listing;
+  machine.breakpoints = s.breakpoints;
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The history of machine states beside the one-level zurück: a whole snapshot
-// (memory, both register files, pending single command, listing) after every
-// action that changes the machine, to step back and forth through.
+// (memory, both register files, pending single command, listing, breakpoints)
+// after every action that changes the machine, to step back and forth through.
 #pragma once
 #include <cstddef>
 

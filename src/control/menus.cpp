@@ -17,6 +17,7 @@
 #include "edit/codeline.h"
 #include "edit/editor.h"
 #include "edit/files.h"
+#include "edit/listing.h"
 #include "edit/memwindows.h"
 #include "help/help.h"
 #include "help/intro.h"
@@ -121,6 +122,12 @@ void MainMenu() {
   } while (leaveFlag != 1);
 }
 
+// A new program in memory: a new history and counts from zero.
+static void StartProgramRecord() {
+  StartHistory();
+  ResetCounts();
+}
+
 void FileMenu() {
   leaveFlag = 0;
   redrawFlag = 1;
@@ -144,14 +151,14 @@ void FileMenu() {
         redrawFlag = 0;
         break;
       case 2:
-        if (CreateProgram()) StartHistory();
+        if (CreateProgram()) StartProgramRecord();
         redrawFlag = 1;
         break;
       case 3:
         redrawFlag = EditorMenu({EditorMenuHelp, RecordAction}) ? 1 : 0;
         break;
       case 4:
-        if (LoadProgram()) StartHistory();
+        if (LoadProgram()) StartProgramRecord();
         DrawMemoryBlock(1, 200, 65);
         if (ProgramInMemory()) {
           RefreshCodeWindow();
@@ -202,7 +209,9 @@ static void DrawCommandScreen() {
 
 // Keys of the command menu beside ESC and F1..F10.
 constexpr uint8_t HistoryForwardKey = 11;  // Shift+F10
+constexpr uint8_t BreakpointKey = 12;      // Ctrl+F9
 constexpr uint8_t ShiftF10 = 0x5D;
+constexpr uint8_t CtrlF9 = 0x66;
 constexpr uint8_t FunctionKeyBase = 0x3A;
 
 // ReadMenuKey(8) of the command menu, with F9, F10 and Shift+F10 besides;
@@ -219,9 +228,19 @@ static uint8_t ReadCommandMenuKey() {
     const uint8_t c = ReadKey();
     if (c > FunctionKeyBase && c <= Key::F10) return static_cast<uint8_t>(c - FunctionKeyBase);
     if (c == ShiftF10) return HistoryForwardKey;
+    if (c == CtrlF9) return BreakpointKey;
     // The credits leave the key that closes them unread; this loop takes it next.
     if (c == Key::CtrlF1) ShowCredits();
   }
+}
+
+// Ctrl+F9: sets or clears the breakpoint at the instruction under the IP; its
+// Codesegment line shows the mark. Only an address where an instruction starts takes one.
+static void ToggleBreakpoint() {
+  const uint8_t ip = machine.current[SlotIP];
+  if (ip == 0 || ip >= machine.breakpoints.size() || ListingEntry(ip).empty()) return;
+  machine.breakpoints[ip] = !machine.breakpoints[ip];
+  if (ProgramInMemory()) RefreshCodeWindow();
 }
 
 // After a move in the history: the windows and register fields show the machine.
@@ -304,6 +323,10 @@ void CommandMenu() {
         ShowHistoryMove(HistoryForward(), false);
         redrawFlag = 0;
         break;
+      case BreakpointKey:
+        ToggleBreakpoint();
+        redrawFlag = 0;
+        break;
       default:
         break;
     }
@@ -321,7 +344,7 @@ static void LoadStartupProgram(const std::string& argument) {
   FSplit(argument, dir, name, ext);
   currentDirectory = dir;
   startupName = name;
-  if (LoadProgram()) StartHistory();
+  if (LoadProgram()) StartProgramRecord();
   startupName.clear();
 }
 

@@ -187,6 +187,12 @@ void RunLauf() {
       }
       LoadInstructionRegister(machine, ProgramInMemory());
       ShowOpcodeAndMnemonic(0, 0, "");
+      const uint8_t ip = machine.current[SlotIP];
+      if (machine.singleCommand.opcode == 0 && ip < machine.breakpoints.size() &&
+          machine.breakpoints[ip]) {
+        QueueNotice(BreakpointText(ip));
+        break;
+      }
     }
     // At tempo 0 the Lauf goes instruction by instruction as Befehl does, with
     // the Lauf's pause after each, so a loop of a lesson ends in seconds.

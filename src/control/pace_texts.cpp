@@ -1,6 +1,7 @@
 // Texts of tempo, Lauf and Verlauf, read from the language tables.
 #include "control/pace_texts.h"
 
+#include "core/hextext.h"
 #include "text/texts.h"
 
 std::string TempoTitleText(int ms) { return TxFill("pace.title", std::to_string(ms)); }
@@ -14,6 +15,7 @@ std::string TempoNoticeText(int ms, int atEnd) {
 
 const std::string& LaufLineText() { return Tx("pace.lauf"); }
 const std::string& LaufEndText() { return Tx("pace.laufEnd"); }
+std::string BreakpointText(uint8_t address) { return TxFill("pace.breakpoint", ByteToHexText(address)); }
 
 std::string HistoryNoticeText(std::size_t position, std::size_t count) {
   return TxFill("history.position", std::to_string(position), std::to_string(count));

@@ -1,6 +1,7 @@
 // The texts of tempo, Lauf and Verlauf, in the language in use.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Window title once the tempo was chosen.
@@ -11,6 +12,8 @@ std::string TempoNoticeText(int ms, int atEnd);
 const std::string& LaufLineText();
 // Notice when a Lauf reached the program end.
 const std::string& LaufEndText();
+// Notice when a Lauf stopped before the instruction at a breakpoint.
+std::string BreakpointText(uint8_t address);
 // Notice after a move in the history: entry `position` (1-based) of `count`.
 std::string HistoryNoticeText(std::size_t position, std::size_t count);
 // Notices when the history has no earlier or no later entry.

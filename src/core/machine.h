@@ -46,6 +46,9 @@ struct MachineState {
   uint8_t aluA = 0, aluA2 = 0, aluOP = 0;
   MicroPlan microPlan;
   bool dataWindowStale = false;
+  // Codesegment addresses where a Lauf stops before the instruction (Ctrl+F9);
+  // they belong to the session, not to the program file.
+  std::array<bool, 128> breakpoints{};
 };
 
 // The one machine of the run.

@@ -38,6 +38,7 @@ void RememberImage() { imageAtFileOp = machine.memory; }
 // final (zurück finds nothing), DATEN ÄNDERN offering 80h, the image remembered.
 void StartNewProgram() {
   machine.current[SlotIP] = 1;
+  machine.breakpoints.fill(false);
   SnapshotRegisters();
   dataPresetAddress = 0x80;
   RememberImage();

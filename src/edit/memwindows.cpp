@@ -13,6 +13,8 @@
 #include "text/texts.h"
 
 namespace {
+constexpr int BreakpointColour = 4;  // red
+
 int X(int v) { return ScaleX(blockOrigins.memory.x + v); }
 int Y(int v) { return ScaleY(blockOrigins.memory.y + v); }
 
@@ -63,6 +65,11 @@ void DrawCodeLine(bool marked, uint8_t line, uint8_t address, uint16_t opcodeWor
   SetTextSize(5);
   OutTextXY(X(15), Y(68 + 11 * k), CodeLineText(address, opcodeWord, text));
   SetTextJustify(CenterText, BottomText);
+  if (address < machine.breakpoints.size() && machine.breakpoints[address]) {
+    // The breakpoint's mark: a red square before the address.
+    SetFillStyle(SolidFill, BreakpointColour);
+    Bar(X(8), Y(63 + 11 * k), X(12), Y(67 + 11 * k));
+  }
 }
 
 void DrawDataLine(uint8_t markColumn, uint8_t line, uint8_t firstAddress, const uint8_t* bytes) {

@@ -205,6 +205,9 @@ constexpr TextLine commandF9[] = {
     {6, "help.commandF9.9"},
     {6, "help.commandF9.10"},
     {6, "help.commandF9.11"},
+    {6, "help.commandF9.12"},
+    {6, "help.commandF9.13"},
+    {6, "help.commandF9.14"},
 };
 constexpr TextLine commandF10[] = {
     {6, "help.commandF10.1"},
@@ -227,7 +230,7 @@ constexpr HelpTopic commandTopics[] = {
     {330, 60, 630, 160, "help.ipForward.title", ipForward},
     {330, 60, 630, 229, "help.commandF7.title", commandF7},
     {290, 60, 590, 319, "help.commandF8.title", commandF8},
-    {300, 60, 600, 283, "help.commandF9.title", commandF9},
+    {300, 60, 600, 337, "help.commandF9.title", commandF9},
     {310, 60, 610, 283, "help.commandF10.title", commandF10},
 };
 constexpr TextLine editorF2[] = {
