@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "support/acting_user.h"
+
 namespace {
 
 std::string Upper(std::string s) {
@@ -397,6 +399,12 @@ TEST_F(DosFilesTest, ReplaceFileContentsFollowsWhatSitsAtThePath) {
          symlink("real", Path("middle").c_str());
          symlink(Path("middle").c_str(), Path("target").c_str());
        }, 0, "real", "new", S_IFLNK, {"middle", "real", "target"}},
+      {"relative link in another folder than the working directory", [&] {
+         mkdir(Path("sub").c_str(), 0755);
+         Write("sub/real", "old");
+         symlink("real", Path("sub/link").c_str());  // "real" beside the link, in sub
+         symlink("sub/link", Path("target").c_str());
+       }, 0, "sub/real", "new", S_IFLNK, {"sub", "target"}},
       {"no write permission", [&] { Write("target", "old"); chmod(Path("target").c_str(), 0444); },
        EACCES, "target", "old", S_IFREG, {"target"}},
       {"link to a file without write permission", [&] {
@@ -423,6 +431,60 @@ TEST_F(DosFilesTest, ReplaceFileContentsFollowsWhatSitsAtThePath) {
     EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
     EXPECT_EQ(Entries(), c.after);
   }
+}
+
+// A new file gets 666 less the umask, as any program's new file does.
+TEST_F(DosFilesTest, ANewFileGetsTheModeTheUmaskLeaves) {
+  const uint8_t bytes[] = {1};
+  for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}, mode_t{0}}) {
+    SCOPED_TRACE(mask);
+    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'/*").c_str()), 0);
+    const mode_t before = umask(mask);
+    const int written = ReplaceFileContents(Path("new.bin"), bytes, sizeof bytes);
+    const int saved = Save(dir_ + "/NEW.CPU", "x");
+    umask(before);
+    ASSERT_EQ(written, 0);
+    ASSERT_EQ(saved, DosCode::Ok);
+    for (const char* name : {"new.bin", "NEW.CPU"}) {
+      struct stat st;
+      ASSERT_EQ(stat(Path(name).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << name;
+    }
+  }
+}
+
+// Reading needs only read permission: another user's file opens for Read,
+// and for ReadWrite only when this user may write it.
+TEST_F(DosFilesTest, AnotherUsersFileOpensForReadingOnly) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user here";
+  Write("prog.cpu", "old");
+  ASSERT_EQ(chmod(Path("prog.cpu").c_str(), 0644), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  ActingUser user(NobodyUid);
+  DosFile f;
+  EXPECT_EQ(OpenExisting(f, dir_ + "/PROG.CPU", OpenMode::ReadWrite), DosCode::AccessDenied);
+  ASSERT_EQ(OpenExisting(f, dir_ + "/PROG.CPU", OpenMode::Read), DosCode::Ok);
+  uint8_t bytes[8] = {};
+  std::size_t got = 0;
+  EXPECT_EQ(ReadBytes(f, bytes, sizeof bytes, got), DosCode::Ok);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), got), "old");
+  EXPECT_EQ(CloseFile(f), DosCode::Ok);
+  EXPECT_EQ(Save(dir_ + "/PROG.CPU", "new"), DosCode::AccessDenied);
+  EXPECT_EQ(Read("prog.cpu"), "old");
+}
+
+// A file cut short between its length and its read: the read gives what is left.
+TEST_F(DosFilesTest, AFileCutShortWhileReadGivesWhatIsLeft) {
+  Write("prog.cpu", std::string(256, 'x'));
+  DosFile f;
+  ASSERT_EQ(OpenExisting(f, dir_ + "/PROG.CPU"), DosCode::Ok);
+  EXPECT_EQ(FileLength(f), 256);
+  ASSERT_EQ(truncate(Path("prog.cpu").c_str(), 100), 0);
+  std::vector<uint8_t> buf(256);
+  std::size_t got = 0;
+  EXPECT_EQ(ReadBytes(f, buf.data(), buf.size(), got), DosCode::Ok);
+  EXPECT_EQ(got, 100u);
+  EXPECT_EQ(CloseFile(f), DosCode::Ok);
 }
 
 TEST_F(DosFilesTest, DevicesAndFifosAreWrittenInPlace) {

@@ -96,7 +96,7 @@ void ListDirectory(const std::string& dir) {
 bool ReadProgramImage(const std::string& fullPath, const std::string& fileName,
                       std::array<uint8_t, 256>& image) {
   DosFile file;
-  int code = OpenExisting(file, fullPath);
+  int code = OpenExisting(file, fullPath, OpenMode::Read);
   if (code == DosCode::FileNotFound) {
     ShowError(10, fileName);
     return false;
@@ -215,8 +215,9 @@ bool SaveProgram() {
   WriteMenuLine(0, 8, TxFill("files.save", fullPath));
   if (RefuseWildcards(fullPath)) return false;
   {
+    // Opened for writing, so a file this user may not write is refused before the question.
     DosFile existing;
-    int code = OpenExisting(existing, fullPath);
+    int code = OpenExisting(existing, fullPath, OpenMode::ReadWrite);
     if (code == DosCode::Ok) {
       CloseFile(existing);
       WriteMenuLine(1, 8, Tx("files.exists"));

@@ -13,11 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 static std::vector<std::string> paramStrings;
 static int writeFault = 0;
 static int readFault = 0;
 static bool readOnlyMedium = false;
+static std::function<void(const std::string&)> beforeRead;
 
 // open() for a mode that writes; on the test's read-only medium it fails as a real one does.
 static int OpenForWriting(const char* path, int flags, mode_t mode = 0) {
@@ -307,7 +309,7 @@ static void Discard(DosFile& file) {
   file = DosFile{};
 }
 
-int OpenExisting(DosFile& file, const std::string& path) {
+int OpenExisting(DosFile& file, const std::string& path, OpenMode mode) {
   Discard(file);
   if (readFault) return DosCodeFromErrno(readFault);
   std::string onDisk = ResolvePath(path);
@@ -321,11 +323,12 @@ int OpenExisting(DosFile& file, const std::string& path) {
   if (!S_ISREG(st.st_mode)) return DosCode::AccessDenied;
   // DOS read-only attribute: no write permission bit at all (also for root).
   if ((st.st_mode & 0222) == 0) return DosCode::AccessDenied;
-  int fd = OpenForWriting(onDisk.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  constexpr int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = mode == OpenMode::Read ? open(onDisk.c_str(), O_RDONLY | flags)
+                                  : OpenForWriting(onDisk.c_str(), O_RDWR | flags);
   // A write-protected medium still opens and reads, as a write-protected disk
   // does on DOS; only writing to it fails.
-  if (fd < 0 && errno == EROFS)
-    fd = open(onDisk.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == EROFS) fd = open(onDisk.c_str(), O_RDONLY | flags);
   if (fd < 0) {
     int err = errno;
     if (err == EACCES || err == EROFS || err == EPERM) return DosCode::AccessDenied;
@@ -500,6 +503,7 @@ long FileLength(DosFile& file) {
 int ReadBytes(DosFile& file, uint8_t* buffer, std::size_t n, std::size_t& got) {
   got = 0;
   if (file.fd < 0) return FileNotOpen;
+  if (beforeRead) beforeRead(file.path);
   while (got < n) {
     ssize_t r = read(file.fd, buffer + got, n - got);
     if (r < 0 && errno == EINTR) continue;
@@ -553,3 +557,7 @@ void SetWriteFaultForTesting(int err) { writeFault = err; }
 void SetReadFaultForTesting(int err) { readFault = err; }
 
 void SetReadOnlyMediumForTesting(bool readOnly) { readOnlyMedium = readOnly; }
+
+void SetBeforeReadForTesting(std::function<void(const std::string& path)> hook) {
+  beforeRead = std::move(hook);
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,14 @@ struct DosFile {
   std::vector<uint8_t> pending;  // bytes written so far while creating
   int error = 0;                 // first failure while writing
 };
-// Opens an existing regular file for reading and writing (read-only files,
-// directories, devices and FIFOs: 5; on a write-protected medium it opens for
-// reading, and writing then fails).
-int OpenExisting(DosFile& file, const std::string& path);
+// What an existing file is opened for. Reading needs only read permission;
+// ReadWrite also asks for write permission, as a check before replacing it.
+enum class OpenMode { Read, ReadWrite };
+// Opens an existing regular file (read-only files, directories, devices and
+// FIFOs: 5). ReadWrite on a write-protected medium opens for reading, and
+// writing then fails; a file unwritable only through its owner or its mount
+// opens for Read.
+int OpenExisting(DosFile& file, const std::string& path, OpenMode mode = OpenMode::Read);
 // Creates or truncates a file for writing (written by CloseFile); refuses at
 // once what cannot be written: 3 missing directory, 5 directory or read-only file.
 int CreateFile(DosFile& file, const std::string& path);
@@ -82,3 +87,5 @@ void SetWriteFaultForTesting(int err);
 void SetReadFaultForTesting(int err);
 // Test hook: every file behaves as on a write-protected medium.
 void SetReadOnlyMediumForTesting(bool readOnly);
+// Test hook: runs with an open file's path just before ReadBytes reads it (empty turns it off).
+void SetBeforeReadForTesting(std::function<void(const std::string& path)> hook);
