@@ -3,8 +3,11 @@
 #include "platform/dosfiles.h"
 
 #include <dirent.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -431,6 +434,111 @@ TEST_F(DosFilesTest, ReplaceFileContentsFollowsWhatSitsAtThePath) {
     EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
     EXPECT_EQ(Entries(), c.after);
   }
+}
+
+// Replacing keeps a file's owner and its other names: atomic (a new inode
+// renamed over it) wherever that keeps them, else written into the file itself.
+TEST_F(DosFilesTest, ReplacingKeepsOwnerAndLinks) {
+  const uid_t self = geteuid();
+  struct Case {
+    const char* what;
+    bool needsRoot;      // files made as root for another user
+    uid_t writer;        // who writes
+    mode_t folderMode;   // of "sub", owned by root unless `folderOfNobody`
+    bool folderOfNobody;
+    uid_t fileOwner;
+    bool hardLink;       // "sub/other" is a second name of "sub/file"
+    bool replaced;       // a new inode (atomic) rather than the same one written
+  } cases[] = {
+      {"a hard link", false, self, 0755, false, self, true, false},
+      {"own file in own folder", false, self, 0755, false, self, false, true},
+      {"another user's file, replaced by root", true, self, 0755, false, NobodyUid, false, true},
+      {"another user's writable file in one's own folder", true, NobodyUid, 0755, true, 0, false,
+       false},
+      {"another user's writable file in a sticky shared folder", true, NobodyUid, 01777, false, 0,
+       false, false},
+      {"a writable file in a folder that takes no new file", true, NobodyUid, 0755, false, 0,
+       false, false},
+  };
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  // The temporary copy goes to the system's folder when the file's own takes none.
+  ASSERT_EQ(mkdir(Path("tmp").c_str(), 0777), 0);
+  ASSERT_EQ(chmod(Path("tmp").c_str(), 0777), 0);
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string oldTmpdir = tmpdir ? tmpdir : "";
+  setenv("TMPDIR", Path("tmp").c_str(), 1);
+  const std::string news = "new";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && self != 0) continue;  // only root can make files of another user here
+    ASSERT_EQ(std::system(("rm -rf '" + Path("sub") + "'").c_str()), 0);
+    ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
+    Write("sub/file", "old contents, longer than the new");
+    ASSERT_EQ(chmod(Path("sub/file").c_str(), 0666), 0);
+    if (c.fileOwner != self) ASSERT_EQ(chown(Path("sub/file").c_str(), c.fileOwner, 0), 0);
+    if (c.hardLink) ASSERT_EQ(link(Path("sub/file").c_str(), Path("sub/other").c_str()), 0);
+    if (c.folderOfNobody) ASSERT_EQ(chown(Path("sub").c_str(), NobodyUid, 0), 0);
+    ASSERT_EQ(chmod(Path("sub").c_str(), c.folderMode), 0);
+    struct stat before, after;
+    ASSERT_EQ(stat(Path("sub/file").c_str(), &before), 0);
+    {
+      ActingUser user(c.writer);
+      EXPECT_EQ(ReplaceFileContents(Path("sub/file"),
+                                    reinterpret_cast<const uint8_t*>(news.data()), news.size()),
+                0);
+    }
+    EXPECT_EQ(Read("sub/file"), news);
+    if (c.hardLink) EXPECT_EQ(Read("sub/other"), news);
+    ASSERT_EQ(stat(Path("sub/file").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    const std::vector<std::string> names =
+        c.hardLink ? std::vector<std::string>{"file", "other"} : std::vector<std::string>{"file"};
+    EXPECT_EQ(Entries("sub"), names) << "no temporary file is left";
+    EXPECT_EQ(Entries("tmp"), std::vector<std::string>{});
+    ASSERT_EQ(chmod(Path("sub").c_str(), 0755), 0);
+  }
+  if (oldTmpdir.empty()) unsetenv("TMPDIR");
+  else setenv("TMPDIR", oldTmpdir.c_str(), 1);
+}
+
+// A file written into itself is touched only when the new contents fit on its
+// file system: on a small one that has no room, it stays as it was.
+TEST_F(DosFilesTest, WritingIntoAFileChecksTheFreeSpaceFirst) {
+  if (geteuid() != 0) GTEST_SKIP() << "a small file system needs root to mount";
+  ASSERT_EQ(mkdir(Path("small").c_str(), 0755), 0);
+  // The file system is mounted in a mount namespace of a child process of its own,
+  // so it goes away with the child whatever happens.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", Path("small").c_str(), "tmpfs", 0, "size=64k") != 0)
+      _exit(77);
+    const std::string old(1000, 'o');
+    Write("small/file", old);
+    if (link(Path("small/file").c_str(), Path("small/other").c_str()) != 0) _exit(10);
+    const timespec times[2] = {{1000000, 0}, {1000000, 0}};
+    if (utimensat(AT_FDCWD, Path("small/file").c_str(), times, 0) != 0) _exit(11);
+    const std::vector<uint8_t> large(40000, 'n');
+    if (ReplaceFileContents(Path("small/file"), large.data(), large.size()) != ENOSPC) _exit(1);
+    struct stat st;
+    if (stat(Path("small/file").c_str(), &st) != 0 || st.st_mtim.tv_sec != 1000000) _exit(2);
+    if (Read("small/file") != old || Entries("small").size() != 2) _exit(3);
+    const std::vector<uint8_t> fits(8000, 'n');
+    if (ReplaceFileContents(Path("small/file"), fits.data(), fits.size()) != 0) _exit(4);
+    if (Read("small/other") != std::string(8000, 'n')) _exit(5);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system can be mounted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not refused, 2: touched, 3: changed, 4-5: a fitting "
+                                       "write failed";
 }
 
 // A new file gets 666 less the umask, as any program's new file does.

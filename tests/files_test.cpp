@@ -356,6 +356,31 @@ TEST_F(FilesTest, SaveOverExistingFileAsksFirst) {
   EXPECT_EQ(currentFileName, "TEST.CPU");
 }
 
+// In a sticky shared folder another user's file that one may write is saved
+// over, into the file itself: its owner stays.
+TEST_F(FilesTest, SaveOverAnotherUsersWritableFileInAStickyFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make another user's file here";
+  WriteFile("TEST.CPU", SampleImage());
+  ASSERT_EQ(chmod((dir + "TEST.CPU").c_str(), 0666), 0);
+  ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
+  HoldOldProgram();
+  {
+    ActingUser user(NobodyUid);
+    Backspaces(7);
+    Line("TEST");
+    Plain('j');
+    Plain(Key::Esc);
+    Run([] { EXPECT_TRUE(SaveProgram()); });
+  }
+  ExpectErrors({});
+  EXPECT_EQ(ReadFile("TEST.CPU"), Memory());
+  struct stat st;
+  ASSERT_EQ(stat((dir + "TEST.CPU").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+      << "no temporary file left behind";
+}
+
 TEST_F(FilesTest, RefusedSavesWriteNothing) {
   struct Case {
     const char* what;

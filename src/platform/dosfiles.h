@@ -74,11 +74,15 @@ bool AtEndOfFile(DosFile& file);
 int CloseFile(DosFile& file);
 
 // Writes n bytes to exactly `path` (no case matching). A regular file is
-// replaced through a short-named temporary file beside it, flushed and renamed
-// over it, keeping its owner and permissions; a symbolic link is followed and
-// the file it names replaced; a file without any write permission bit is
-// refused (EACCES) even for root; a device, FIFO or open file (/dev/stdout) is
-// written directly. Returns 0 or the errno of the failure (nothing changed then).
+// replaced atomically through a short-named temporary file beside it, flushed
+// and renamed over it, keeping its owner and permissions. Where a rename would
+// give it another owner, split a hard link or is forbidden by its folder
+// (sticky, or taking no new file), the file itself is written instead, once
+// the new contents are complete in a temporary file and fit on its file
+// system. A symbolic link is followed and the file it names written; a file
+// without any write permission bit is refused (EACCES) even for root; a
+// device, FIFO or open file (/dev/stdout) is written directly. Returns 0 or
+// the errno of the failure (the old file kept then).
 int ReplaceFileContents(const std::string& path, const uint8_t* data, std::size_t n);
 
 // Test hook: the next writes fail with this errno (0 turns it off).
