@@ -1,6 +1,6 @@
 // Program files: ERSTELLEN, the DIRECTORY/SUCHEN dialog, LADEN and SPEICHERN.
-// A program file is the 256-byte memory image. Saving goes through an atomic
-// replace, so a failed write keeps the old file and is reported.
+// A program file is the 256-byte memory image. Saving goes through the file
+// services' replace, so a failed write keeps the old file and is reported.
 #include "edit/files.h"
 
 #include <array>
