@@ -396,7 +396,7 @@ static int FindWriteTarget(const std::string& path, WriteTarget& target) {
     target.st = st;
     target.inPlace = kernelLink || !S_ISREG(st.st_mode);
     // DOS read-only attribute: no write permission bit at all refuses even root.
-    if (!target.inPlace && ((st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, current.c_str(), W_OK, AT_EACCESS) != 0))
+    if (!target.inPlace && ((st.st_mode & 0222) == 0 || access(current.c_str(), W_OK) != 0))
       return EACCES;
     return readOnlyMedium ? EROFS : 0;
   }
