@@ -125,6 +125,7 @@ TEST(TaskFile, BadLinesAreReportedWithFileAndLineAndNothingIsKept) {
       {"steps: 1000001\n", "T.AUF:1: steps: \"1000001\" ist keine Zahl"},
       {"steps: 12x\n", "T.AUF:1: steps: \"12x\""},
       {"steps: -5\n", "T.AUF:1: steps: \"-5\""},
+      {"steps: 99999999999999999999999\n", "T.AUF:1: steps: \"99999999999999999999999\""},
       {"steps: 5\nsteps: 6\n", "T.AUF:2: steps steht schon in Zeile 1"},
       {"title: a\nTitle: b\n", "T.AUF:2: title steht schon in Zeile 1"},
       {"title: a\xFF\n", "T.AUF:1: die Zeile ist kein UTF-8-Text"},

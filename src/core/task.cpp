@@ -182,11 +182,12 @@ void ParseLine(std::string_view line, int number, Task& task, std::map<std::stri
   } else if (key == "steps") {
     if (seen.count(key)) throw LineError{TxFill("task.keyTwice", key, std::to_string(seen[key]))};
     seen[key] = number;
+    // At most seven digits: more are beyond the limit anyway.
     long steps = 0;
     bool digits = !value.empty() && value.size() <= 7;
-    for (char c : value) {
-      if (!std::isdigit(static_cast<unsigned char>(c))) digits = false;
-      else steps = steps * 10 + (c - '0');
+    for (std::size_t i = 0; digits && i < value.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(value[i]))) digits = false;
+      else steps = steps * 10 + (value[i] - '0');
     }
     if (!digits || steps < 1 || steps > kTaskMaxSteps)
       throw LineError{TxFill("task.badSteps", std::string(value), std::to_string(kTaskMaxSteps))};
