@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/task.h"
+#include "edit/task_file.h"
 #include "core/task_check.h"
 
 namespace {

@@ -16,8 +16,9 @@
 
 #include "app/batch.h"
 #include "core/task.h"
+#include "edit/task_file.h"
 #include "core/task_check.h"
-#include "core/task_report.h"
+#include "edit/task_report.h"
 #include "support/control_support.h"
 #include "text/texts.h"
 

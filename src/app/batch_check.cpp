@@ -11,8 +11,9 @@
 #include "app/batch.h"
 #include "app/input_file.h"
 #include "core/task.h"
+#include "edit/task_file.h"
 #include "core/task_check.h"
-#include "core/task_report.h"
+#include "edit/task_report.h"
 #include "text/texts.h"
 
 namespace {

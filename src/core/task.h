@@ -1,10 +1,9 @@
-// Tasks: a title, a text and the cases that check a program, read from the
-// text of a task file (NAME.AUF) in the words of the lessons' expect lines.
+// Tasks: a title, a text and the cases that check a program (read from a
+// task file NAME.AUF by edit/task_file.h).
 #pragma once
 #include <cstdint>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // Steps per case when the task names none, and the most it may name.
@@ -35,12 +34,6 @@ struct Task {
   std::vector<TaskCase> cases;
 };
 
-// Reads a task from the text of its file; false with "NAME:LINE: message"
-// (or "NAME: message" for the task as a whole) in `error`, in the language in use.
-bool ParseTask(std::string_view name, std::string_view text, Task& task, std::string& error);
-// The task's title (or text) in the language in use, else its German one, else "".
-const std::string& TaskTitle(const Task& task);
-const std::string& TaskText(const Task& task);
 // "A", "IP", "[82]": the name a value has in a task file.
 std::string TaskValueName(const TaskValue& v);
 // "A=07", "[82]=07".

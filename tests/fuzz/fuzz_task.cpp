@@ -11,8 +11,9 @@
 
 #include "core/machine.h"
 #include "core/task.h"
+#include "edit/task_file.h"
 #include "core/task_check.h"
-#include "core/task_report.h"
+#include "edit/task_report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,8 +1,9 @@
 // Reports of a check: the same fields in a line, a CSV row and JSON.
-#include "core/task_report.h"
+#include "edit/task_report.h"
 
 #include <cstdio>
 
+#include "edit/task_file.h"
 #include "text/texts.h"
 
 namespace {
