@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "app/task_page.h"
 #include "core/task.h"
 #include "edit/task_file.h"
 #include "core/task_check.h"
@@ -350,6 +351,30 @@ TEST_F(CheckToolTest, TheFrontDoorTakesTaskProgramsAndFormat) {
   EXPECT_EQ(run("--format csv --run " + good), 2);
   EXPECT_EQ(run("--check " + task + " " + good + " --run " + good), 2);
   EXPECT_EQ(run("--check " + dir_ + "/NONE.AUF " + good), 2);
+}
+
+TEST(TaskPage, TheTaskAndTheCheckOfTheProgramInMemory) {
+  const nlohmann::json shown =
+      nlohmann::json::parse(PageTaskJson("T.AUF", kSumTask, Image(kSum), "SUM.CPU", false));
+  EXPECT_EQ(shown["ok"], true);
+  EXPECT_EQ(shown["task"]["title"], "Summe");
+  EXPECT_EQ(shown["task"]["text"], "Addiere 80 und 81.\nSchreibe nach 82.");
+  EXPECT_EQ(shown["task"]["hidden"], 1);
+  EXPECT_EQ(shown["task"]["cases"][0]["given"], "[80]=03 [81]=04");
+  EXPECT_EQ(shown["task"]["cases"][0]["expected"], "Programmende [82]=07");
+  EXPECT_FALSE(shown.contains("result"));
+  const nlohmann::json checked =
+      nlohmann::json::parse(PageTaskJson("T.AUF", kSumTask, Image({0x20}), "INC.CPU", true));
+  EXPECT_EQ(checked["passedAll"], false);
+  EXPECT_EQ(checked["result"]["program"], "INC.CPU");
+  EXPECT_EQ(checked["result"]["results"].size(), 2u);
+  EXPECT_EQ(checked["result"]["failedCase"], 1);
+  EXPECT_EQ(nlohmann::json::parse(PageTaskJson("T.AUF", kSumTask, Image(kSum), "S", true))["passedAll"],
+            true);
+  const nlohmann::json bad =
+      nlohmann::json::parse(PageTaskJson("T.AUF", "case: \"x\"\n", Image(kSum), "S", true));
+  EXPECT_EQ(bad["ok"], false);
+  EXPECT_EQ(bad["error"], "T.AUF:1: dem Fall fehlt =>");
 }
 
 // examples/aufgaben: every task reads, its solution passes every case and

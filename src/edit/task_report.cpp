@@ -49,7 +49,9 @@ std::string Csv(const std::string& field) {
   return quoted + "\"";
 }
 
-std::string Json(const std::string& text) {
+}  // namespace
+
+std::string JsonText(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
@@ -71,6 +73,8 @@ std::string Json(const std::string& text) {
   return out + "\"";
 }
 
+namespace {
+
 std::string Field(const char* name, const std::string& jsonValue) {
   return std::string("\"") + name + "\":" + jsonValue;
 }
@@ -83,11 +87,12 @@ std::string CaseJson(const TaskCase& c, const CaseResult& r, int number) {
   if (!c.hidden) {
     std::string expected, got;
     Difference(c, r, expected, got);
-    o += "," + Field("end", Json(EndOf(r))) + "," +
+    o += "," + Field("end", JsonText(EndOf(r))) + "," +
          Field("instructions", std::to_string(r.instructions)) + "," +
          Field("microSteps", std::to_string(r.microSteps)) + "," +
          Field("cycles", std::to_string(r.cycles));
-    if (!r.passed) o += "," + Field("expected", Json(expected)) + "," + Field("got", Json(got));
+    if (!r.passed)
+      o += "," + Field("expected", JsonText(expected)) + "," + Field("got", JsonText(got));
   }
   return o + "}";
 }
@@ -148,12 +153,12 @@ std::string CheckJson(const Task& task, const std::vector<CheckedProgram>& progr
     const CheckedProgram& p = programs[k];
     const ProgramCheck& c = p.check;
     out += k == 0 ? "\n" : ",\n";
-    out += "{" + Field("program", Json(p.name)) + "," +
+    out += "{" + Field("program", JsonText(p.name)) + "," +
            Field("passedAll", CheckPassed(task, p) ? "true" : "false") + "," +
            Field("passed", std::to_string(p.problem.empty() ? c.passed : 0)) + "," +
            Field("cases", std::to_string(task.cases.size()));
     if (!p.problem.empty()) {
-      out += "," + Field("problem", Json(p.problem)) + "}";
+      out += "," + Field("problem", JsonText(p.problem)) + "}";
       continue;
     }
     out += "," + Field("instructions", std::to_string(c.maxInstructions)) + "," +
@@ -164,7 +169,7 @@ std::string CheckJson(const Task& task, const std::vector<CheckedProgram>& progr
       std::string expected, got;
       Difference(task.cases[failed], c.cases[failed], expected, got);
       out += "," + Field("failedCase", std::to_string(failed + 1)) + "," +
-             Field("expected", Json(expected)) + "," + Field("got", Json(got));
+             Field("expected", JsonText(expected)) + "," + Field("got", JsonText(got));
     }
     out += ",\"results\":[";
     for (std::size_t i = 0; i < c.cases.size(); ++i)
@@ -187,10 +192,11 @@ std::string TaskJson(const Task& task) {
     for (const TaskValue& v : c.given) given += (given.empty() ? "" : " ") + TaskValueText(v);
     for (const TaskValue& v : c.expected) expected += " " + TaskValueText(v);
     cases += std::string(cases.empty() ? "" : ",") + "{" +
-             Field("case", std::to_string(i + 1)) + "," + Field("given", Json(given)) + "," +
-             Field("expected", Json(expected)) + "}";
+             Field("case", std::to_string(i + 1)) + "," + Field("given", JsonText(given)) + "," +
+             Field("expected", JsonText(expected)) + "}";
   }
-  return "{" + Field("title", Json(TaskTitle(task))) + "," + Field("text", Json(TaskText(task))) +
-         "," + Field("steps", std::to_string(task.steps)) + "," +
+  return "{" + Field("title", JsonText(TaskTitle(task))) + "," +
+         Field("text", JsonText(TaskText(task))) + "," +
+         Field("steps", std::to_string(task.steps)) + "," +
          Field("hidden", std::to_string(hidden)) + ",\"cases\":[" + cases + "]}";
 }

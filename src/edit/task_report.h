@@ -23,6 +23,8 @@ std::string CheckCsvHeader();
 std::string CheckCsvRow(const Task& task, const CheckedProgram& p);
 // A JSON array of one object per program, every case's result included (with a line end).
 std::string CheckJson(const Task& task, const std::vector<CheckedProgram>& programs);
+// A text as a JSON string, quoted and escaped.
+std::string JsonText(const std::string& text);
 // The task's title and text and its cases (hidden ones only counted) as a
 // JSON object, for the page.
 std::string TaskJson(const Task& task);
