@@ -15,8 +15,8 @@
 #include "core/microsteps.h"
 #include "core/planner.h"
 #include "core/program_run.h"
+#include "core/listing.h"
 #include "core/step_counts.h"
-#include "edit/listing.h"
 #include "support/case_names.h"
 
 namespace {
@@ -102,8 +102,8 @@ void LoadRandomProgram(std::mt19937& random) {
   ResetMachine();
   for (uint8_t& b : machine.memory) b = static_cast<uint8_t>(random() & 0xFF);
   RandomCode(random, machine.memory);
-  ResetListing();
-  RebuildListing();
+  ResetListing(machine);
+  RebuildListing(machine);
 }
 
 // A random machine around the loaded program: a random Datensegment and
@@ -133,8 +133,8 @@ TEST(ProgramRun, AgreesWithTheSingleStepsOnRandomMachines) {
     const long limits[] = {0, 1, 2, 3, 17, 200, 1000, 4000};
     const long limit = limits[random() % 8];
     MachineState fast = start, stepped = start;
-    const ProgramOutcome got = RunProgram(fast, listingTable, limit);
-    const ProgramOutcome want = RunBySingleSteps(stepped, listingTable, limit);
+    const ProgramOutcome got = RunProgram(fast, machine.listing, limit);
+    const ProgramOutcome want = RunBySingleSteps(stepped, machine.listing, limit);
     const std::string at = "machine " + std::to_string(i) + ", limit " + std::to_string(limit);
     ASSERT_EQ(got.error, want.error) << at;
     ASSERT_EQ(got.executed, want.executed) << at;
@@ -168,12 +168,12 @@ TEST_P(ProgramRunCases, EndAndStateAsSingleSteps) {
   ResetMachine();
   machine.memory[0] = static_cast<uint8_t>(c.code.size());
   for (std::size_t i = 0; i < c.code.size(); ++i) machine.memory[i + 1] = c.code[i];
-  ResetListing();
-  RebuildListing();
+  ResetListing(machine);
+  RebuildListing(machine);
   machine.current = c.registers;
   MachineState fast = machine, stepped = machine;
-  const ProgramOutcome got = RunProgram(fast, listingTable, c.limit);
-  const ProgramOutcome want = RunBySingleSteps(stepped, listingTable, c.limit);
+  const ProgramOutcome got = RunProgram(fast, machine.listing, c.limit);
+  const ProgramOutcome want = RunBySingleSteps(stepped, machine.listing, c.limit);
   EXPECT_EQ(got.error, c.error);
   EXPECT_EQ(got.executed, c.executed);
   EXPECT_EQ(want.error, c.error);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/execute.h"
-#include "core/listing_build.h"
+#include "core/listing.h"
 #include "core/machine.h"
 #include "core/program_run.h"
 
@@ -14,8 +14,7 @@ uint8_t ValueAfter(const MachineState& m, const TaskValue& v) {
   return v.isByte ? m.memory[v.at] : m.current[v.at];
 }
 
-CaseResult RunCase(const TaskCase& c, const MachineState& loaded, const ListingTable& listing,
-                   long steps) {
+CaseResult RunCase(const TaskCase& c, const MachineState& loaded, long steps) {
   MachineState m = loaded;
   for (const TaskValue& v : c.given) {
     if (v.isByte) m.memory[v.at] = v.value;
@@ -23,7 +22,7 @@ CaseResult RunCase(const TaskCase& c, const MachineState& loaded, const ListingT
   }
   m.current[SlotIP] = 1;
   m.previous = m.current;
-  const ProgramOutcome run = RunProgram(m, listing, steps);
+  const ProgramOutcome run = RunProgram(m, m.listing, steps);
   CaseResult r;
   r.instructions = run.executed;
   r.microSteps = run.microSteps;
@@ -53,12 +52,11 @@ ProgramCheck CheckProgram(const Task& task, const std::array<uint8_t, 256>& imag
   // The machine as LADEN leaves it: registers 0, the listing rebuilt.
   MachineState loaded;
   loaded.memory = image;
-  ListingTable listing;
-  BuildListing(loaded.memory, listing);
+  RebuildListing(loaded);
   ProgramCheck check;
   check.length = loaded.memory[0];
   for (const TaskCase& c : task.cases) {
-    CaseResult r = RunCase(c, loaded, listing, task.steps);
+    CaseResult r = RunCase(c, loaded, task.steps);
     check.passed += r.passed;
     check.maxInstructions = std::max(check.maxInstructions, r.instructions);
     check.maxMicroSteps = std::max(check.maxMicroSteps, r.microSteps);
