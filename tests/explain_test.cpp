@@ -94,3 +94,30 @@ TEST(Explain, PlainRunAndMicroStayAsTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+// --count: one line before the last of the instructions, cycles and micro steps.
+TEST(RunCount, ComesBeforeTheLastLine) {
+  const struct {
+    std::vector<uint8_t> code;
+    long steps;
+    const char* tail;
+  } cases[] = {
+      {{0x43, 0x0C}, -1, "1 Befehle, 4 Zyklen, 5 Mikroschritte\nProgrammende\n"},
+      {{0x20, 0x1B, 0x01}, 5, "5 Befehle, 20 Zyklen, 27 Mikroschritte\nSchrittgrenze\n"},
+      {{0x1B, 0x50}, -1, "1 Befehle, 4 Zyklen, 9 Mikroschritte\nFehler 13:"},
+  };
+  for (const auto& c : cases) {
+    RunToolOptions options;
+    options.programPath = WriteBytesFile(MakeTempDir(), "T.CPU", ProgramImage(c.code));
+    options.count = true;
+    options.quiet = true;
+    options.steps = c.steps;
+    std::ostringstream out, err;
+    RunRunTool(options, out, err);
+    EXPECT_NE(out.str().find(c.tail), std::string::npos) << out.str();
+  }
+}
+
+}  // namespace

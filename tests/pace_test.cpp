@@ -406,10 +406,9 @@ TEST(SessionCounts, LaufAndBefehlCountAlikeAndLadenStartsAgain) {
   }
   EXPECT_EQ(byLauf, byBefehl);
   EXPECT_EQ(byLauf["instructions"], 22);
-  // Cycles and steps: MOV A,05 2 and 5, MOV B,80 3 and 9, then five passes of
-  // MOV [B],A 2 and 4, INC B 4 and 9, DEC A 2 and 3, JNZ taken 3 and 11 (the last
-  // one not taken: 2 and 4).
-  EXPECT_EQ(byLauf["cycles"], 2 + 3 + 5 * (2 + 4 + 2) + 4 * 3 + 2);
+  // Four cycles each; micro steps: MOV A,05 5, MOV B,80 9, then five passes of
+  // MOV [B],A 4, INC B 9, DEC A 3, JNZ taken 11 (the last one not taken: 4).
+  EXPECT_EQ(byLauf["cycles"], 4 * 22);
   EXPECT_EQ(byLauf["microSteps"], 5 + 9 + 5 * (4 + 9 + 3) + 4 * 11 + 4);
 }
 

@@ -5,7 +5,7 @@
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "platform/console.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
@@ -41,9 +41,9 @@ json BuildStateJson() {
   for (std::size_t a = 0; a < machine.breakpoints.size(); ++a)
     if (machine.breakpoints[a]) breakpoints.push_back(a);
   state["breakpoints"] = breakpoints;
-  state["programEnd"] = ProgramEnd();
+  state["programEnd"] = ProgramEnd(machine);
   json listing = json::array();
-  for (const std::string& entry : listingTable) listing.push_back(entry);
+  for (const std::string& entry : machine.listing) listing.push_back(entry);
   state["listing"] = listing;
   state["currentFileName"] = currentFileName;
   state["currentDirectory"] = currentDirectory;

@@ -12,11 +12,12 @@
 #include "core/execute.h"
 #include "core/machine.h"
 #include "core/microsteps.h"
+#include "core/step_counts.h"
 #include "diagram/blocks.h"
 #include "diagram/fields.h"
 #include "diagram/marker.h"
 #include "edit/files.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "edit/memwindows.h"
 #include "screen/graphics_setup.h"
 #include "text/texts.h"
@@ -30,19 +31,12 @@ static struct {
   ExecutionCounts counts;
 } shownSteps;
 
-// Adds the planned instruction to the counts: its micro steps with a text and
-// the cycles that hold any of them.
+// Adds the planned instruction to the counts, as the batch runner counts it.
 static void CountInstruction() {
   ExecutionCounts& c = shownSteps.counts;
   ++c.instructions;
-  std::array<bool, 4> used{};
-  for (const MicroStep& s : BuildMicroSteps(machine.microPlan, machine.instructionRegister,
-                                            machine.previous, machine.current)) {
-    if (s.text.empty()) continue;
-    ++c.microSteps;
-    used[s.cycle - 1] = true;
-  }
-  for (bool u : used) c.cycles += u;
+  c.cycles += kCyclesPerInstruction;
+  c.microSteps += MicroStepCount(machine.microPlan);
 }
 
 // Draws the Datensegment line of address a with its column marked, showing
@@ -191,7 +185,7 @@ uint8_t ExecuteInstruction(uint8_t mode) {
   CountInstruction();
   if (stepped) ShowSteps(mode);
 
-  ex.error = CheckExecution(machine, ex, listingTable);
+  ex.error = CheckExecution(machine, ex, machine.listing);
   if (ex.error != 0) ShowError(ex.error, "");
   const bool writes = ex.error == 0 && (ex.destination == OperandAtB ||
                                         ex.destination == OperandAtNN);

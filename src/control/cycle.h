@@ -13,8 +13,8 @@ uint8_t ExecuteInstruction(uint8_t mode);
 const std::vector<std::string>& LastMicroStepTexts();
 // The sentence of each of those steps (control/explain.h), in the same order.
 const std::vector<std::string>& LastMicroStepSentences();
-// What was executed: instructions (a refused one included), their cycles that
-// hold micro steps, and their micro steps, whether shown (Schritt) or not (Befehl).
+// What was executed: instructions (a refused one included), their cycles (four
+// each, core/step_counts.h) and their micro steps, shown (Schritt) or not (Befehl).
 struct ExecutionCounts {
   long instructions = 0;
   long cycles = 0;

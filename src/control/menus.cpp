@@ -17,7 +17,7 @@
 #include "edit/codeline.h"
 #include "edit/editor.h"
 #include "edit/files.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "edit/memwindows.h"
 #include "help/help.h"
 #include "help/intro.h"
@@ -238,7 +238,7 @@ static uint8_t ReadCommandMenuKey() {
 // Codesegment line shows the mark. Only an address where an instruction starts takes one.
 static void ToggleBreakpoint() {
   const uint8_t ip = machine.current[SlotIP];
-  if (ip == 0 || ip >= machine.breakpoints.size() || ListingEntry(ip).empty()) return;
+  if (ip == 0 || ip >= machine.breakpoints.size() || ListingEntry(machine, ip).empty()) return;
   machine.breakpoints[ip] = !machine.breakpoints[ip];
   if (ProgramInMemory()) RefreshCodeWindow();
 }

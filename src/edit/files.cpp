@@ -1,6 +1,6 @@
 // Program files: ERSTELLEN, the DIRECTORY/SUCHEN dialog, LADEN and SPEICHERN.
-// A program file is the 256-byte memory image. Saving goes through an atomic
-// replace, so a failed write keeps the old file and is reported.
+// A program file is the 256-byte memory image. Saving goes through the file
+// services' replace, so a failed write keeps the old file and is reported.
 #include "edit/files.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 
 #include "core/machine.h"
 #include "edit/editor.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "edit/memwindows.h"
 #include "platform/dosfiles.h"
 #include "screen/graphics_setup.h"
@@ -39,7 +39,7 @@ void RememberImage() { imageAtFileOp = machine.memory; }
 void StartNewProgram() {
   machine.current[SlotIP] = 1;
   machine.breakpoints.fill(false);
-  SnapshotRegisters();
+  SnapshotRegisters(machine);
   dataPresetAddress = 0x80;
   RememberImage();
 }
@@ -128,7 +128,7 @@ void ListDirectory(const std::string& dir, std::vector<std::string>& names) {
 bool ReadProgramImage(const std::string& fullPath, const std::string& fileName,
                       std::array<uint8_t, 256>& image) {
   DosFile file;
-  int code = OpenExisting(file, fullPath);
+  int code = OpenExisting(file, fullPath, OpenMode::Read);
   if (code == DosCode::FileNotFound) {
     ShowError(10, fileName);
     return false;
@@ -226,7 +226,7 @@ bool LoadProgram() {
   currentDirectory = file.dir;
   ShowFileName(currentFileName);
   WriteMenuLine(1, 8, Tx("files.loaded"));
-  RebuildListing();
+  RebuildListing(machine);
   StartNewProgram();
   DrawMemoryBlock(1, 200, 65);
   RefreshCodeWindow();
@@ -253,8 +253,9 @@ bool SaveProgram() {
   WriteMenuLine(0, 8, TxFill("files.save", fullPath));
   if (RefuseWildcards(fullPath)) return false;
   {
+    // Opened for writing, so a file this user may not write is refused before the question.
     DosFile existing;
-    int code = OpenExisting(existing, fullPath);
+    int code = OpenExisting(existing, fullPath, OpenMode::ReadWrite);
     if (code == DosCode::Ok) {
       CloseFile(existing);
       WriteMenuLine(1, 8, Tx("files.exists"));
@@ -287,7 +288,7 @@ bool CreateProgram() {
   ApplyExtensionRule(ext);
   if (RefuseWildcards(dir + name + ext)) return false;
   machine.memory.fill(0);
-  ResetListing();
+  ResetListing(machine);
   StartNewProgram();
   RefreshCodeWindow();
   RefreshDataWindow();

@@ -169,6 +169,7 @@ constexpr TextEntry texts[] = {
     {"history.atEnd", "Verlauf: kein späterer Stand"},
     // Batch tools
     {"batch.programEnd", "Programmende"},
+    {"batch.cycles", "%1 Zyklen"},
     {"batch.stepLimit", "Schrittgrenze"},
     {"batch.error", "Fehler %1:"},
     {"asm.unknownName", "Der Name %1 ist nicht definiert !"},

@@ -169,6 +169,7 @@ constexpr TextEntry texts[] = {
     {"history.atEnd", "History: no later state"},
     // Batch tools
     {"batch.programEnd", "Program end"},
+    {"batch.cycles", "%1 cycles"},
     {"batch.stepLimit", "Step limit"},
     {"batch.error", "Error %1:"},
     {"asm.unknownName", "The name %1 is not defined!"},
