@@ -1,6 +1,6 @@
 // Program files: ERSTELLEN, the DIRECTORY/SUCHEN dialog, LADEN and SPEICHERN.
-// A program file is the 256-byte memory image. Saving goes through an atomic
-// replace, so a failed write keeps the old file and is reported.
+// A program file is the 256-byte memory image. Saving goes through the file
+// services' replace, so a failed write keeps the old file and is reported.
 #include "edit/files.h"
 
 #include <array>
@@ -104,7 +104,7 @@ void ListDirectory(const std::string& dir) {
 bool ReadProgramImage(const std::string& fullPath, const std::string& fileName,
                       std::array<uint8_t, 256>& image) {
   DosFile file;
-  int code = OpenExisting(file, fullPath);
+  int code = OpenExisting(file, fullPath, OpenMode::Read);
   if (code == DosCode::FileNotFound) {
     ShowError(10, fileName);
     return false;
@@ -220,8 +220,9 @@ bool SaveProgram() {
   WriteMenuLine(0, 8, TxFill("files.save", fullPath));
   if (RefuseWildcards(fullPath)) return false;
   {
+    // Opened for writing, so a file this user may not write is refused before the question.
     DosFile existing;
-    int code = OpenExisting(existing, fullPath);
+    int code = OpenExisting(existing, fullPath, OpenMode::ReadWrite);
     if (code == DosCode::Ok) {
       CloseFile(existing);
       WriteMenuLine(1, 8, Tx("files.exists"));
