@@ -136,7 +136,7 @@ TEST_P(Example, RunsToItsDocumentedResult) {
 // The lessons in their numbered order.
 const char* const Lessons[] = {"EINZEL",   "ZAEHLEN",  "SUMME",     "MULT",     "FLAGS",
                                "GROESSER", "SPRUENGE", "LOGIK",     "NEGATIV",  "INDIREKT",
-                               "ABWAERTS", "KOPIE",    "MAXIMUM",   "TABELLE",  "CODEDATEN",
+                               "ABWAERTS", "KOPIE",    "MAXIMUM",   "TABELLE",  "SELBST",
                                "SPRUNG13", "SPRUNG14", "SCHREIB"};
 
 // Each header's third line numbers the lesson; README's table lists them in that
@@ -161,6 +161,7 @@ TEST(LessonOrder, HeadersReadmeAndFolderAgree) {
     std::string line;
     for (int n = 0; n < 3; ++n) std::getline(lines, line);
     EXPECT_EQ(line, "; Lektion " + number + " / Lesson " + number) << lessons[i];
+    EXPECT_LE(lessons[i].size(), 8u) << lessons[i] << ": a program name has at most 8 letters";
   }
   std::size_t sources = 0;
   for (const auto& entry : std::filesystem::directory_iterator(Dir)) {

@@ -1,5 +1,5 @@
-; CODEDATEN - Code ist Daten: das Programm liest seine eigenen Bytes
-; CODEDATEN - code is data: the program reads its own bytes
+; SELBST - Code ist Daten: das Programm liest seine eigenen Bytes
+; SELBST - code is data: the program reads its own bytes
 ; Lektion 15 / Lesson 15
 ; Zeigt:    im Von-Neumann-Rechner liegen Befehle und Daten im selben Speicher.
 ;           MOV A,[01] liest den Opcode des ersten Befehls (47 für MOV A,[nn]),
