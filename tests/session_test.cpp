@@ -27,7 +27,7 @@
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
@@ -170,7 +170,7 @@ TEST(StateRecord, EveryFieldShowsItsState) {
   machine.instructionRegister = {0x43, 0x0C};
   machine.singleCommand = {0x20, 0x00, "INC A"};
   machine.dataWindowStale = true;
-  listingTable[1] = "MOV A,0C";
+  machine.listing[1] = "MOV A,0C";
   currentFileName = "TEST.CPU";
   currentDirectory = "/tmp/work/";
   dataPresetAddress = 0x93;
