@@ -1,105 +1,99 @@
-// Beside the screen, in the page's language: the sentence of the micro step on
-// screen, and two panels: the instruction
-// reference from isa_data.js (which cpusim --isa --format web writes) and the
-// numbered lesson programs from examples/lessons.txt (which the build writes
-// from the sources' headers). They float at the bottom right, so the stage and
-// the canvas keep their size.
+// Beside the screen, in the page's language: the instruction reference
+// (isa_data.js, from cpusim --isa --format web), the numbered lessons, and the
+// sentence of the micro step on screen. They float, so the canvas keeps its size.
 (function () {
   'use strict';
   const german = document.documentElement.lang !== 'en';
-  const words = german
-    ? { lessons: 'Lektionen', lessonsIntro: 'Jede Lektion lädt ihr Programm in den LADEN-Dialog (ENTER lädt es).' }
-    : { lessons: 'Lessons', lessonsIntro: 'Each lesson offers its program in the LOAD dialog (ENTER loads it).' };
-
-  const box = document.createElement('div');
+  const el = (tag, text) => {
+    const e = document.createElement(tag);
+    if (text !== undefined) e.textContent = text;
+    return e;
+  };
+  const style = el('style', '.cs-box{position:fixed;bottom:8px;z-index:10;font:13px system-ui;' +
+    'background:#222;color:#ddd;border:1px solid #888}#panels{right:8px;display:flex;gap:6px;border:0}' +
+    '#panels details{max-width:60em}#panels summary{cursor:pointer;padding:2px 8px}' +
+    '.cs-body{max-height:60vh;overflow:auto;padding:0 8px}#panels a{color:#9cf}' +
+    '#panels table{font:12px monospace;white-space:nowrap}#panels td,#panels th{padding:0 8px 0 0;' +
+    'text-align:left}#step-sentence{left:8px;max-width:50vw;padding:2px 8px}');
+  const box = el('div');
   box.id = 'panels';
-  box.style.cssText = 'position:fixed;right:8px;bottom:8px;display:flex;gap:6px;align-items:flex-end;' +
-    'max-width:calc(100vw - 16px);z-index:10;font:13px/1.3 system-ui,sans-serif';
-
-  function panel(id, title) {
-    const details = document.createElement('details');
+  box.className = 'cs-box';
+  const panel = (id, title) => {
+    const details = el('details');
     details.id = id;
-    details.style.cssText = 'background:#222;color:#ddd;border:1px solid #888;border-radius:3px;' +
-      'max-width:min(60em,calc(100vw - 16px))';
-    const summary = document.createElement('summary');
-    summary.textContent = title;
-    summary.style.cssText = 'cursor:pointer;padding:2px 8px';
-    const body = document.createElement('div');
-    body.style.cssText = 'max-height:60vh;overflow:auto;padding:0 8px 8px';
-    details.append(summary, body);
+    const body = el('div');
+    body.className = 'cs-body';
+    details.append(el('summary', title), body);
     box.append(details);
     return body;
-  }
+  };
 
-  function paragraph(text) {
-    const p = document.createElement('p');
-    p.textContent = text;
-    return p;
-  }
-
-  const isa = window.cpusimIsa && (window.cpusimIsa[german ? 'de' : 'en'] || window.cpusimIsa.de);
+  // A row: opcode, form, length, flags, the micro steps by cycle and without
+  // the jump; flags and steps are numbers into the language's texts.
+  const all = window.cpusimIsa;
+  const isa = all && (all.texts[german ? 'de' : 'en'] || all.texts.de);
+  const cyclesText = (cycles) => cycles
+    .map((steps, i) => (steps.length ? `${i + 1}: ${steps.map((n) => isa.steps[n]).join(', ')}` : ''))
+    .filter((text) => text).join(' | ');
   if (isa) {
-    const body = panel('reference', isa.title);
-    const table = document.createElement('table');
-    table.style.cssText = 'border-collapse:collapse;font:12px monospace';
+    const table = el('table');
     const head = table.createTHead().insertRow();
-    for (const text of isa.heads) {
-      const th = document.createElement('th');
-      th.textContent = text;
-      th.style.cssText = 'text-align:left;padding:1px 8px 1px 0;position:sticky;top:0;background:#222';
-      head.append(th);
-    }
+    for (const text of isa.heads) head.append(el('th', text));
     const rows = table.createTBody();
-    for (const row of isa.rows) {
+    for (const [opcode, form, length, flags, cycles, notTaken] of all.rows) {
+      let steps = cyclesText(cycles);
+      if (notTaken) steps += `  ${isa.notTaken.replace('%1', cyclesText(notTaken))}`;
       const tr = rows.insertRow();
-      for (const value of row) {
-        const td = tr.insertCell();
-        td.textContent = value;
-        td.style.cssText = 'padding:1px 8px 1px 0;vertical-align:top;white-space:nowrap';
-      }
+      for (const value of [opcode, form, length, isa.flags[flags], steps]) tr.insertCell().textContent = value;
     }
-    body.append(paragraph(isa.intro), table);
+    panel('reference', isa.title).append(el('p', isa.intro), table);
   }
 
-  // "N<TAB>NAME<TAB>German title<TAB>English title" per line.
-  const lessonsBody = panel('lessons', words.lessons);
-  lessonsBody.append(paragraph(words.lessonsIntro));
-  const list = document.createElement('ol');
-  list.style.cssText = 'margin:0;padding-left:2.2em';
-  lessonsBody.append(list);
-  fetch('examples/lessons.txt', { credentials: 'same-origin' })
-    .then((response) => (response.ok ? response.text() : ''))
-    .then((text) => {
-      for (const line of text.split('\n')) {
-        const [number, name, de, en] = line.split('\t');
-        if (!name || !/^[A-Z0-9_]{1,8}$/.test(name)) continue;
-        const item = document.createElement('li');
-        item.value = Number(number);
-        const link = document.createElement('a');
-        const address = new URLSearchParams(location.search);
-        address.set('program', `examples/${name}.CPU`);
-        link.href = `?${address}`;
-        link.textContent = `${name}.CPU`;
-        link.style.color = '#9cf';
-        item.append(link, ` ${german ? de : en}`);
-        list.append(item);
-      }
-    })
-    .catch(() => {});
-  document.body.append(box);
+  // The lessons in their order (examples/programs.txt), titled by the first
+  // lines of each source ("; NAME - German title", "; NAME - English title",
+  // "; Lektion N / Lesson N"), read when the panel is first opened.
+  const list = el('ol');
+  panel('lessons', german ? 'Lektionen' : 'Lessons').append(el('p', german
+    ? 'Jede Lektion bietet ihr Programm im LADEN-Dialog an (ENTER lädt es).'
+    : 'Each lesson offers its program in the LOAD dialog (ENTER loads it).'), list);
+  const fetchText = (path) => fetch(path, { credentials: 'same-origin' })
+    .then((response) => (response.ok ? response.text() : ''));
+  async function listLessons() {
+    const names = (await fetchText('examples/programs.txt')).split('\n')
+      .map((line) => line.trim().replace(/\.CPU$/, '')).filter((name) => /^[A-Z0-9_]{1,8}$/.test(name));
+    const heads = await Promise.all(names.map((name) => fetchText(`examples/${name}.ASM`)));
+    names.forEach((name, i) => {
+      const lines = heads[i].split('\n');
+      const number = /^; Lektion (\d+) /.exec(lines[2] || '');
+      if (!number) return;
+      const item = el('li');
+      item.value = Number(number[1]);
+      const link = el('a', `${name}.CPU`);
+      const address = new URLSearchParams(location.search);
+      address.set('program', `examples/${name}.CPU`);
+      link.href = `?${address}`;
+      item.append(link, ` ${(lines[german ? 0 : 1] || '').replace(/^; [A-Z0-9_]+ - /, '')}`);
+      list.append(item);
+    });
+  }
+  const lessons = list.parentElement.parentElement;
+  lessons.addEventListener('toggle', () => {
+    if (lessons.open && !list.dataset.listed) {
+      list.dataset.listed = 'yes';
+      listLessons().catch(() => {});
+    }
+  });
 
-  // The sentence of the micro step on screen ("IP (03) geht über den Adressbus
-  // zum Speicher."), as the program reports it; hidden until the first Schritt.
-  const sentence = document.createElement('div');
+  // The sentence the program reports for the micro step on screen.
+  const sentence = el('div');
   sentence.id = 'step-sentence';
+  sentence.className = 'cs-box';
   sentence.setAttribute('aria-live', 'polite');
-  sentence.style.cssText = 'position:fixed;left:8px;bottom:8px;max-width:calc(100vw - 40em);' +
-    'padding:2px 8px;background:#222;color:#ddd;border:1px solid #888;border-radius:3px;' +
-    'font:13px/1.3 system-ui,sans-serif;z-index:10';
   sentence.hidden = true;
   document.addEventListener('cpusim-step', (event) => {
     sentence.textContent = event.detail;
     sentence.hidden = event.detail === '';
   });
-  document.body.append(sentence);
+  document.head.append(style);
+  document.body.append(box, sentence);
 })();

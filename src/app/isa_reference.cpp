@@ -2,6 +2,7 @@
 // rules and the micro-step builder, so it never disagrees with the machine.
 #include "app/isa_reference.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "core/alu.h"
@@ -92,14 +93,6 @@ std::vector<std::string> Heads() {
   return {Tx("isa.opcode"), Tx("isa.form"), Tx("isa.length"), Tx("isa.flags"), Tx("isa.steps")};
 }
 
-nlohmann::json LanguageData() {
-  nlohmann::json rows = nlohmann::json::array();
-  for (const IsaEntry& e : IsaEntries())
-    rows.push_back({Hex(e.opcode), e.form, e.length, e.flags, StepsText(e)});
-  return {{"title", Tx("isa.title")}, {"intro", Tx("isa.intro")}, {"heads", Heads()},
-          {"rows", rows}};
-}
-
 }  // namespace
 
 std::vector<IsaEntry> IsaEntries() {
@@ -145,23 +138,55 @@ std::string IsaMarkdown() {
 }
 
 std::string IsaWebData() {
-  // One line per row, so a change of the instruction set reads as a change of its rows.
+  // The rows once, for every language; their flags and micro steps as numbers
+  // into each language's lists of texts, so the page loads little.
   const std::string was = LanguageCode();
-  std::string text =
-      "// Made by cpusim --isa --format web: the page's instruction reference, per language.\n"
-      "window.cpusimIsa = {\n";
+  std::vector<std::vector<IsaEntry>> byLanguage;
+  nlohmann::json texts = nlohmann::json::object();
   for (const Language& language : Languages()) {
     SetLanguage(language.code);
-    const nlohmann::json data = LanguageData();
-    text += nlohmann::json(language.code).dump() + ": {\n";
-    for (const char* field : {"title", "intro", "heads"})
-      text += "  " + nlohmann::json(field).dump() + ": " + data[field].dump() + ",\n";
-    text += "  \"rows\": [\n";
-    const nlohmann::json& rows = data["rows"];
-    for (std::size_t i = 0; i < rows.size(); ++i)
-      text += "    " + rows[i].dump() + (i + 1 < rows.size() ? ",\n" : "\n");
-    text += "  ]},\n";
+    byLanguage.push_back(IsaEntries());
+    texts[language.code] = {{"title", Tx("isa.title")}, {"intro", Tx("isa.intro")},
+                            {"heads", Heads()}, {"notTaken", Tx("isa.notTaken")},
+                            {"steps", nlohmann::json::array()}, {"flags", nlohmann::json::array()}};
   }
   SetLanguage(was);
-  return text + "};\n";
+  // A text's number: the same for the same texts in every language.
+  std::map<std::vector<std::string>, int> numbers[2];
+  auto number = [&](int list, const char* field, const std::vector<std::string>& perLanguage) {
+    auto [at, added] = numbers[list].emplace(perLanguage, static_cast<int>(numbers[list].size()));
+    if (added) {
+      std::size_t i = 0;
+      for (const Language& language : Languages()) texts[language.code][field].push_back(perLanguage[i++]);
+    }
+    return at->second;
+  };
+  auto cycles = [&](std::size_t row, bool notTaken) {
+    nlohmann::json list = nlohmann::json::array();
+    const auto& first = notTaken ? byLanguage[0][row].notTaken : byLanguage[0][row].cycles;
+    for (std::size_t c = 0; c < first.size(); ++c) {
+      nlohmann::json steps = nlohmann::json::array();
+      for (std::size_t k = 0; k < first[c].size(); ++k) {
+        std::vector<std::string> perLanguage;
+        for (const auto& entries : byLanguage)
+          perLanguage.push_back((notTaken ? entries[row].notTaken : entries[row].cycles)[c][k]);
+        steps.push_back(number(0, "steps", perLanguage));
+      }
+      list.push_back(steps);
+    }
+    return list;
+  };
+  std::string rows;
+  for (std::size_t row = 0; row < byLanguage[0].size(); ++row) {
+    const IsaEntry& e = byLanguage[0][row];
+    std::vector<std::string> flags;
+    for (const auto& entries : byLanguage) flags.push_back(entries[row].flags);
+    nlohmann::json line = {Hex(e.opcode), e.form, e.length, number(1, "flags", flags),
+                           cycles(row, false)};
+    if (!e.notTaken.empty()) line.push_back(cycles(row, true));
+    rows += "  " + line.dump() + (row + 1 < byLanguage[0].size() ? ",\n" : "\n");
+  }
+  return "// Made by cpusim --isa --format web (rows read in web/reference.js).\n"
+         "window.cpusimIsa = {\n\"texts\": " +
+         texts.dump() + ",\n\"rows\": [\n" + rows + "]};\n";
 }
