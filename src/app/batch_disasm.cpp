@@ -10,12 +10,11 @@
 
 #include "app/batch.h"
 #include "core/encoding.h"
+#include "core/machine.h"
 #include "core/mnemonic.h"
 #include "text/texts.h"
 
 namespace {
-
-constexpr unsigned LastCodeAddress = 0x7F;
 
 std::string Hex(unsigned b) {
   char text[3];
@@ -116,7 +115,7 @@ std::string DisassembleImage(const std::vector<uint8_t>& image, const std::strin
   if (!code.empty())
     out += Tx("disasm.code") + "\n" + code;
   std::string data;
-  ByteLines(image, 0x80, 0xFF, "", data);
+  ByteLines(image, DatensegmentStart, 0xFF, "", data);
   if (!data.empty()) out += Tx("disasm.data") + "\n" + data;
   return out;
 }

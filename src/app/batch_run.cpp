@@ -190,7 +190,7 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
   const uint8_t refused = run.error;
   const bool limitReached = refused == 0 && m.current[SlotIP] <= ProgramEnd(m);
 
-  for (int a = 0x80; a <= 0xFF; ++a) {
+  for (int a = DatensegmentStart; a <= 0xFF; ++a) {
     if (before[a] != m.memory[a]) {
       out << Hex(static_cast<uint8_t>(a)) << ": " << Hex(before[a]) << " -> "
           << Hex(m.memory[a]) << '\n';

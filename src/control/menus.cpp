@@ -261,11 +261,11 @@ void CommandMenu() {
         break;
       case 2:
         redrawFlag = 0;  // Schritt sets it once its steps overwrite the menu lines
-        ExecuteInstruction(1);
+        ExecuteInstruction(SchrittMode);
         break;
       case 3:
         redrawFlag = 0;
-        ExecuteInstruction(2);
+        ExecuteInstruction(BefehlMode);
         break;
       case 4:
         EnterSingleCommand();
