@@ -15,6 +15,7 @@
 #include "app/input_file.h"
 #include "app/output_file.h"
 #include "core/error_numbers.h"
+#include "core/hextext.h"
 #include "core/machine.h"
 #include "core/mnemonic.h"
 #include "text/texts.h"
@@ -34,12 +35,6 @@ std::string Trim(const std::string& s) {
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-std::string HexByte(unsigned b) {
-  char text[5];
-  std::snprintf(text, sizeof text, "%02X", b & 0xFF);
-  return text;
 }
 
 // The error window's lines, empty ones left out, joined by single blanks.
@@ -104,7 +99,7 @@ std::string AssembleByteLine(Pass& pass, const std::string& text, unsigned first
   if (!ReadByte(addressWord, address)) return MessageText(ErrorInvalidHexValue, addressWord);
   if (address < first || address > last) {
     if (!isCode) return MessageText(ErrorNotInDatensegment, "");
-    return TxFill("asm.codeAddress", HexByte(address));
+    return TxFill("asm.codeAddress", ByteToHexText(address));
   }
   const std::vector<std::string> words = Words(text.substr(colon + 1));
   if (words.empty()) return MessageText(ErrorInvalidHexValue, text);
@@ -120,7 +115,7 @@ std::string AssembleByteLine(Pass& pass, const std::string& text, unsigned first
     run.bytes.push_back(value);
   }
   if (address + run.bytes.size() > last + 1)
-    return TxFill("asm.pastEnd", HexByte(address), HexByte(last));
+    return TxFill("asm.pastEnd", ByteToHexText(address), ByteToHexText(last));
   pass.runs.push_back(run);
   return "";
 }

@@ -6,6 +6,7 @@
 
 #include "core/encoding.h"
 #include "core/error_numbers.h"
+#include "core/hextext.h"
 #include "core/machine.h"
 #include "core/mnemonic.h"
 #include "diagram/fields.h"

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "core/hextext.h"
 #include "core/machine.h"
 #include "text/texts.h"
 
@@ -57,10 +58,7 @@ int HexByte(std::string_view s) {
   if (s.empty() || s.size() > 2) return -1;
   int value = 0;
   for (char c : s) {
-    const int d = std::isdigit(static_cast<unsigned char>(c))   ? c - '0'
-                  : (c >= 'a' && c <= 'f')                     ? c - 'a' + 10
-                  : (c >= 'A' && c <= 'F')                     ? c - 'A' + 10
-                                                               : -1;
+    const int d = HexDigitValue(c, true);
     if (d < 0) return -1;
     value = value * 16 + d;
   }
