@@ -25,7 +25,7 @@ std::string TestedFlag(uint8_t opcode, uint8_t flags) {
 }
 
 // Index of an ALU step's sign in the order of the micro-step bits.
-int AluStep(uint8_t sign) {
+int AluStepOfSign(uint8_t sign) {
   static const char signs[] = "-ID+AOX";
   for (int i = 0; i < 7; ++i)
     if (signs[i] == sign) return i;
@@ -62,7 +62,7 @@ std::string ExplainMicroStep(const MicroStep& s, const InstructionRegister& ir,
     case Route::AToA2:
       return TxFill("explain.aToA2", value);
     case Route::AluToA: {
-      const int step = AluStep(s.sign);
+      const int step = AluStepOfSign(s.sign);
       if (step < 0) return TxFill("explain.opToA", value);
       return TxFill("explain.alu." + std::to_string(step), value);
     }
