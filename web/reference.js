@@ -1,6 +1,5 @@
-// Beside the screen, in the page's language: the instruction reference
-// (isa_data.js, from cpusim --isa --format web), the numbered lessons, and the
-// sentence of the micro step on screen. They float, so the canvas keeps its size.
+// Floating beside the canvas, in the page's language: the instruction reference
+// (isa_data.js), the lessons, the sentence of the micro step on screen.
 (function () {
   'use strict';
   const german = document.documentElement.lang !== 'en';
@@ -28,8 +27,7 @@
     return body;
   };
 
-  // A row: opcode, form, length, flags, the micro steps by cycle and without
-  // the jump; flags and steps are numbers into the language's texts.
+  // A row: opcode, form, length, flags, steps by cycle (and without the jump).
   const all = window.cpusimIsa;
   const isa = all && (all.texts[german ? 'de' : 'en'] || all.texts.de);
   const cyclesText = (cycles) => cycles
@@ -49,13 +47,9 @@
     panel('reference', isa.title).append(el('p', isa.intro), table);
   }
 
-  // The lessons in their order (examples/programs.txt), titled by the first
-  // lines of each source ("; NAME - German title", "; NAME - English title",
-  // "; Lektion N / Lesson N"), read when the panel is first opened.
+  // The lessons in order, titled by their sources' first three lines.
   const list = el('ol');
-  panel('lessons', german ? 'Lektionen' : 'Lessons').append(el('p', german
-    ? 'Jede Lektion bietet ihr Programm im LADEN-Dialog an (ENTER lädt es).'
-    : 'Each lesson offers its program in the LOAD dialog (ENTER loads it).'), list);
+  panel('lessons', german ? 'Lektionen' : 'Lessons').append(list);
   const fetchText = (path) => fetch(path, { credentials: 'same-origin' })
     .then((response) => (response.ok ? response.text() : ''));
   async function listLessons() {
@@ -84,7 +78,6 @@
     }
   });
 
-  // The sentence the program reports for the micro step on screen.
   const sentence = el('div');
   sentence.id = 'step-sentence';
   sentence.className = 'cs-box';

@@ -126,7 +126,7 @@ constexpr TextEntry texts[] = {
     {"micro.alu.6", "EX-ODER A,OP"},
     // Befehlsübersicht (--isa and the page's panel)
     {"isa.title", "Befehlsübersicht"},
-    {"isa.intro", "Jede Befehlsform, die der Editor und --asm annehmen; nn steht für zwei Hexziffern, die Mikroschritte stehen nach Zyklen (1 bis 4)."},
+    {"isa.intro", "Jede Befehlsform des Editors und von --asm; nn: zwei Hexziffern; Mikroschritte nach Zyklen."},
     {"isa.opcode", "Opcode"},
     {"isa.form", "Befehl"},
     {"isa.length", "Länge"},

@@ -126,7 +126,7 @@ constexpr TextEntry texts[] = {
     {"micro.alu.6", "XOR A,OP"},
     // Instruction reference (--isa and the page's panel)
     {"isa.title", "Instruction reference"},
-    {"isa.intro", "Every instruction form the editor and --asm accept; nn stands for two hex digits, the micro steps are given by cycle (1 to 4)."},
+    {"isa.intro", "Every instruction form of the editor and --asm; nn: two hex digits; micro steps by cycle."},
     {"isa.opcode", "Opcode"},
     {"isa.form", "Instruction"},
     {"isa.length", "Length"},
