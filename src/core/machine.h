@@ -44,6 +44,9 @@ struct MachineState {
   uint8_t aluA = 0, aluA2 = 0, aluOP = 0;
   MicroPlan microPlan;
   bool dataWindowStale = false;
+  // What the displays show beside the registers, kept with a state in the history:
+  bool aluA2Shown = false;    // the A2 row shows aluA2 (else it is empty, as drawn)
+  uint8_t markedAddress = 0;  // the Datensegment byte marked as just written (0: none)
 };
 
 // The one machine of the run.
