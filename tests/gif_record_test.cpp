@@ -221,6 +221,32 @@ TEST_F(GifRecordTest, EachScriptedKeyReadHoldsThePicture) {
   EXPECT_EQ(d.delays, (std::vector<int>{GifKeyHoldMs / 10, (GifKeyHoldMs + 50) / 10, GifKeyHoldMs / 10}));
 }
 
+TEST_F(GifRecordTest, AtTheSizeLimitLaterPicturesAreLeftOut) {
+  for (const std::size_t limit : {std::size_t{1}, GifMaxBytes}) {
+    SCOPED_TRACE(limit);
+    StartGifRecording({}, limit);
+    for (int fill = 1; fill <= 3; ++fill) {
+      GifRecordFrame(Frame(fill));
+      GifRecordPause(100);
+    }
+    bool cut = false;
+    std::string error;
+    const std::string path = (dir_ / "run.gif").string();
+    ASSERT_TRUE(FinishGifRecording(path, error, &cut)) << error;
+    const Decoded d = Decode(path);
+    if (limit == 1) {
+      // The header alone fills it: the first picture stays for the whole run.
+      EXPECT_TRUE(cut);
+      ASSERT_EQ(d.pictures.size(), 1u);
+      EXPECT_EQ(d.pictures[0], Colours(Frame(1)));
+      EXPECT_EQ(d.delays, std::vector<int>{30});
+    } else {
+      EXPECT_FALSE(cut);
+      EXPECT_EQ(d.pictures.size(), 3u);
+    }
+  }
+}
+
 TEST_F(GifRecordTest, ARunWithoutPicturesIsReported) {
   StartGifRecording({});
   GifRecordPause(100);

@@ -266,6 +266,25 @@ TEST(Lauf, AKeyStopsItAfterOneMicroStep) {
   }
 }
 
+TEST(Lauf, UnattendedItStopsAfterItsLimitAsAtAKey) {
+  {
+    HeadlessSession s;
+    EXPECT_EQ(UnattendedRunLimit(), HeadlessLaufSteps);
+  }
+  EXPECT_EQ(HeadlessLaufSteps, 100'000);
+  EXPECT_EQ(UnattendedRunLimit(), -1) << "someone at the keyboard stops it";
+  RunOptions options;
+  options.program = WriteBytesFile(MakeTempDir(), "LOOP.CPU", Assemble("INC A\nJMP 01\n"));
+  options.laufSteps = 5;
+  HeadlessSession s(options);
+  s.Send("ENTER ESC F3 F9");
+  EXPECT_EQ(OutcomeOf(s.State()).registers, (std::vector<int>{0x03, 0, 0, 0, 0, 0x02}));
+  EXPECT_EQ(s.State()["menuLines"][1], CommandLine1) << "no notice: it stopped as at a key";
+  s.Send("F9");
+  EXPECT_EQ(OutcomeOf(s.State()).registers, (std::vector<int>{0x05, 0, 0, 0, 0, 0x01}))
+      << "each Lauf has the limit";
+}
+
 TEST(Lauf, TempoKeysDoNotStopIt) {
   LoadedSession s(LoopSource);
   s->Send("F9 \"++\"");

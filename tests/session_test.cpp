@@ -1,6 +1,7 @@
 // Headless sessions (the hand-off between test and program thread), the
 // whole program through them, the window back end on SDL's dummy driver,
 // and the front doors of the cpusim binary.
+#include "app/batch.h"
 #include "app/frames.h"
 #include "app/keyscript.h"
 #include "app/png.h"
@@ -30,6 +31,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "support/control_support.h"
 
 extern char** environ;
 
@@ -392,7 +394,7 @@ TEST(FrontDoors, VersionAndHelp) {
   for (const char* part : {"cpusim [--ega] [--scale K] [PROGRAM]", "--headless", "--realtime", "--keys",
                            "--keys-file", "--screenshot", "--state", "--asm", "-o", "--list",
                            "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1",
-                           "--tempo MS", "SHIFT+F1..SHIFT+F10"})
+                           "--tempo MS", "SHIFT+F1..SHIFT+F10", "10,000,000", "100,000", "50 MB"})
     EXPECT_NE(h.out.find(part), std::string::npos) << part;
   EXPECT_EQ(h.out.find(":FILE"), std::string::npos);  // option value names as given
 }
@@ -567,6 +569,47 @@ TEST(FrontDoors, HeadlessRunWritesScreenshotStateAndExitLines) {
   EXPECT_EQ(state["menuLines"][1], "***   Dateiverwaltung   ***    <ESC> Hauptmenue");
   std::remove(png.c_str());
   std::remove(json.c_str());
+}
+
+// A Lauf with no one at the keyboard stops after its limit of instructions as
+// at a key, so the run rests in the command menu and writes what it was asked to.
+TEST(FrontDoors, AHeadlessLaufStopsAfterItsLimitAndTheRunWritesItsOutputs) {
+  std::vector<uint8_t> image;
+  std::string error;
+  ASSERT_TRUE(AssembleSource("loop", "INC [80]\nJMP 01\n", image, error)) << error;
+  const std::string dir = MakeTempDir();
+  const std::string program = WriteBytesFile(dir, "LOOP.CPU", image), json = dir + "/lauf.json";
+  for (int steps : {0, 7}) {
+    SCOPED_TRACE(steps);
+    Outcome o = RunCpusimBinary({"--headless", "--keys", "ENTER ESC F3 F9", "--steps",
+                                 std::to_string(steps), "--state", json, program});
+    ASSERT_EQ(o.code, 0) << o.err;
+    const nlohmann::json state = nlohmann::json::parse(Slurp(json));
+    EXPECT_EQ(state["memory"][0x80], (steps + 1) / 2) << "one pass per two instructions";
+    EXPECT_EQ(state["current"][SlotIP], steps % 2 == 1 ? 3 : 1);
+    EXPECT_EQ(state["menuLines"][1], "*** Befehlsbearbeitung ***    <F8>zurück  <ESC> Hauptmenue");
+    EXPECT_FALSE(state["windows"][4]["open"]);
+    EXPECT_FALSE(state["exited"]);
+  }
+  // The window has someone at the keyboard: --steps is for --run and headless runs.
+  Outcome window = RunCpusimBinary({"--steps", "7", program});
+  EXPECT_EQ(window.code, 2);
+  EXPECT_EQ(window.err, "cpusim: --steps needs --run or --headless\n");
+}
+
+// A recording that reaches its size stops adding pictures, says so and is still written.
+TEST(FrontDoors, ARecordingAtItsSizeLimitSaysSo) {
+  const std::string gif = MakeTempDir() + "/run.gif";
+  RunOptions options;
+  options.recordMaxBytes = 1;
+  std::ostringstream err;
+  std::streambuf* const kept = std::cerr.rdbuf(err.rdbuf());
+  const int code = RunHeadless(options, "F2 F3", "", "", gif);
+  std::cerr.rdbuf(kept);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(err.str(), "cpusim: the recording " + gif +
+                           " reached its size limit of 1 bytes; the pictures after that are left out\n");
+  EXPECT_EQ(Slurp(gif).substr(0, 6), "GIF89a");
 }
 
 // The front door runs the program to its first rest without a second thread;
