@@ -17,6 +17,7 @@
 
 #include "app/gif_record.h"
 #include "platform/console.h"
+#include "support/control_support.h"
 
 namespace {
 
@@ -95,10 +96,7 @@ class GifRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetConsole();
-    dir_ = fs::temp_directory_path() / ("cpusim-gif-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = MakeTempDir();  // a name of its own: a parameterised test's name holds a "/"
   }
   void TearDown() override {
     ResetGifRecording();

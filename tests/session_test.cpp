@@ -346,8 +346,8 @@ Outcome RunCpusimBinary(const std::vector<std::string>& args,
                         const std::vector<std::string>& env = {},
                         const std::vector<std::string>& unset = {}) {
   static int counter = 0;
-  std::string base = ::testing::TempDir() + "cpusim_out_" + std::to_string(getpid()) + "_" +
-                     std::to_string(counter++);
+  static const std::string dir = MakeTempDir();
+  std::string base = dir + "/out_" + std::to_string(counter++);
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; e++) {
     std::string entry = *e;
@@ -400,16 +400,17 @@ TEST(FrontDoors, VersionAndHelp) {
 }
 
 TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
-  std::string source = ::testing::TempDir() + "front_door_source.txt";
+  const std::string dir = MakeTempDir() + "/";
+  std::string source = dir + "source.txt";
   std::ofstream(source) << "INC A\n";
   // A FIFO nobody writes to: reading it would wait for ever.
-  const std::string fifo = ::testing::TempDir() + "front_door_fifo";
+  const std::string fifo = dir + "fifo";
   std::remove(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   const std::vector<std::vector<std::string>> cases = {
       {"--list", fifo},
       {"--run", fifo},
-      {"--asm", fifo, "-o", ::testing::TempDir() + "front_door_fifo.cpu"},
+      {"--asm", fifo, "-o", dir + "fifo.cpu"},
       {"--headless", "--keys-file", fifo},
       {"--bogus"},
       {"a.cpu", "b.cpu"},
@@ -425,8 +426,8 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
       {"--run", source, "--steps", "x"},
       {"--run", source, "--steps", "-1"},
       {"--asm", source},
-      {"-o", "x.cpu"},
-      {"--asm", source, "-o", "x.cpu", "--list", source},
+      {"-o", dir + "x.cpu"},
+      {"--asm", source, "-o", dir + "x.cpu", "--list", source},
       {"--list", source, "--headless"},
       {"--list", source, "--scale", "2"},
       {"--scale", "5"},
@@ -442,7 +443,10 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
     EXPECT_EQ(o.code, 2) << shown;
     EXPECT_EQ(o.err.rfind("cpusim: ", 0), 0u) << shown << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << shown << o.err;
-    EXPECT_LT(o.err.size(), 120u) << shown << o.err;  // a line one can read
+    // A line one can read, whatever the temporary folder's name.
+    std::string line = o.err;
+    for (std::size_t at; (at = line.find(dir)) != std::string::npos;) line.replace(at, dir.size(), "/tmp/");
+    EXPECT_LT(line.size(), 120u) << shown << o.err;
     EXPECT_EQ(o.out, "") << shown;
   }
   std::remove(source.c_str());
@@ -452,8 +456,7 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
 // The output files follow the writing rules of the file services: /dev/stdout is written,
 // a link is written through, a file without write permission is refused and kept.
 TEST(FrontDoors, OutputFilesFollowWhatSitsAtThePath) {
-  const std::string dir = ::testing::TempDir() + "front_door_out_" + std::to_string(getpid()) + "/";
-  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir '" + dir + "'").c_str()), 0);
+  const std::string dir = MakeTempDir() + "/";
   const std::string png = std::string("\x89PNG\r\n\x1a\n", 8);
   for (const char* option : {"--state", "--screenshot", "--record"}) {
     SCOPED_TRACE(option);
@@ -482,12 +485,11 @@ TEST(FrontDoors, OutputFilesFollowWhatSitsAtThePath) {
     EXPECT_EQ(Slurp(dir + "kept"), "old");
     ASSERT_EQ(std::system(("rm -f '" + dir + "'*").c_str()), 0);
   }
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 // A FIFO named as PROGRAM starts the program; its LADEN refuses it with access denied at once.
 TEST(FrontDoors, AFifoAsProgramIsRefusedByTheLoad) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = MakeTempDir() + "/";
   const std::string fifo = dir + "FRONTFIFO.CPU", json = dir + "front_fifo.json";
   std::remove(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
@@ -510,8 +512,7 @@ TEST(FrontDoors, TheBinaryLeavesSdlToTheWindow) {
 
 TEST(FrontDoors, WithoutALoadableSdlTheWindowSaysSoInOneLine) {
   // A broken library found first stands for one that is missing.
-  std::string dir = ::testing::TempDir() + "no_sdl_" + std::to_string(getpid());
-  mkdir(dir.c_str(), 0755);
+  const std::string dir = MakeTempDir();
   std::ofstream(dir + "/libSDL2-2.0.so.0") << "not a library";
   Outcome o = RunCpusimBinary({}, {"LD_LIBRARY_PATH=" + dir});
   EXPECT_NE(o.code, 0);
@@ -522,8 +523,6 @@ TEST(FrontDoors, WithoutALoadableSdlTheWindowSaysSoInOneLine) {
   Outcome headless = RunCpusimBinary({"--headless", "--keys", "ESC \"j\""}, {"LD_LIBRARY_PATH=" + dir});
   EXPECT_EQ(headless.code, 0) << headless.err;
   EXPECT_EQ(headless.out, ExitLinesVga);
-  std::remove((dir + "/libSDL2-2.0.so.0").c_str());
-  rmdir(dir.c_str());
 }
 
 void ExpectNoDisplayLine(const Outcome& o) {
@@ -548,7 +547,7 @@ TEST(FrontDoors, SdlsInvisibleFallbackDriverCountsAsNoDisplay) {
 }
 
 TEST(FrontDoors, HeadlessRunWritesScreenshotStateAndExitLines) {
-  std::string dir = ::testing::TempDir();
+  const std::string dir = MakeTempDir() + "/";
   std::string png = dir + "front_door.png", json = dir + "front_door.json";
   std::remove(png.c_str());
   std::remove(json.c_str());
@@ -615,7 +614,7 @@ TEST(FrontDoors, ARecordingAtItsSizeLimitSaysSo) {
 // The front door runs the program to its first rest without a second thread;
 // what it writes is what a session shows after the same keys, resting or ended.
 TEST(FrontDoors, HeadlessRunWritesWhatASessionShowsAfterTheSameKeys) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = MakeTempDir() + "/";
   const std::string png = dir + "front_same.png", json = dir + "front_same.json",
                     shot = dir + "session_same.png";
   const std::string lesson = std::string(CPUSIM_SOURCE_DIR) + "/examples/SUMME.CPU";
