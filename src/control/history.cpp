@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "core/machine.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 
 namespace {
 // What the diagram shows beside the machine: the ALU's values, the A2 row and
@@ -39,7 +39,7 @@ std::size_t inView = 0;
 
 Snapshot Take() {
   const MachineState& m = machine;
-  return {m.memory, m.current, m.previous, m.singleCommand, listingTable,
+  return {m.memory, m.current, m.previous, m.singleCommand, m.listing,
           {m.aluA, m.aluA2, m.aluOP, m.aluA2Shown, m.markedAddress}};
 }
 
@@ -56,7 +56,7 @@ void Restore(const Snapshot& s) {
   machine.markedAddress = s.displays.markedAddress;
   // The next execution removes a mark shown again.
   machine.dataWindowStale = s.displays.markedAddress != 0;
-  listingTable = s.listing;
+  machine.listing = s.listing;
 }
 }  // namespace
 
