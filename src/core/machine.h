@@ -85,6 +85,9 @@ struct MachineState {
   MicroPlan microPlan;
   bool dataWindowStale = false;
   ListingTable listing;  // rebuilt from memory by RebuildListing (core/listing.h)
+  // What the displays show beside the registers, kept with a state in the history:
+  bool aluA2Shown = false;    // the A2 row shows aluA2 (else it is empty, as drawn)
+  uint8_t markedAddress = 0;  // the Datensegment byte marked as just written (0: none)
   // Codesegment addresses where a Lauf stops before the instruction (Ctrl+F9);
   // they belong to the session, not to the program file.
   std::array<bool, 128> breakpoints{};
