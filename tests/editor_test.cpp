@@ -5,20 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "control/history.h"
 #include "edit/memwindows.h"
+#include "help/help.h"
 #include "support/edit_support.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The editor menu with what the command loop gives it: its help and the history.
+const EditorHooks kHooks{EditorMenuHelp, RecordAction};
+
 class EditorTest : public EditTest {
  protected:
   // The moved and corrected entries must be what a rebuild from memory gives.
   void ExpectListingMatchesMemory() {
-    const ListingTable edited = listingTable;
-    RebuildListing();
-    for (unsigned a = 0; a < 128; ++a) EXPECT_EQ(edited[a], listingTable[a]) << "entry " << a;
+    const ListingTable edited = machine.listing;
+    RebuildListing(machine);
+    for (unsigned a = 0; a < 128; ++a) EXPECT_EQ(edited[a], machine.listing[a]) << "entry " << a;
   }
   // Device pixels of Codesegment line k's band.
   std::vector<int> CodeBand(int k) {
@@ -81,8 +86,8 @@ TEST_F(EditorTest, InsertionIntoEmptyProgramListsOneEntry) {
   SetCode({});
   Line("mov a,00");
   Run(InsertInstruction);
-  EXPECT_EQ(listingTable[1], "MOV A,00");
-  EXPECT_EQ(listingTable[2], "");
+  EXPECT_EQ(machine.listing[1], "MOV A,00");
+  EXPECT_EQ(machine.listing[2], "");
   EXPECT_EQ(machine.memory[0], 2);
 }
 
@@ -105,12 +110,12 @@ TEST_F(EditorTest, RefusedInsertionsChangeNothing) {
     SetUp();
     SetCode(c.code, c.ip);
     const auto memoryBefore = machine.memory;
-    const ListingTable listingBefore = listingTable;
+    const ListingTable listingBefore = machine.listing;
     Line(c.typed);
     Run(InsertInstruction);
     ExpectErrors({{c.error, c.text}});
     EXPECT_EQ(machine.memory, memoryBefore);
-    EXPECT_EQ(listingTable, listingBefore);
+    EXPECT_EQ(machine.listing, listingBefore);
     EXPECT_EQ(machine.current[SlotIP], c.ip);
   }
 }
@@ -125,7 +130,7 @@ TEST_F(EditorTest, FullCodesegmentTakesOneByteButWarnsForTwo) {
   Run(InsertInstruction);
   EXPECT_EQ(machine.memory[0], 0x7F);
   EXPECT_EQ(machine.memory[0x7F], 0x22);
-  EXPECT_EQ(listingTable[0x7F], "INC B");
+  EXPECT_EQ(machine.listing[0x7F], "INC B");
   EXPECT_EQ(machine.current[SlotIP], 0x80);
 }
 
@@ -159,7 +164,7 @@ TEST_F(EditorTest, DeletionShiftsAndCorrectsJumps) {
     EXPECT_EQ(machine.current[SlotIP], c.ip);
     for (std::size_t a = c.want.size() + 1; a <= c.code.size(); ++a) {
       EXPECT_EQ(machine.memory[a], 0) << "freed byte " << a;
-      EXPECT_EQ(listingTable[a], "") << "freed entry " << a;
+      EXPECT_EQ(machine.listing[a], "") << "freed entry " << a;
     }
     ExpectListingMatchesMemory();
   }
@@ -171,7 +176,7 @@ TEST_F(EditorTest, ProgramEndAboveCodesegmentStaysInBounds) {
   SetCode(Bytes(0x7F, 0x20));
   machine.memory[0] = 0x90;
   for (int a = 0x80; a < 0x100; ++a) machine.memory[a] = 0xAA;
-  RebuildListing();
+  RebuildListing(machine);
   Run(DeleteInstruction);
   EXPECT_EQ(machine.memory[0], 0x7E);
   EXPECT_EQ(machine.memory[0x7F], 0x00);
@@ -243,10 +248,10 @@ TEST_F(EditorTest, ChangeDataOffersThePresetAddress) {
 }
 
 TEST_F(EditorTest, MenuRefusesWithoutProgram) {
-  redrawFlag = 1;
-  Run(EditorMenu);
+  bool wroteMenu = true;
+  Run([&] { wroteMenu = EditorMenu(kHooks); });
   ExpectErrors({{4, ""}});
-  EXPECT_EQ(redrawFlag, 0);
+  EXPECT_FALSE(wroteMenu);
 }
 
 TEST_F(EditorTest, MenuKeysEditAtIp) {
@@ -263,7 +268,7 @@ TEST_F(EditorTest, MenuKeysEditAtIp) {
   Backspaces(3);
   Line("81:07");
   Plain(Key::Esc);
-  Run(EditorMenu);
+  Run([] { EditorMenu(kHooks); });
   ExpectErrors({});
   EXPECT_EQ(Code(), (Bytes{0x43, 0x00}));
   EXPECT_EQ(machine.memory[0x81], 0x07);
@@ -281,8 +286,8 @@ TEST_F(EditorTest, HiddenKeysRebuildAndShowRawBytes) {
   Ext(Key::F9);
   Ext(Key::F10);
   Plain(Key::Esc);
-  Run(EditorMenu);
-  EXPECT_EQ(listingTable[1], "INC B");
+  Run([] { EditorMenu(kHooks); });
+  EXPECT_EQ(machine.listing[1], "INC B");
   // F10 left the raw byte view: line 6 is address 02h, not a no-instruction line.
   const std::vector<int> shown = CodeBand(6);
   DrawCodeLine(false, 6, 0x02, 0x00, "");

@@ -2,12 +2,17 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 #include "app/batch.h"
 #include "app/input_file.h"
+#include "app/output_file.h"
 #include "app/run_window.h"
 #include "app/session.h"
 #include "control/pace.h"
@@ -15,7 +20,7 @@
 #include "text/texts.h"
 
 static constexpr const char* Version = "1.0.0";
-static constexpr std::size_t MaxKeyFileBytes = std::size_t{16} << 20;
+static constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 static const char* FrontDoors =
     "cpusim - teaching simulator of a tiny 8-bit von Neumann computer\n"
@@ -35,6 +40,8 @@ static const char* FrontDoors =
     "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
     "  cpusim --run PROGRAM.CPU [--steps N] [--micro] [--quiet] [--set R=HH,...]\n"
     "      executes a program file as Befehl (F3) would\n"
+    "  cpusim --check TASK.AUF PROGRAM.CPU|FOLDER... [--format text|csv|json]\n"
+    "      checks program files against the cases of a task, one report per program\n"
     "  cpusim --help | --version\n"
     "Every front door takes --lang de|en (German by default; the window follows\n"
     "the locale, LC_ALL, LC_MESSAGES or LANG, when --lang is not given)";
@@ -58,18 +65,42 @@ static std::string LanguageCodes() {
   return codes;
 }
 
-// Anything but a directory: a FIFO or device is started with, and LADEN refuses it in its window.
-static bool IsFileOrSpecial(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-// The file the program's LADEN will open for PROGRAM: its name with ".CPU", found case-insensitively.
-static bool ProgramFileExists(const std::string& program) {
+// The file the program's LADEN will open for PROGRAM: its name with ".CPU",
+// found case-insensitively ("" when PROGRAM names no file).
+static std::string ProgramFileOnDisk(const std::string& program) {
   std::string dir, name, ext;
   FSplit(program, dir, name, ext);
-  if (name.empty()) return false;
-  return IsFileOrSpecial(ResolvePath(dir + name + ".CPU"));
+  if (name.empty()) return "";
+  return ResolvePath(dir + name + ".CPU");
+}
+
+// "" when PROGRAM can be started with, else why not. Anything but a directory
+// will do: a FIFO or device is started with, and LADEN refuses it in its window.
+static std::string ProgramFileProblem(const std::string& program) {
+  const std::string onDisk = ProgramFileOnDisk(program);
+  struct stat st;
+  if (!onDisk.empty() && stat(onDisk.c_str(), &st) == 0) {
+    return S_ISDIR(st.st_mode) ? "the program file " + onDisk + " is a directory" : "";
+  }
+  if (!onDisk.empty() && errno == ELOOP)
+    return "the program file " + onDisk + " is a loop of symbolic links";
+  if (!onDisk.empty() && errno != ENOENT)
+    return "cannot reach the program file " + onDisk + " (" + std::strerror(errno) + ")";
+  return "program file not found: " + program;
+}
+
+// The input that writing `output` would overwrite (the same file, also
+// through a link), as "the source S.ASM"; "" when none.
+static std::string InputOverwrittenBy(
+    const std::string& output, const std::vector<std::pair<std::string, std::string>>& inputs) {
+  if (output.empty()) return "";
+  for (const auto& [what, path] : inputs)
+    if (!path.empty() && SameExistingFile(output, path)) return what + " " + path;
+  return "";
+}
+
+static int RefuseOverwritingInput(const std::string& output, const std::string& input) {
+  return Fail(output + " is the same file as " + input + "; nothing was written");
 }
 
 // The directory an output file goes into exists.
@@ -82,14 +113,16 @@ static bool OutputDirectoryExists(const std::string& path) {
 
 static bool ReadKeyFile(const std::string& path, std::string& text, std::string& error) {
   std::string why;
-  if (!ReadInputFile(path, MaxKeyFileBytes + 1, text, why)) {
+  if (!ReadInputFile(path, MaxTextInputBytes + 1, text, why)) {
     error = "cannot read the key file " + path + " (" + why + ")";
     return false;
   }
-  if (text.size() > MaxKeyFileBytes) {
-    error = "the key file " + path + " is larger than 16 MiB";
+  if (text.size() > MaxTextInputBytes) {
+    error = "the key file " + path + " is larger than " + MaxTextInputText;
     return false;
   }
+  // A UTF-8 byte order mark at the start is skipped, as in a source for --asm.
+  if (text.rfind(Utf8ByteOrderMark, 0) == 0) text.erase(0, Utf8ByteOrderMark.size());
   return true;
 }
 
@@ -103,6 +136,8 @@ int main(int argc, char** argv) {
   std::string program, keys, keysFile, screenshot, state, record, asmSource, output, listProgram,
       runProgram, setRegisters, disasmProgram;
   long steps = -1;
+  std::vector<std::string> check;
+  std::string format;
   std::string language;
   int tempo = -1;
   int scale = 1;
@@ -178,6 +213,12 @@ int main(int argc, char** argv) {
             return "unknown language " + text + ", known: " + LanguageCodes();
           },
           ""));
+  app.add_option("--check", check, "Checks program files or folders against a task file")
+      ->expected(1, -1)
+      ->type_name("TASK.AUF PROGRAM.CPU...");
+  app.add_option("--format", format, "--check: the report as text (one line per program), csv or json")
+      ->check(CLI::IsMember({"text", "csv", "json"}))
+      ->type_name("FORMAT");
   app.add_flag("--micro", micro, "--run: prints the micro steps of each instruction");
   app.add_flag("--quiet", quiet, "--run: leaves out the per-instruction lines");
   app.add_option("--set", setRegisters, "--run: start values of registers, e.g. A=12,B=80")
@@ -199,15 +240,21 @@ int main(int argc, char** argv) {
   }
 
   int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty()) +
-              (!disasmProgram.empty());
+              (!disasmProgram.empty()) + (!check.empty());
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
                       !record.empty() || realtime;
   bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
-  if (tools > 1) return Fail("--asm, --list, --disasm and --run cannot be combined");
+  if (tools > 1) return Fail("--asm, --list, --disasm, --run and --check cannot be combined");
+  // A program named after other options belongs to the check too.
+  if (!check.empty() && !program.empty()) {
+    check.push_back(program);
+    program.clear();
+  }
   if (tools == 1 && (headless || ega || tempo >= 0 || headlessOnly || scaleOption->count() > 0 ||
                      !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
   if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
+  if (!format.empty() && check.empty()) return Fail("--format needs --check");
   if (!output.empty() && asmSource.empty()) return Fail("-o needs --asm");
   if (headlessOnly && !headless)
     return Fail("--keys, --keys-file, --screenshot, --state, --record and --realtime need --headless");
@@ -220,6 +267,8 @@ int main(int argc, char** argv) {
 
   if (!asmSource.empty()) {
     if (output.empty()) return Fail("--asm needs -o PROGRAM.CPU");
+    const std::string overwritten = InputOverwrittenBy(output, {{"the source", asmSource}});
+    if (!overwritten.empty()) return RefuseOverwritingInput(output, overwritten);
     return RunAsmTool(asmSource, output, std::cout, std::cerr);
   }
   if (!listProgram.empty()) return RunListTool(listProgram, std::cout, std::cerr);
@@ -234,6 +283,14 @@ int main(int argc, char** argv) {
     return RunRunTool(options, std::cout, std::cerr);
   }
 
+  if (!check.empty()) {
+    CheckToolOptions options;
+    options.taskPath = check.front();
+    options.programs.assign(check.begin() + 1, check.end());
+    if (!format.empty()) options.format = format;
+    return RunCheckTool(options, std::cout, std::cerr);
+  }
+
   RunOptions options;
   options.ega = ega;
   options.realtime = realtime;
@@ -242,8 +299,10 @@ int main(int argc, char** argv) {
   options.tempoMs = tempo;
   options.scale = scale;
   options.scaleFixed = scaleOption->count() > 0;
-  if (!program.empty() && !ProgramFileExists(program))
-    return Fail("program file not found: " + program);
+  if (!program.empty()) {
+    const std::string problem = ProgramFileProblem(program);
+    if (!problem.empty()) return Fail(problem);
+  }
   if (!headless) return RunWindow(options);
 
   if (!keysFile.empty()) {
@@ -253,5 +312,12 @@ int main(int argc, char** argv) {
   for (const std::string* out : {&screenshot, &state, &record})
     if (!out->empty() && !OutputDirectoryExists(*out))
       return Fail("the directory for " + *out + " does not exist");
+  const std::vector<std::pair<std::string, std::string>> inputs = {
+      {"the program file", program.empty() ? "" : ProgramFileOnDisk(program)},
+      {"the key file", keysFile}};
+  for (const std::string* out : {&screenshot, &state, &record}) {
+    const std::string overwritten = InputOverwrittenBy(*out, inputs);
+    if (!overwritten.empty()) return RefuseOverwritingInput(*out, overwritten);
+  }
   return RunHeadless(options, keys, screenshot, state, record);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/text_key.h"
+
 // Register file slots.
 enum RegisterSlot : uint8_t {
   SlotA = 0, SlotB = 1, SlotC = 2, SlotD = 3, SlotF = 4, SlotIP = 5, SlotA2 = 6,
@@ -14,6 +16,9 @@ enum RegisterSlot : uint8_t {
 };
 constexpr int RegisterSlotCount = 10;
 using RegisterFile = std::array<uint8_t, RegisterSlotCount>;
+
+// Listing texts of the Codesegment addresses 00h..7Fh; non-empty where an instruction starts.
+using ListingTable = std::array<std::string, 128>;
 
 // Flag bits of F.
 constexpr uint8_t FlagCY = 0x01, FlagZR = 0x08, FlagNG = 0x80;
@@ -44,18 +49,19 @@ struct MachineState {
   uint8_t aluA = 0, aluA2 = 0, aluOP = 0;
   MicroPlan microPlan;
   bool dataWindowStale = false;
+  ListingTable listing;  // rebuilt from memory by RebuildListing (core/listing.h)
 };
 
 // The one machine of the run.
 extern MachineState machine;
 
-// Name of a slot: "A" .. "A2", "Speicher" for 7..9.
-const char* SlotName(int slot);
+// Name of a slot: "A" .. "A2" as they stand, the key of "Speicher" for 7..9.
+TextPart SlotName(int slot);
 // Slot of a register the user may set by its letter: A, B, C, D or F; -1 for any other.
 int SettableRegisterSlot(char letter);
 // previous := current (all 10 slots).
-void SnapshotRegisters();
+void SnapshotRegisters(MachineState& m);
 // Program end: memory byte 00h.
-inline uint8_t ProgramEnd() { return machine.memory[0]; }
+inline uint8_t ProgramEnd(const MachineState& m) { return m.memory[0]; }
 // Back to the start state: everything zero.
 void ResetMachine();

@@ -81,8 +81,8 @@ int IndexOf(std::string_view code) {
 
 std::span<const Language> Languages() {
   // Built on first use, so a lookup during start-up finds the tables filled.
-  static const std::span<const TextEntry> german[] = {deUiTexts, deHelpTexts, deIntroTexts};
-  static const std::span<const TextEntry> english[] = {enUiTexts, enHelpTexts, enIntroTexts};
+  static const std::span<const TextEntry> german[] = {deUiTexts, deHelpTexts, deIntroTexts, deTaskTexts};
+  static const std::span<const TextEntry> english[] = {enUiTexts, enHelpTexts, enIntroTexts, enTaskTexts};
   static const Language languages[] = {
       {"de", "Deutsch", german},
       {"en", "English", english},
@@ -123,6 +123,13 @@ std::string TxFill(std::string_view key, const std::string& first, const std::st
   const std::size_t at = text.find("%2");
   if (at != std::string::npos) text.replace(at, 2, second);
   return text;
+}
+
+std::string TxOf(const TextPart& part) { return part.isKey ? Tx(part.text) : part.text; }
+
+std::string TxOf(const TextKey& text) {
+  if (text.key.empty()) return "";
+  return TxFill(text.key, TxOf(text.fill));
 }
 
 const std::string* TxIn(std::string_view code, std::string_view key) {
