@@ -179,9 +179,10 @@ TEST_P(HexDigitsAtSizeFive, EveryPairDiffersInThreePixelsAtTheLeast) {
   StartTestScreen(gc.adapter, gc.factor);
   std::vector<Ink> forms;
   for (char c : hex) forms.push_back(FormOf(c, gc));
+  const FormRows rows = ToFormRows(forms, gc.factor);
   for (std::size_t i = 0; i < forms.size(); ++i)
     for (std::size_t j = i + 1; j < forms.size(); ++j)
-      EXPECT_GE(Difference(forms[i], forms[j], gc.factor), 3u)
+      EXPECT_GE(Difference(rows, i, j, gc.factor), 3u)
           << "'" << hex[i] << "' and '" << hex[j] << "' differ in fewer than three pixels";
 }
 
