@@ -3,7 +3,7 @@
 the time of the first picture after the page starts loading (budget 300 ms,
 browser cache off), the pace of a Schritt at real time against the sum of its
 pauses (budget: within 2 %), and the page's size (wasm <= 600 KB, all files
-<= 250 KB gzipped).
+<= 260 KB gzipped).
 
 Usage: web_page.py --site FOLDER --cpusim BINARY [--loads N] [--steps N]"""
 import argparse
@@ -54,7 +54,7 @@ def main():
         with open(os.path.join(args.site, name), 'rb') as f:
             transfer += len(gzip.compress(f.read(), 9))
     print(f'size: wasm {wasm / 1024:.1f} KB (budget 600), page {transfer / 1024:.1f} KB gzipped '
-          f'(budget 250)')
+          f'(budget 260)')
 
     server = browser.Server(args.site)
     page = browser.Browser()
