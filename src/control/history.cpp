@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <deque>
 
-#include "core/machine.h"
 #include "core/listing.h"
+#include "core/machine.h"
 
 namespace {
 struct Snapshot {
