@@ -235,6 +235,28 @@ const page = {
     }).then(held);
   },
 
+  // A pause of the program: resolves after ms, or as soon as an event is pending.
+  pause(ms) {
+    if (page.events.length > 0) return Promise.resolve();
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => page.waiter(), ms);
+      page.waiter = () => {
+        clearTimeout(timer);
+        page.waiter = null;
+        resolve();
+      };
+    });
+  },
+
+  // The key names the picture shows: [{key, x, y, w, h}] in canvas pixels, newest first.
+  keyPlaces: [],
+  showKeyPlaces(text) {
+    page.keyPlaces = text.split('\n').filter((line) => line).map((line) => {
+      const [key, x, y, w, h] = line.split(' ');
+      return { key, x: Number(x), y: Number(y), w: Number(w), h: Number(h) };
+    });
+  },
+
   takeEvents() {
     const text = page.events.join('\n');
     page.events.length = 0;
@@ -310,6 +332,44 @@ function onKeyDown(event) {
   }
 }
 document.addEventListener('keydown', onKeyDown);
+
+// ---- pointer and touch: a click or tap on a key name the picture shows presses the key ----
+// How far beside a name a click still counts, in CSS pixels (a finger is less exact).
+const pointerReach = { mouse: 4, pen: 6, touch: 12 };
+
+// The key whose name is at the pointer's place on the canvas (the newest under it, else
+// the nearest within reach), or null.
+function keyAtPointer(event) {
+  const rect = canvas.getBoundingClientRect();
+  if (rect.width === 0 || rect.height === 0) return null;
+  const scale = canvas.width / rect.width;
+  const x = (event.clientX - rect.left) * scale, y = (event.clientY - rect.top) * scale;
+  const reach = (pointerReach[event.pointerType] || pointerReach.mouse) * scale;
+  let best = null, bestDistance = reach * reach;
+  for (const p of page.keyPlaces) {
+    const dx = x < p.x ? p.x - x : x >= p.x + p.w ? x - (p.x + p.w) : 0;
+    const dy = y < p.y ? p.y - y : y >= p.y + p.h ? y - (p.y + p.h) : 0;
+    const distance = dx * dx + dy * dy;
+    if (distance === 0) return p.key;
+    if (distance < bestDistance) {
+      best = p.key;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+canvas.addEventListener('pointerup', (event) => {
+  if (page.ended || (event.pointerType === 'mouse' && event.button !== 0)) return;
+  const key = keyAtPointer(event);
+  if (!key) return;
+  event.preventDefault();
+  canvas.focus();
+  pushEvent(`K ${key} -`);
+});
+canvas.addEventListener('pointermove', (event) => {
+  canvas.style.cursor = keyAtPointer(event) ? 'pointer' : '';
+});
 
 // ---- page controls ----
 document.getElementById('fullscreen').addEventListener('click', () => {

@@ -23,6 +23,7 @@ EM_JS(void, JsShowFrame, (const uint8_t* rgba, int width, int height, int factor
 EM_ASYNC_JS(void, JsWaitForEvents, (int timeoutMs), {
   await Module.cpusimPage.waitForEvents(timeoutMs);
 });
+EM_ASYNC_JS(void, JsPauseForEvents, (int ms), { await Module.cpusimPage.pause(ms); });
 EM_JS(char*, JsTakeEvents, (), {
   const text = Module.cpusimPage.takeEvents();
   if (!text) return 0;
@@ -34,6 +35,9 @@ EM_JS(char*, JsTakeEvents, (), {
 EM_JS(void, JsPublishProgram, (int changed, const uint8_t* memory, const char* name), {
   Module.cpusimPage.publishProgram(changed !== 0, HEAPU8.slice(memory, memory + 256),
                                    UTF8ToString(name));
+});
+EM_JS(void, JsShowKeyPlaces, (const char* places), {
+  Module.cpusimPage.showKeyPlaces(UTF8ToString(places));
 });
 EM_JS(void, JsSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, JsKeepFiles, (), { Module.cpusimPage.keepFiles(); });
@@ -97,6 +101,8 @@ class WebBackend : public ConsoleBackend {
     }
   }
 
+  // As the window does: the page's events are taken during the pause, so a key
+  // stops a Lauf and + or - act during a slide at once.
   void Pause(int ms) override {
     if (virtualTime_) return;
     int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
@@ -104,7 +110,8 @@ class WebBackend : public ConsoleBackend {
     for (;;) {
       int64_t left = deadline - SteadyMicros();
       if (left <= 0) break;
-      emscripten_sleep(static_cast<unsigned>((left + 999) / 1000));
+      JsPauseForEvents(static_cast<int>((left + 999) / 1000));
+      TakeEvents();
     }
   }
 
@@ -127,9 +134,22 @@ class WebBackend : public ConsoleBackend {
       rgba_[i * 4 + 3] = 255;
     }
     JsShowFrame(rgba_.data(), w, h, ResolutionFactor());
+    ShowKeyPlaces();
     shownVersion_ = FrameVersion();
     shownWidth_ = w;
     shownHeight_ = h;
+  }
+
+  // The key names the picture shows, one a line: "NAME X Y W H" in canvas pixels.
+  void ShowKeyPlaces() {
+    std::string text;
+    for (const KeyPlace& p : ShownKeyPlaces()) {
+      text += std::string(KeyIdName(p.key)) + " " + std::to_string(p.x) + " " +
+              std::to_string(p.y) + " " + std::to_string(p.w) + " " + std::to_string(p.h) + "\n";
+    }
+    if (text == shownPlaces_) return;
+    JsShowKeyPlaces(text.c_str());
+    shownPlaces_ = text;
   }
 
   void PublishProgram() {
@@ -147,6 +167,7 @@ class WebBackend : public ConsoleBackend {
   PauseClock clock_;
   uint64_t shownVersion_ = 0;
   int shownWidth_ = 0, shownHeight_ = 0;
+  std::string shownPlaces_;
   std::vector<uint32_t> rgb_;
   std::vector<uint8_t> rgba_;
 };

@@ -50,6 +50,9 @@ static int TempoArgument(const std::string& text) {
 int main(int argc, char** argv) {
   bool ega = false, virtualTime = false;
   std::vector<std::string> args{"cpusim"};
+  // The pace's start state, its slide hook included: + and - then act during a
+  // slide and a key stops a Lauf, as in the window.
+  ResetPace();
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     if (arg == "--ega") ega = true;

@@ -536,6 +536,129 @@ class Pace(PageCase):
         self.assert_same_picture(AT_FIRST_STEP + ' F2 F2', label='after the Schritt')
 
 
+    def loop_link(self):
+        """A link to a program that counts A up for ever."""
+        source = os.path.join(self.work, 'loop.txt')
+        with open(source, 'w') as f:
+            f.write('loop: INC A\n      JMP loop\n')
+        image = os.path.join(self.work, 'LOOP.CPU')
+        subprocess.run([CPUSIM, '--asm', source, '-o', image], check=True,
+                       stdout=subprocess.DEVNULL)
+        with open(image, 'rb') as f:
+            return '#cpu=' + base64.urlsafe_b64encode(f.read()).decode().rstrip('=') + '&name=loop'
+
+    def test_a_key_stops_a_lauf_within_a_second(self):
+        # Keys are taken during every pause: a Lauf of an endless loop stops on a key
+        # after the current micro step, back in the Befehlsbearbeitung's key wait.
+        for tempo in ('0', '25'):
+            with self.subTest(tempo=tempo):
+                self.open(f'tempo={tempo}', self.loop_link())
+                self.keys('ENTER ESC F3')  # loaded, back in the main menu, then Bearbeiten
+                self.browser.type_script('F9')
+                time.sleep(1.5)
+                self.assertFalse(self.browser.evaluate('cpusimPage.waiting'), 'no Lauf under way')
+                self.browser.type_script('"x"')
+                deadline = time.time() + 5
+                while not self.browser.evaluate('cpusimPage.waiting') and time.time() < deadline:
+                    time.sleep(0.02)
+                took = self.browser.evaluate('cpusimPage.waitingSince - cpusimPage.lastEventAt')
+                print(f'Lauf at tempo {tempo} stopped {took:.0f} ms after the key', file=sys.stderr)
+                self.assertTrue(self.browser.evaluate('cpusimPage.waiting'), 'the Lauf went on')
+                self.assertLess(took, 1000)
+
+    def test_plus_during_a_slide_shortens_its_rest(self):
+        # At tempo 100 a + pressed early in the Schritt's slide halves the pause of
+        # every step that follows, at once, not at the next key wait.
+        _, before = run_native(self.native_dir, AT_FIRST_STEP + ' F2', options=['--tempo', '100'])
+        _, after = run_native(self.native_dir, AT_FIRST_STEP + ' F2 F2', options=['--tempo', '100'])
+        pauses_ms = after['delays']['totalMs'] - before['delays']['totalMs']
+        self.assertGreater(pauses_ms, 2000)
+        self.open('tempo=100')
+        self.keys(AT_FIRST_STEP + ' F2')
+        self.browser.evaluate('window.stepStarted = performance.now()')
+        self.browser.type_script('F2')
+        time.sleep(0.3)
+        self.browser.type_script('"+"')
+        self.browser.wait_idle()
+        took = self.browser.evaluate('cpusimPage.waitingSince - window.stepStarted')
+        print(f'Schritt with + after 300 ms: {took:.0f} ms for {pauses_ms} ms of pauses at '
+              'tempo 100', file=sys.stderr)
+        self.assertLess(took, 0.8 * pauses_ms)
+        self.assertEqual(self.browser.evaluate('document.title'), 'cpusim - Tempo 50 ms')
+
+
+class Pointer(PageCase):
+    """A click or tap on a key name the picture shows presses that key."""
+
+    # (scene, script to reach it, the keys its menu lines or window name).
+    SCENES = [
+        ('main menu', '', ['F1', 'F2', 'F3', 'F4', 'ESC']),
+        ('Dateiverwaltung', 'F2', ['F1', 'F2', 'F3', 'F4', 'F5', 'ESC']),
+        ('Befehlsbearbeitung', NEW_PROGRAM + ' F3', ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7',
+                                                     'F8', 'ESC']),
+        ('Editormenue', 'F2 F2 ENTER F3', ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'ESC']),
+        ('error window', 'F3 F2', ['ESC']),
+        ('help menu', 'F1', ['F1', 'ESC']),
+    ]
+    # Every key of every scene on the VGA screen in German; on the other screen
+    # and language the first and the last key of each scene.
+    SETTINGS = ['', 'lang=en', 'ega', 'ega&lang=en']
+
+    def click_key(self, key, kind='mouse'):
+        """Clicks (or taps) the middle of the newest place of `key`; False when there is none."""
+        place = self.browser.evaluate(
+            "(() => { const c = document.getElementById('screen'), r = c.getBoundingClientRect(),"
+            f" p = cpusimPage.keyPlaces.find((q) => q.key === '{key}'); if (!p) return null;"
+            ' const s = r.width / c.width;'
+            ' return [r.left + (p.x + p.w / 2) * s, r.top + (p.y + p.h / 2) * s]; })()')
+        if place is None:
+            return False
+        x, y = place
+        if kind == 'touch':
+            for kind_ in ('touchStart', 'touchEnd'):
+                points = [{'x': x, 'y': y}] if kind_ == 'touchStart' else []
+                self.browser.call('Input.dispatchTouchEvent', type=kind_, touchPoints=points)
+        else:
+            for kind_ in ('mousePressed', 'mouseReleased'):
+                self.browser.call('Input.dispatchMouseEvent', type=kind_, x=x, y=y,
+                                  button='left', clickCount=1)
+        self.browser.wait_idle()
+        return True
+
+    def test_a_click_on_each_key_name_gives_the_picture_of_the_key(self):
+        for query in self.SETTINGS:
+            for scene, script, keys in self.SCENES:
+                for key in keys if not query else sorted({keys[0], keys[-1]}):
+                    with self.subTest(f'{query or "vga de"}: {scene} {key}'):
+                        address = 'time=virtual' + (f'&{query}' if query else '')
+                        self.open(address)
+                        self.keys(f'{script} {key}')
+                        pressed = self.browser.canvas_pixels()
+                        self.open(address)
+                        self.keys(script)
+                        self.assertTrue(self.click_key(key), f'no place for {key}')
+                        self.assertTrue(self.browser.canvas_pixels() == pressed,
+                                        f'{scene} {key}: the click gives another picture')
+
+    def test_a_tap_presses_the_key_and_a_click_beside_the_names_does_nothing(self):
+        self.open()
+        self.browser.call('Emulation.setTouchEmulationEnabled', enabled=True)
+        try:
+            self.assertTrue(self.click_key('F2', kind='touch'))
+            self.assert_same_picture('F2', label='tap on <F2>')
+        finally:
+            self.browser.call('Emulation.setTouchEmulationEnabled', enabled=False)
+        # The middle of the picture holds no key name: nothing happens there.
+        x, y = self.browser.evaluate(
+            "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+            ' return [r.left + r.width / 2, r.top + r.height / 2]; })()')
+        for kind in ('mousePressed', 'mouseReleased'):
+            self.browser.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left',
+                              clickCount=1)
+        self.browser.wait_idle()
+        self.assert_same_picture('F2', label='click on no key name')
+
+
 class Settings(PageCase):
     """?tempo= and ?lang= from the address, and the language control."""
 
