@@ -58,8 +58,6 @@ struct InkBox {
   bool Empty() const { return x2 < x1; }
 };
 
-// Code points of a UTF-8 text; malformed bytes are skipped.
-std::u32string DecodeUtf8(const std::string& text);
 // Glyph of a code point, or nullptr when the font has none.
 const FontGlyph* FindGlyph(char32_t codepoint);
 // Hand-fitted pixel form of a glyph at this char size (natural size and 6/5,
@@ -79,7 +77,7 @@ int TextAdvancePixels(const std::string& utf8Text, const FontScale& scale);
 // Appends the strokes of the text; (x, y) is the left end of its baseline.
 // At resolution factor k the strokes are in k-times pixels: glyphs start at k
 // times their places, strokes are laid out at k times the detail and drawn k
-// pixels thick. `inks`, when given, receives one box per code point of DecodeUtf8.
+// pixels thick. `inks`, when given, receives one box per code point of DecodeUtf8Lenient.
 void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scale,
                 std::vector<StrokeSegment>& out, int factor = 1,
                 std::vector<InkBox>* inks = nullptr);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/utf8.h"
 #include "platform/font.h"
 #include "platform/key_places.h"
 
@@ -432,7 +433,7 @@ static void NoteKeyNames(const std::string& utf8Text, const std::vector<InkBox>&
   std::vector<DrawnKey>& keys = screen.keys;
   keys.erase(std::remove_if(keys.begin(), keys.end(), [](const DrawnKey& d) { return !StillShown(d); }),
              keys.end());
-  for (const KeyLabel& label : KeyLabelsOf(DecodeUtf8(utf8Text), inks)) {
+  for (const KeyLabel& label : KeyLabelsOf(DecodeUtf8Lenient(utf8Text), inks)) {
     InkBox box{std::max(label.box.x1, 0), std::max(label.box.y1, 0),
                std::min(label.box.x2, screen.frameWidth - 1), std::min(label.box.y2, screen.frameHeight - 1)};
     if (box.Empty() || box.y2 < box.y1) continue;  // outside the frame
