@@ -372,7 +372,11 @@ class Links(PageCase):
         self.assertIn('name=NONAME', link)
         data = link.split('#cpu=')[1].split('&')[0]
         self.assertNotIn('=', data)
-        self.assertEqual(list(base64.urlsafe_b64decode(data + '==')), memory)
+        # Trailing zero bytes are left out: a one-instruction program needs 4 bytes.
+        linked = list(base64.urlsafe_b64decode(data + '=' * (-len(data) % 4)))
+        self.assertEqual(linked, memory[:len(linked)])
+        self.assertEqual(memory[len(linked):], [0] * (256 - len(linked)))
+        self.assertLessEqual(len(data), 8)
 
         other = browser.Browser()
         try:
@@ -443,6 +447,43 @@ class Links(PageCase):
     def file_bytes(self, path):
         return bytes(self.browser.evaluate(f"Array.from(Module.FS.readFile('{path}'))"))
 
+    def test_short_links_of_short_programs_and_old_links_load_alike(self):
+        # A nine-instruction program's link is under 60 characters after #cpu=; the
+        # page fills in the zeros left out, and a link of all 256 bytes loads the same.
+        source = os.path.join(self.work, 'nine.txt')
+        with open(source, 'w') as f:
+            f.write('MOV A,01\nMOV B,02\nADD A,B\nMOV C,A\nINC C\nDEC B\nMOV [80],A\n'
+                    'MOV [81],C\nJMP 01\n')
+        image = os.path.join(self.work, 'NINE.CPU')
+        subprocess.run([CPUSIM, '--asm', source, '-o', image], check=True,
+                       stdout=subprocess.DEVNULL)
+        with open(image, 'rb') as f:
+            program = f.read()
+        self.open(fragment='#cpu=' + base64.urlsafe_b64encode(program).decode().rstrip('=') +
+                  '&name=nine')
+        self.keys('ENTER')
+        self.assertEqual(bytes(self.page_state()['memory']), program)
+        link = self.browser.evaluate("document.getElementById('copy-link').click();"
+                                     "document.getElementById('link').value")
+        data = link.split('#cpu=')[1].split('&')[0]
+        print(f'nine instructions: {len(data)} characters after #cpu=', file=sys.stderr)
+        self.assertLess(len(data), 60)
+        for name in ('NINE', 'OTHER'):  # the short link into a fresh name, then its program
+            with self.subTest(name):
+                self.open(fragment=f'#cpu={data}&name={name}')
+                self.keys('ENTER')
+                state = self.page_state()
+                self.assertEqual((state['name'], bytes(state['memory'])), (f'{name}.CPU', program))
+
+    def test_language_code_in_capitals_and_closing_a_message(self):
+        self.open('time=virtual&lang=EN')
+        self.assert_same_picture('', label='?lang=EN', options=['--lang', 'en'])
+        self.open('time=virtual&lang=fr')
+        self.assertIn('Die Sprache fr gibt es nicht', self.page_state()['message'])
+        self.browser.evaluate("document.getElementById('message-close').click()")
+        self.assertEqual(self.page_state()['message'], '')
+        self.assertTrue(self.browser.evaluate("document.getElementById('message-close').hidden"))
+
     def test_same_site_program_address_loads_it(self):
         source = os.path.join(self.work, 'example.txt')
         with open(source, 'w') as f:
@@ -460,8 +501,10 @@ class Links(PageCase):
     def test_bad_or_foreign_links_say_so_and_start_empty(self):
         good = base64.urlsafe_b64encode(bytes(256)).decode().rstrip('=')
         cases = [
-            ('', '#cpu=abc', 'kein gültiges Programm'),
-            ('', '#cpu=' + good[:-4], 'kein gültiges Programm'),
+            ('', '#cpu=abcde', 'kein gültiges Programm'),
+            ('', '#cpu=', 'kein gültiges Programm'),
+            ('', '#cpu=' + good + 'AAAA', 'kein gültiges Programm'),
+            ('', '#cpu=ab*d', 'kein gültiges Programm'),
             ('', '#cpu=' + good + '&name=../x', 'ungültigen Dateinamen'),
             ('&program=http://192.0.2.1/X.CPU', '', 'nur von dieser Seite'),
             ('&program=MISSING.CPU', '', 'HTTP 404'),
@@ -657,6 +700,101 @@ class Pointer(PageCase):
                               clickCount=1)
         self.browser.wait_idle()
         self.assert_same_picture('F2', label='click on no key name')
+
+
+class KeyBar(PageCase):
+    """The key bar and the on-screen keyboard's path, and the ChromeOS top row."""
+
+    def seen_events(self):
+        self.browser.evaluate('window.seen = []; window.pushEvent = (line) => seen.push(line)')
+
+    def click(self, selector):
+        x, y = self.browser.evaluate(
+            f"(() => {{ const r = document.querySelector('{selector}').getBoundingClientRect();"
+            ' return [r.x + r.width / 2, r.y + r.height / 2]; })()')
+        for kind in ('mousePressed', 'mouseReleased'):
+            self.browser.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left',
+                              clickCount=1)
+
+    def test_the_bar_is_shown_by_its_control_and_at_once_on_touch_screens(self):
+        self.open()
+        hidden = "document.getElementById('keybar').hidden"
+        self.assertTrue(self.browser.evaluate(hidden))
+        self.click('#keybar-switch')
+        self.assertFalse(self.browser.evaluate(hidden))
+        self.click('#keybar-switch')
+        self.assertTrue(self.browser.evaluate(hidden))
+        self.browser.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+        try:
+            self.open()
+            self.assertFalse(self.browser.evaluate(hidden))
+        finally:
+            self.browser.call('Emulation.setTouchEmulationEnabled', enabled=False)
+
+    def test_each_key_of_the_bar_reaches_the_program(self):
+        self.open()
+        self.click('#keybar-switch')
+        self.seen_events()
+        buttons = self.browser.evaluate(
+            "Array.from(document.querySelectorAll('#keybar button[data-key]'), b => b.dataset.key)")
+        self.assertEqual(len(buttons), 15)
+        for key in buttons:
+            with self.subTest(key):
+                self.browser.evaluate('seen.length = 0')
+                self.click(f'#keybar button[data-key="{key}"]')
+                kind, name = key.split(' ')
+                self.assertEqual(self.browser.evaluate('seen'),
+                                 [f'K {name} -' if kind == 'K' else f'T {name}'])
+
+    def test_the_bar_drives_the_program_as_the_keys_do(self):
+        # ERSTELLEN from the bar, then + (the tempo) and ESC: the picture of the same keys.
+        self.open()
+        self.click('#keybar-switch')
+        for key in ('K F2', 'K F2', 'K ENTER', 'K F3', 'T +', 'K ESC'):
+            self.click(f'#keybar button[data-key="{key}"]')
+            self.browser.wait_idle()
+        self.assert_same_picture('F2 F2 ENTER F3 "+" ESC', label='the key bar')
+
+    def test_typing_on_the_on_screen_keyboard(self):
+        # "Tastatur" focuses the text field whose input goes to the program, umlauts too.
+        self.open()
+        self.click('#keybar-switch')
+        self.click('#keyboard')
+        self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'typing')
+        self.keys('F2 F2 BKSP BKSP BKSP BKSP BKSP BKSP')
+        self.browser.call('Input.insertText', text='äb')  # as an on-screen keyboard types
+        self.browser.wait_idle()
+        self.browser.call('Input.insertText', text='c')
+        self.browser.wait_idle()
+        self.assertEqual(self.browser.evaluate("document.getElementById('typing').value"), '')
+        self.assert_same_picture('F2 F2 BKSP BKSP BKSP BKSP BKSP BKSP "äbc"',
+                                 label='typed on the on-screen keyboard')
+
+    def test_chromebook_top_row_keys_act_as_function_keys(self):
+        row = [('BrowserBack', 166), ('BrowserForward', 167), ('BrowserRefresh', 168),
+               ('ZoomToggle', 251), ('LaunchApplication1', 182), ('BrightnessDown', 216),
+               ('BrightnessUp', 217), ('AudioVolumeMute', 173), ('AudioVolumeDown', 174),
+               ('AudioVolumeUp', 175)]
+        agents = [('Mozilla/5.0 (X11; CrOS x86_64 14541.0.0) AppleWebKit/537.36 (KHTML, like '
+                   'Gecko) Chrome/120.0.0.0 Safari/537.36', True),
+                  ('Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) '
+                   'Chrome/120.0.0.0 Safari/537.36', False)]
+        for agent, chrome_os in agents:
+            other = browser.Browser()  # a browser of its own for the other user agent
+            try:
+                other.call('Emulation.setUserAgentOverride', userAgent=agent)
+                self.open(page=other)
+                other.evaluate('window.seen = []; window.pushEvent = (line) => seen.push(line)')
+                for n, (key, code) in enumerate(row, start=1):
+                    with self.subTest(f'{key} on {"ChromeOS" if chrome_os else "Linux"}'):
+                        other.evaluate('seen.length = 0')
+                        for kind in ('rawKeyDown', 'keyUp'):
+                            other.call('Input.dispatchKeyEvent', type=kind, key=key, code=key,
+                                       windowsVirtualKeyCode=code, modifiers=8 if n == 2 else 0)
+                        expected = [f'K F{n} {"s" if n == 2 else "-"}'] if chrome_os else []
+                        self.assertEqual(other.evaluate('seen'), expected)
+            finally:
+                other.close()
 
 
 class Settings(PageCase):
