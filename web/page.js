@@ -30,6 +30,7 @@ const pageTexts = {
     linkLabel: 'Link zum Programm',
     fullscreen: 'Vollbild',
     closeMessage: 'Meldung schließen',
+    focusHint: 'Strg+Umschalt+E: aus dem Bild und zurück',
     keyBar: 'Tastenleiste',
     keyBarLabel: 'Tasten',
     enterKey: 'Enter',
@@ -85,6 +86,7 @@ const pageTexts = {
     linkLabel: 'Link to the program',
     fullscreen: 'Full screen',
     closeMessage: 'Close the message',
+    focusHint: 'Ctrl+Shift+E: out of the picture and back',
     keyBar: 'Key bar',
     keyBarLabel: 'Keys',
     enterKey: 'Enter',
@@ -279,6 +281,14 @@ const page = {
     });
   },
 
+  // The two menu lines for the live region (during a Schritt they hold its micro step).
+  showMenuLines(first, second) {
+    const text = [first, second].map((line) => line.replace(/\s+/g, ' ').trim())
+      .filter((line) => line).join(' – ');
+    const live = document.getElementById('live');
+    if (live.textContent !== text) live.textContent = text;
+  },
+
   takeEvents() {
     const text = page.events.join('\n');
     page.events.length = 0;
@@ -339,7 +349,19 @@ const chromeOsTopRow = {
 };
 const onChromeOs = /\bCrOS\b/.test(navigator.userAgent);
 
+// Ctrl+Shift+E, which none of the program's keys uses, takes the keyboard focus out of
+// the picture to the page's first control, and from anywhere back into the picture.
+function isFocusKey(event) {
+  return event.ctrlKey && event.shiftKey && !event.altKey && !event.metaKey && event.code === 'KeyE';
+}
+
 function onKeyDown(event) {
+  if (isFocusKey(event)) {
+    event.preventDefault();
+    if (document.activeElement === canvas && !page.ended) document.getElementById('upload').focus();
+    else canvas.focus();
+    return;
+  }
   if (page.ended) return;
   const name = namedKeys[event.key] || (onChromeOs ? chromeOsTopRow[event.key] : undefined);
   const inControl = event.target instanceof Element && event.target !== typing &&

@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/pause_clock.h"
+#include "screen/graphics_setup.h"
 
 // clang-format off
 EM_JS(void, JsShowFrame, (const uint8_t* rgba, int width, int height, int factor), {
@@ -38,6 +40,9 @@ EM_JS(void, JsPublishProgram, (int changed, const uint8_t* memory, const char* n
 });
 EM_JS(void, JsShowKeyPlaces, (const char* places), {
   Module.cpusimPage.showKeyPlaces(UTF8ToString(places));
+});
+EM_JS(void, JsShowMenuLines, (const char* first, const char* second), {
+  Module.cpusimPage.showMenuLines(UTF8ToString(first), UTF8ToString(second));
 });
 EM_JS(void, JsSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, JsKeepFiles, (), { Module.cpusimPage.keepFiles(); });
@@ -135,6 +140,7 @@ class WebBackend : public ConsoleBackend {
     }
     JsShowFrame(rgba_.data(), w, h, ResolutionFactor());
     ShowKeyPlaces();
+    ShowMenuLines();
     shownVersion_ = FrameVersion();
     shownWidth_ = w;
     shownHeight_ = h;
@@ -150,6 +156,13 @@ class WebBackend : public ConsoleBackend {
     if (text == shownPlaces_) return;
     JsShowKeyPlaces(text.c_str());
     shownPlaces_ = text;
+  }
+
+  // The menu lines' texts, for the page's live region.
+  void ShowMenuLines() {
+    if (menuLineTexts[0] == shownLines_[0] && menuLineTexts[1] == shownLines_[1]) return;
+    shownLines_ = {menuLineTexts[0], menuLineTexts[1]};
+    JsShowMenuLines(shownLines_[0].c_str(), shownLines_[1].c_str());
   }
 
   void PublishProgram() {
@@ -168,6 +181,7 @@ class WebBackend : public ConsoleBackend {
   uint64_t shownVersion_ = 0;
   int shownWidth_ = 0, shownHeight_ = 0;
   std::string shownPlaces_;
+  std::array<std::string, 2> shownLines_;
   std::vector<uint32_t> rgb_;
   std::vector<uint8_t> rgba_;
 };

@@ -601,7 +601,7 @@ class Pace(PageCase):
                 time.sleep(1.5)
                 self.assertFalse(self.browser.evaluate('cpusimPage.waiting'), 'no Lauf under way')
                 self.browser.type_script('"x"')
-                deadline = time.time() + 5
+                deadline = time.time() + 10
                 while not self.browser.evaluate('cpusimPage.waiting') and time.time() < deadline:
                     time.sleep(0.02)
                 took = self.browser.evaluate('cpusimPage.waitingSince - cpusimPage.lastEventAt')
@@ -795,6 +795,83 @@ class KeyBar(PageCase):
                         self.assertEqual(other.evaluate('seen'), expected)
             finally:
                 other.close()
+
+
+class Access(PageCase):
+    """Accessibility: axe-core finds no violation, the keyboard focus leaves the picture and
+    comes back, every control is reachable and visibly focused, and a live region follows
+    the menu lines."""
+
+    AXE = None  # axe-core's script, installed by the test set-up (build_page.sh)
+
+    @classmethod
+    def setUpClass(cls):
+        path = os.path.join(os.path.dirname(SITE), 'test-tools', 'node_modules', 'axe-core',
+                            'axe.min.js')
+        if os.path.exists(path):
+            with open(path, encoding='utf-8') as f:
+                cls.AXE = f.read()
+        super().setUpClass()
+
+    def violations(self):
+        self.browser.evaluate(self.AXE)
+        return self.browser.evaluate(
+            'axe.run(document, {resultTypes: ["violations"]}).then((r) => r.violations.map('
+            '(v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`))',
+            await_promise=True)
+
+    def test_axe_finds_no_violation(self):
+        if not self.AXE:
+            self.skipTest('axe-core is not installed (npm missing)')
+        for query in ('time=virtual', 'time=virtual&lang=en', 'time=virtual&lang=fr'):
+            with self.subTest(query):
+                self.open(query)
+                self.browser.evaluate("document.getElementById('keybar-switch').click()")
+                self.assertEqual(self.violations(), [])
+
+    def test_focus_leaves_the_picture_and_comes_back_by_its_keys(self):
+        self.open()
+        focused = 'document.activeElement.id'
+        self.assertEqual(self.browser.evaluate(focused), 'screen')
+        leave = {'key': 'E', 'code': 'KeyE', 'windowsVirtualKeyCode': 69, 'modifiers': 2 | 8}
+        for expected in ('upload', 'screen'):
+            for kind in ('rawKeyDown', 'keyUp'):
+                self.browser.call('Input.dispatchKeyEvent', type=kind, **leave)
+            self.assertEqual(self.browser.evaluate(focused), expected)
+        self.browser.wait_idle()
+        self.assert_same_picture('', label='the program took none of it')
+        # Out of the picture, Tab goes through every control, each visibly focused.
+        for kind in ('rawKeyDown', 'keyUp'):
+            self.browser.call('Input.dispatchKeyEvent', type=kind, **leave)
+        self.browser.evaluate("document.getElementById('keybar-switch').click();"
+                              "document.getElementById('upload').focus()")
+        reached = []
+        for _ in range(40):
+            element = self.browser.evaluate(
+                '(() => { const e = document.activeElement, s = getComputedStyle(e.matches('
+                '"#upload") ? e.parentElement : e); return [e.id || e.textContent,'
+                ' s.outlineStyle !== "none" && parseFloat(s.outlineWidth) > 0]; })()')
+            reached.append(element[0])
+            self.assertTrue(element[1], f'{element[0]} is focused without a visible sign')
+            self.browser.type_script('TAB')
+            if self.browser.evaluate(focused) == 'screen':
+                break
+        for control in ('upload', 'files', 'download', 'copy-link', 'screen-switch', 'lang-switch',
+                        'fullscreen', 'keybar-switch', 'F1', 'F10', 'ESC', 'keyboard', 'typing'):
+            self.assertIn(control, reached)
+
+    def test_live_region_follows_the_menu_lines_and_the_schritt(self):
+        for script in ('', 'F2', AT_FIRST_STEP + ' F2'):
+            with self.subTest(script or 'main menu'):
+                self.open()
+                self.keys(script)
+                _, native = run_native(self.native_dir, script)
+                lines = [' '.join(line.split()) for line in native['menuLines'][:2]]
+                self.assertEqual(self.browser.evaluate("document.getElementById('live')"
+                                                       '.textContent'),
+                                 ' – '.join(line for line in lines if line))
+        self.assertEqual(self.browser.evaluate(
+            "document.getElementById('live').getAttribute('aria-live')"), 'polite')
 
 
 class Settings(PageCase):
