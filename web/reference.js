@@ -1,5 +1,6 @@
-// Floating beside the canvas, in the page's language: the instruction reference
-// (isa_data.js), the lessons, the sentence of the micro step on screen.
+// In the page's language: the instruction reference (isa_data.js) and the
+// lessons as drop-downs at the end of the bar, and under the picture the
+// sentence of the micro step on screen (shown from the first one on).
 (function () {
   'use strict';
   const german = document.documentElement.lang !== 'en';
@@ -8,15 +9,14 @@
     if (text !== undefined) e.textContent = text;
     return e;
   };
-  const style = el('style', '.cs-box{position:fixed;bottom:8px;z-index:10;font:13px system-ui;' +
-    'background:#222;color:#ddd;border:1px solid #888}#panels{right:8px;display:flex;gap:6px;border:0}' +
-    '#panels details{max-width:60em}#panels summary{cursor:pointer;padding:2px 8px}' +
-    '.cs-body{max-height:60vh;overflow:auto;padding:0 8px}#panels a{color:#9cf}' +
-    '#panels table{font:12px monospace;white-space:nowrap}#panels td,#panels th{padding:0 8px 0 0;' +
-    'text-align:left}#step-sentence{left:8px;max-width:50vw;padding:2px 8px}');
+  const style = el('style', '#panels{display:flex;gap:6px}#panels details{position:relative}' +
+    '#panels summary{cursor:pointer}.cs-body{position:absolute;right:0;top:100%;z-index:10;' +
+    'max-height:60vh;max-width:90vw;overflow:auto;padding:4px 8px;background:#222;' +
+    'border:1px solid #888}#panels a{color:#9cf}#panels table{font:12px monospace;' +
+    'white-space:nowrap}#panels td,#panels th{padding:0 8px 0 0;text-align:left}' +
+    '#step-sentence{order:1;flex:none;padding:2px 8px}');
   const box = el('div');
   box.id = 'panels';
-  box.className = 'cs-box';
   const panel = (id, title) => {
     const details = el('details');
     details.id = id;
@@ -80,13 +80,22 @@
 
   const sentence = el('div');
   sentence.id = 'step-sentence';
-  sentence.className = 'cs-box';
   sentence.setAttribute('aria-live', 'polite');
   sentence.hidden = true;
+  // The page fits the picture to the room left for it when the window changes size.
+  const refit = () => window.dispatchEvent(new Event('resize'));
   document.addEventListener('cpusim-step', (event) => {
     sentence.textContent = event.detail;
-    sentence.hidden = event.detail === '';
+    const hidden = event.detail === '';
+    if (sentence.hidden !== hidden) {
+      sentence.hidden = hidden;
+      refit();
+    }
   });
   document.head.append(style);
-  document.body.append(box, sentence);
+  (document.getElementById('bar') || document.body).append(box);
+  const stage = document.getElementById('stage');
+  if (stage) stage.after(sentence);
+  else document.body.append(sentence);
+  refit();
 })();
