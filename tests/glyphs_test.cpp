@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,30 +31,50 @@ std::string Name(const GlyphCase& c) {
          std::to_string(c.factor);
 }
 
-using Ink = std::set<std::pair<int, int>>;
-
 constexpr int kX = 100, kY = 200;  // where the glyphs are drawn
+constexpr int kAbove = 60, kBelow = 30;  // program rows read above and below the baseline
 
-// The drawn frame pixels in program columns from..to around the baseline,
-// moved so the leftmost one is column 0 (a narrowed line may start earlier).
-Ink InkIn(int from, int to) {
+// The drawn frame pixels of one form as a bitmap: the rows around the
+// baseline, the columns from the leftmost drawn one (a narrowed line may
+// start earlier), and the drawn pixels once more as a list.
+struct Form {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bits;  // 1 where drawn, row by row
+  std::vector<std::pair<int, int>> ink;
+
+  bool At(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height && bits[y * width + x] != 0;
+  }
+};
+
+// The form in program columns from..to around the baseline.
+Form FormIn(int from, int to) {
   const int k = ResolutionFactor();
-  Ink ink;
-  for (int y = (kY - 60) * k; y < (kY + 30) * k; ++y)
-    for (int x = from * k; x < (to + 1) * k; ++x)
-      if (FramePixels()[y * FrameWidth() + x] == 5) ink.insert({x, y});
-  int left = 1 << 30;
-  for (const auto& p : ink) left = std::min(left, p.first);
-  Ink moved;
-  for (const auto& p : ink) moved.insert({p.first - left, p.second});
-  return moved;
+  const int top = (kY - kAbove) * k, rows = (kAbove + kBelow) * k;
+  const int first = from * k, columns = (to + 1 - from) * k;
+  const uint8_t* frame = FramePixels();
+  int left = columns;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < left; ++x)
+      if (frame[(top + y) * FrameWidth() + first + x] == 5) left = x;
+  Form form;
+  form.width = std::max(columns - left, 0);
+  form.height = rows;
+  form.bits.assign(static_cast<std::size_t>(form.width) * rows, 0);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < form.width; ++x)
+      if (frame[(top + y) * FrameWidth() + first + left + x] == 5) {
+        form.bits[y * form.width + x] = 1;
+        form.ink.push_back({x, y});
+      }
+  return form;
 }
 
 // The form of `c`: alone, or the first of "c c" narrowed to four fifths, as a
 // line too wide for its place is.
-Ink FormOf(char c, const GlyphCase& gc) {
+Form FormOf(char c, const GlyphCase& gc) {
   SetFillStyle(SolidFill, 0);
-  Bar(0, 0, GetMaxX(), GetMaxY());
+  Bar(0, kY - kAbove, GetMaxX(), kY + kBelow);
   SetColor(5);
   SetTextJustify(LeftText, BottomText);
   SetTextSize(static_cast<uint8_t>(gc.size));
@@ -67,22 +87,19 @@ Ink FormOf(char c, const GlyphCase& gc) {
     const int width = (TextWidth(line) * 4 + 4) / 5;  // the most a line is narrowed
     OutTextFitted(kX, kY, width, line, TextSizeFor(static_cast<uint8_t>(gc.size)));
   }
-  return InkIn(kX - 4, kX + advance - 1);
+  return FormIn(kX - 4, kX + advance - 1);
 }
 
 // Pixels in one form and not the other, the forms laid over each other at
 // the shift (up to a program pixel each way) where they match best: a form
 // that is another one moved is no form of its own.
-std::size_t Difference(const Ink& a, const Ink& b, int k) {
-  std::size_t best = a.size() + b.size();
+std::size_t Difference(const Form& a, const Form& b, int k) {
+  std::size_t best = a.ink.size() + b.ink.size();
   for (int dy = -k; dy <= k; ++dy)
     for (int dx = -k; dx <= k; ++dx) {
-      Ink moved;
-      for (const auto& p : b) moved.insert({p.first + dx, p.second + dy});
-      std::vector<std::pair<int, int>> d;
-      std::set_symmetric_difference(a.begin(), a.end(), moved.begin(), moved.end(),
-                                    std::back_inserter(d));
-      best = std::min(best, d.size());
+      std::size_t both = 0;
+      for (const auto& [x, y] : b.ink) both += a.At(x + dx, y + dy) ? 1 : 0;
+      best = std::min(best, a.ink.size() + b.ink.size() - 2 * both);
     }
   return best;
 }
@@ -95,10 +112,10 @@ class GlyphDistinctness : public ::testing::TestWithParam<GlyphCase> {
 TEST_P(GlyphDistinctness, EveryMeaningfulGlyphDiffersClearlyFromEveryOther) {
   const GlyphCase& gc = GetParam();
   StartTestScreen(gc.adapter, gc.factor);
-  std::vector<Ink> forms;
+  std::vector<Form> forms;
   for (char c : kMeaningful) {
     forms.push_back(FormOf(c, gc));
-    EXPECT_FALSE(forms.back().empty()) << c << " draws nothing";
+    EXPECT_FALSE(forms.back().ink.empty()) << c << " draws nothing";
   }
   // Two program pixels apart at the least (a comma is a point with a tail),
   // or all of the smaller form where it has fewer (a point against a colon).
@@ -106,7 +123,7 @@ TEST_P(GlyphDistinctness, EveryMeaningfulGlyphDiffersClearlyFromEveryOther) {
   for (std::size_t i = 0; i < forms.size(); ++i)
     for (std::size_t j = i + 1; j < forms.size(); ++j)
       EXPECT_GE(Difference(forms[i], forms[j], gc.factor),
-                std::min({twoPixels, forms[i].size(), forms[j].size()}))
+                std::min({twoPixels, forms[i].ink.size(), forms[j].ink.size()}))
           << "'" << kMeaningful[i] << "' and '" << kMeaningful[j] << "' look alike";
 }
 
