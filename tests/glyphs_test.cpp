@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,50 +33,30 @@ std::string Name(const GlyphCase& c) {
          std::to_string(c.factor);
 }
 
+using Ink = std::set<std::pair<int, int>>;
+
 constexpr int kX = 100, kY = 200;  // where the glyphs are drawn
-constexpr int kAbove = 60, kBelow = 30;  // program rows read above and below the baseline
 
-// The drawn frame pixels of one form as a bitmap: the rows around the
-// baseline, the columns from the leftmost drawn one (a narrowed line may
-// start earlier), and the drawn pixels once more as a list.
-struct Form {
-  int width = 0, height = 0;
-  std::vector<uint8_t> bits;  // 1 where drawn, row by row
-  std::vector<std::pair<int, int>> ink;
-
-  bool At(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height && bits[y * width + x] != 0;
-  }
-};
-
-// The form in program columns from..to around the baseline.
-Form FormIn(int from, int to) {
+// The drawn frame pixels in program columns from..to around the baseline,
+// moved so the leftmost one is column 0 (a narrowed line may start earlier).
+Ink InkIn(int from, int to) {
   const int k = ResolutionFactor();
-  const int top = (kY - kAbove) * k, rows = (kAbove + kBelow) * k;
-  const int first = from * k, columns = (to + 1 - from) * k;
-  const uint8_t* frame = FramePixels();
-  int left = columns;
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < left; ++x)
-      if (frame[(top + y) * FrameWidth() + first + x] == 5) left = x;
-  Form form;
-  form.width = std::max(columns - left, 0);
-  form.height = rows;
-  form.bits.assign(static_cast<std::size_t>(form.width) * rows, 0);
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < form.width; ++x)
-      if (frame[(top + y) * FrameWidth() + first + left + x] == 5) {
-        form.bits[y * form.width + x] = 1;
-        form.ink.push_back({x, y});
-      }
-  return form;
+  Ink ink;
+  for (int y = (kY - 60) * k; y < (kY + 30) * k; ++y)
+    for (int x = from * k; x < (to + 1) * k; ++x)
+      if (FramePixels()[y * FrameWidth() + x] == 5) ink.insert({x, y});
+  int left = 1 << 30;
+  for (const auto& p : ink) left = std::min(left, p.first);
+  Ink moved;
+  for (const auto& p : ink) moved.insert({p.first - left, p.second});
+  return moved;
 }
 
 // The form of `c`: alone, or the first of "c c" narrowed to four fifths, as a
 // line too wide for its place is.
-Form FormOf(char c, const GlyphCase& gc) {
+Ink FormOf(char c, const GlyphCase& gc) {
   SetFillStyle(SolidFill, 0);
-  Bar(0, kY - kAbove, GetMaxX(), kY + kBelow);
+  Bar(0, 0, GetMaxX(), GetMaxY());
   SetColor(5);
   SetTextJustify(LeftText, BottomText);
   SetTextSize(static_cast<uint8_t>(gc.size));
@@ -87,21 +69,76 @@ Form FormOf(char c, const GlyphCase& gc) {
     const int width = (TextWidth(line) * 4 + 4) / 5;  // the most a line is narrowed
     OutTextFitted(kX, kY, width, line, TextSizeFor(static_cast<uint8_t>(gc.size)));
   }
-  return FormIn(kX - 4, kX + advance - 1);
+  return InkIn(kX - 4, kX + advance - 1);
+}
+
+// A form as rows of bits, for counting overlaps a word at a time: bit
+// x + offset of row y - top is the ink pixel (x, y).
+struct BitRows {
+  int top = 0, words = 0;
+  std::vector<uint64_t> bits;  // row after row, `words` words each
+  std::size_t count = 0;       // ink pixels
+};
+
+BitRows ToBitRows(const Ink& ink, int offset, int top, int rows, int words) {
+  BitRows b{top, words, std::vector<uint64_t>(static_cast<std::size_t>(rows * words)), ink.size()};
+  for (const auto& [x, y] : ink) {
+    const int bit = x + offset;
+    b.bits[static_cast<std::size_t>((y - top) * words + bit / 64)] |= uint64_t{1} << (bit % 64);
+  }
+  return b;
+}
+
+// Ink pixels that `a` and `b` share with b's rows moved down by dy.
+std::size_t Overlap(const BitRows& a, const BitRows& b, int dy) {
+  const int rows = static_cast<int>(a.bits.size()) / a.words;
+  std::size_t shared = 0;
+  for (int r = std::max(0, dy); r < std::min(rows, rows + dy); ++r)
+    for (int w = 0; w < a.words; ++w)
+      shared += static_cast<std::size_t>(std::popcount(
+          a.bits[static_cast<std::size_t>(r * a.words + w)] &
+          b.bits[static_cast<std::size_t>((r - dy) * a.words + w)]));
+  return shared;
+}
+
+// The forms of one case as bit rows: each form once in place and, for the
+// comparisons, moved by every column shift up to a program pixel each way.
+struct FormRows {
+  std::vector<BitRows> placed;                 // per form
+  std::vector<std::vector<BitRows>> shifted;   // per form, per shift -k..k
+};
+
+FormRows ToFormRows(const std::vector<Ink>& forms, int k) {
+  int top = 1 << 30, bottom = -(1 << 30), right = 0;
+  for (const Ink& ink : forms)
+    for (const auto& [x, y] : ink) {
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      right = std::max(right, x);
+    }
+  if (top > bottom) top = bottom = 0;  // no ink at all: the forms are reported empty
+  // Room for a shift of k rows or columns either way.
+  top -= k;
+  const int rows = bottom + k + 1 - top;
+  const int words = (right + 2 * k + 1 + 63) / 64;
+  FormRows f;
+  for (const Ink& ink : forms) {
+    f.placed.push_back(ToBitRows(ink, k, top, rows, words));
+    std::vector<BitRows> moved;
+    for (int dx = -k; dx <= k; ++dx) moved.push_back(ToBitRows(ink, k + dx, top, rows, words));
+    f.shifted.push_back(std::move(moved));
+  }
+  return f;
 }
 
 // Pixels in one form and not the other, the forms laid over each other at
 // the shift (up to a program pixel each way) where they match best: a form
 // that is another one moved is no form of its own.
-std::size_t Difference(const Form& a, const Form& b, int k) {
-  std::size_t best = a.ink.size() + b.ink.size();
-  for (int dy = -k; dy <= k; ++dy)
-    for (int dx = -k; dx <= k; ++dx) {
-      std::size_t both = 0;
-      for (const auto& [x, y] : b.ink) both += a.At(x + dx, y + dy) ? 1 : 0;
-      best = std::min(best, a.ink.size() + b.ink.size() - 2 * both);
-    }
-  return best;
+std::size_t Difference(const FormRows& f, std::size_t i, std::size_t j, int k) {
+  std::size_t best = 0;
+  for (const BitRows& moved : f.shifted[j])
+    for (int dy = -k; dy <= k; ++dy) best = std::max(best, Overlap(f.placed[i], moved, dy));
+  return f.placed[i].count + f.placed[j].count - 2 * best;
 }
 
 class GlyphDistinctness : public ::testing::TestWithParam<GlyphCase> {
@@ -112,18 +149,19 @@ class GlyphDistinctness : public ::testing::TestWithParam<GlyphCase> {
 TEST_P(GlyphDistinctness, EveryMeaningfulGlyphDiffersClearlyFromEveryOther) {
   const GlyphCase& gc = GetParam();
   StartTestScreen(gc.adapter, gc.factor);
-  std::vector<Form> forms;
+  std::vector<Ink> forms;
   for (char c : kMeaningful) {
     forms.push_back(FormOf(c, gc));
-    EXPECT_FALSE(forms.back().ink.empty()) << c << " draws nothing";
+    EXPECT_FALSE(forms.back().empty()) << c << " draws nothing";
   }
   // Two program pixels apart at the least (a comma is a point with a tail),
   // or all of the smaller form where it has fewer (a point against a colon).
   const std::size_t twoPixels = 2 * gc.factor * gc.factor;
+  const FormRows rows = ToFormRows(forms, gc.factor);
   for (std::size_t i = 0; i < forms.size(); ++i)
     for (std::size_t j = i + 1; j < forms.size(); ++j)
-      EXPECT_GE(Difference(forms[i], forms[j], gc.factor),
-                std::min({twoPixels, forms[i].ink.size(), forms[j].ink.size()}))
+      EXPECT_GE(Difference(rows, i, j, gc.factor),
+                std::min({twoPixels, forms[i].size(), forms[j].size()}))
           << "'" << kMeaningful[i] << "' and '" << kMeaningful[j] << "' look alike";
 }
 
