@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "support/screen_pictures.h"
 
 namespace {
 
@@ -103,21 +104,6 @@ std::string Digest(const HeadlessSession& s) {
   return Hex(h);
 }
 
-// "tour chunk digest" for every chunk of every tour.
-std::map<std::string, std::string> RunTours() {
-  std::map<std::string, std::string> digests;
-  for (const Tour& tour : tours) {
-    RunOptions options;
-    options.ega = tour.ega;
-    HeadlessSession s(options);
-    for (std::size_t i = 0; i < tour.chunks.size(); ++i) {
-      s.Send(tour.chunks[i]);
-      digests[std::string(tour.name) + " " + std::to_string(i)] = Digest(s);
-    }
-  }
-  return digests;
-}
-
 std::map<std::string, std::string> ReadDigests(const std::string& path) {
   std::map<std::string, std::string> digests;
   std::ifstream in(path);
@@ -126,22 +112,47 @@ std::map<std::string, std::string> ReadDigests(const std::string& path) {
   return digests;
 }
 
+// Runs every tour and gives "tour chunk digest" for every chunk. With the
+// recorded digests given, each is checked as it is taken; a picture that
+// differs is written out (with the kept expected one and their differences).
+std::map<std::string, std::string> RunTours(const std::map<std::string, std::string>* recorded) {
+  std::map<std::string, std::string> digests;
+  for (const Tour& tour : tours) {
+    RunOptions options;
+    options.ega = tour.ega;
+    HeadlessSession s(options);
+    for (std::size_t i = 0; i < tour.chunks.size(); ++i) {
+      s.Send(tour.chunks[i]);
+      const std::string key = std::string(tour.name) + " " + std::to_string(i);
+      const std::string digest = Digest(s);
+      digests[key] = digest;
+      if (recorded == nullptr) continue;
+      const auto it = recorded->find(key);
+      if (it == recorded->end()) continue;
+      const std::string name = std::string(tour.name) + "-" + std::to_string(i);
+      if (digest == it->second)
+        KeepScreenPicture(s, name, digest);
+      else
+        ADD_FAILURE() << "screen or state changed after: " << key << "; "
+                      << WriteFailedScreen(s, name, it->second);
+    }
+  }
+  return digests;
+}
+
 TEST(GermanScreens, EveryScreenOfTheTourIsAsRecorded) {
   // Directory texts (the SPEICHERN preset, DIRECTORY lines) show the root.
   ASSERT_EQ(chdir("/"), 0);
-  const std::map<std::string, std::string> now = RunTours();
   if (const char* out = std::getenv("CPUSIM_WRITE_DIGESTS")) {
     std::ofstream file(out);
-    for (const auto& [key, digest] : now) file << key << ' ' << digest << '\n';
+    for (const auto& [key, digest] : RunTours(nullptr)) file << key << ' ' << digest << '\n';
     GTEST_SKIP() << "digests written to " << out;
   }
   const auto recorded = ReadDigests(CPUSIM_SOURCE_DIR "/tests/data/german_screens.txt");
   ASSERT_FALSE(recorded.empty()) << "no recorded digests";
-  for (const auto& [key, digest] : recorded) {
-    const auto it = now.find(key);
-    ASSERT_NE(it, now.end()) << key << " was not taken";
-    EXPECT_EQ(it->second, digest) << "screen or state changed after: " << key;
-  }
+  const std::map<std::string, std::string> now = RunTours(&recorded);
+  for (const auto& [key, digest] : recorded)
+    EXPECT_TRUE(now.count(key)) << key << " was not taken";
   for (const auto& [key, digest] : now)
     EXPECT_TRUE(recorded.count(key)) << key << " has no recorded digest";
 }

@@ -21,6 +21,7 @@
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 #include "support/control_support.h"
+#include "support/screen_pictures.h"
 #include "support/test_screen.h"
 
 namespace {
@@ -53,6 +54,12 @@ uint64_t Digest(int width, int height, const std::vector<uint8_t>& pixels) {
     for (int i = 0; i < 4; ++i) mix(static_cast<uint8_t>(v >> (8 * i)));
   for (uint8_t p : pixels) mix(p);
   return h;
+}
+
+std::string HexDigest(uint64_t h) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
 }
 
 const ScreenCase kScreens[] = {
@@ -95,7 +102,12 @@ TEST_P(ScreenDigestTest, PictureAtFactorOneIsUnchanged) {
   HeadlessSession s(options);
   s.Send(c.keys);
   const uint64_t digest = Digest(s.Width(), s.Height(), s.Frame());
-  EXPECT_EQ(digest, c.digest) << std::hex << "0x" << digest;
+  const std::string expected = HexDigest(c.digest);
+  if (digest == c.digest)
+    KeepScreenPicture(s, c.name, expected);
+  else
+    ADD_FAILURE() << "digest 0x" << HexDigest(digest) << ", recorded 0x" << expected << "; "
+                  << WriteFailedScreen(s, c.name, expected);
   if (const char* dir = std::getenv("CPUSIM_SCREEN_DIR"))
     s.SaveScreenshot(std::string(dir) + "/" + c.name + ".png");
 }
