@@ -2,11 +2,14 @@
 // menu, topic, introduction page, error window, the editor and Schritt, held
 // against digests recorded from the program: texts may move into tables, but
 // no German pixel or line may change. CPUSIM_WRITE_DIGESTS=FILE writes the
-// digests of this build to FILE instead of checking them.
+// digests of this build to FILE instead of checking them. A changed chunk
+// leaves the picture it got, the expected one, their differences and its
+// state record in a folder the failure names (CPUSIM_FAILED_SCREENS=DIR chooses it).
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -113,8 +116,9 @@ std::map<std::string, std::string> ReadDigests(const std::string& path) {
 }
 
 // Runs every tour and gives "tour chunk digest" for every chunk. With the
-// recorded digests given, each is checked as it is taken; a picture that
-// differs is written out (with the kept expected one and their differences).
+// recorded digests given, each is checked as it is taken; a chunk that
+// differs leaves its picture (with the expected one and their differences)
+// and its state record.
 std::map<std::string, std::string> RunTours(const std::map<std::string, std::string>* recorded) {
   std::map<std::string, std::string> digests;
   for (const Tour& tour : tours) {
@@ -134,7 +138,8 @@ std::map<std::string, std::string> RunTours(const std::map<std::string, std::str
         KeepScreenPicture(s, name, digest);
       else
         ADD_FAILURE() << "screen or state changed after: " << key << "; "
-                      << WriteFailedScreen(s, name, it->second);
+                      << WriteFailedScreen(s, name, it->second) << "; state record: "
+                      << WriteFailedState(s, name);
     }
   }
   return digests;

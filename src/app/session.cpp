@@ -9,6 +9,7 @@
 #include "app/keyscript.h"
 #include "app/output_file.h"
 #include "app/png.h"
+#include "app/run_setup.h"
 #include "app/state_json.h"
 
 #include <chrono>
@@ -57,16 +58,10 @@ void ResetAllModules() {
   ResetGifRecording();
 }
 
-// Prepares the globals of a run: modules reset, adapter, command line.
-static void PrepareRun(const RunOptions& options) {
+// Prepares the globals of a run: modules reset, then the run's set-up.
+static void ResetAndPrepareRun(const RunOptions& options) {
   ResetAllModules();
-  SetLanguage(options.language);
-  if (options.ega) SelectAdapter(Adapter::Ega);
-  SetResolutionFactor(options.scale);
-  SetTempo(options.tempoMs);
-  std::vector<std::string> args{"cpusim"};
-  if (!options.program.empty()) args.push_back(options.program);
-  SetParamStrings(args);
+  PrepareRun(options);
 }
 
 namespace {
@@ -225,7 +220,7 @@ HeadlessSession::HeadlessSession(const RunOptions& options)
 HeadlessSession::HeadlessSession(const RunOptions& options, std::function<int()> program) {
   if (sessionActive) throw std::logic_error("only one HeadlessSession can run at a time");
   sessionActive = true;
-  PrepareRun(options);
+  ResetAndPrepareRun(options);
   impl_ = std::make_unique<Impl>(options, std::move(program));
   SetConsoleBackend(&impl_->run);
   try {
@@ -345,7 +340,7 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
     }
     exitLines << TextScreenOutput() << std::flush;
   };
-  PrepareRun(options);
+  ResetAndPrepareRun(options);
   InlineRun run(options, writeOutputs);
   SetConsoleBackend(&run);
   if (!recordPath.empty()) StartGifRecording(keys);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -22,7 +24,10 @@ constexpr uint32_t kRed = 0xFF0000;
 // The build tree's folder for the pictures of the screen tests.
 fs::path PictureRoot() { return fs::path(CPUSIM_TEST_OUTPUT_DIR) / "screens"; }
 fs::path KeptFolder() { return PictureRoot() / "kept"; }
-fs::path FailedFolder() { return PictureRoot() / "failed"; }
+fs::path FailedFolder() {
+  if (const char* named = std::getenv("CPUSIM_FAILED_SCREENS")) return named;
+  return PictureRoot() / "failed";
+}
 
 // A picture read back from PNG as 0xRRGGBB pixels.
 struct Rgb {
@@ -76,7 +81,7 @@ FrameSnapshot Difference(const Rgb& got, const Rgb& expected, std::size_t& chang
 void KeepScreenPicture(const HeadlessSession& s, const std::string& name,
                        const std::string& digest) {
   std::error_code ignored;
-  for (const char* part : {"-got.png", "-expected.png", "-diff.png"})
+  for (const char* part : {"-got.png", "-expected.png", "-diff.png", "-state.json"})
     fs::remove(FailedFolder() / (name + part), ignored);
   const fs::path kept = KeptFolder() / (digest + ".png");
   if (fs::exists(kept)) return;
@@ -110,4 +115,12 @@ std::string WriteFailedScreen(const HeadlessSession& s, const std::string& name,
        << " pixels differ, in red in: " << diffPath.string();
   if (changed == 0) text << " (the picture is as expected; the rest of the digest differs)";
   return text.str();
+}
+
+std::string WriteFailedState(const HeadlessSession& s, const std::string& name) {
+  std::error_code ignored;
+  fs::create_directories(FailedFolder(), ignored);
+  const fs::path path = FailedFolder() / (name + "-state.json");
+  std::ofstream(path) << s.State().dump(1) << '\n';
+  return path.string();
 }

@@ -2,7 +2,8 @@
 // picture of every digest that was as recorded is kept in the build tree (by
 // its digest); when a digest differs, the picture got, the kept picture of
 // the recorded digest and a picture of their differences go into an output
-// folder of the build tree (test_output/screens) that the failure message names.
+// folder that the failure message names: build/test_output/screens/failed,
+// or the folder CPUSIM_FAILED_SCREENS names.
 #pragma once
 #include <string>
 
@@ -18,3 +19,6 @@ void KeepScreenPicture(const HeadlessSession& s, const std::string& name,
 // message that names the files.
 std::string WriteFailedScreen(const HeadlessSession& s, const std::string& name,
                               const std::string& expectedDigest);
+// Writes the session's state record as NAME-state.json into the output
+// folder; returns its path.
+std::string WriteFailedState(const HeadlessSession& s, const std::string& name);
