@@ -77,6 +77,9 @@ class HeadlessBackend : public ConsoleBackend {
     KeepFrame();
     GifRecordPresent();
   }
+  long UnattendedRunLimit() const override {
+    return options_.laufSteps >= 0 ? options_.laufSteps : HeadlessLaufSteps;
+  }
   void Pause(int ms) override {
     GifRecordPause(ms);
     if (!options_.realtime) return;
@@ -300,6 +303,17 @@ class InlineRun : public HeadlessBackend {
   bool rested_ = false;
 };
 
+// "50 MB", or the bytes of a size that is no whole number of MB.
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t MB = 1'000'000;
+  return bytes % MB == 0 ? std::to_string(bytes / MB) + " MB" : std::to_string(bytes) + " bytes";
+}
+
+// The size at which a recording stops adding pictures.
+std::size_t RecordLimit(const RunOptions& options) {
+  return options.recordMaxBytes > 0 ? options.recordMaxBytes : GifMaxBytes;
+}
+
 }  // namespace
 
 int RunHeadless(const RunOptions& options, const std::string& keyScript,
@@ -334,16 +348,20 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
       std::cerr << "cpusim: cannot write the state file " << statePath << ": " << why << "\n";
       rc = 1;
     }
-    if (!recordPath.empty() && !FinishGifRecording(recordPath, error)) {
+    bool cut = false;
+    if (!recordPath.empty() && !FinishGifRecording(recordPath, error, &cut)) {
       std::cerr << "cpusim: cannot record " << recordPath << ": " << error << "\n";
       rc = 1;
     }
+    if (cut)
+      std::cerr << "cpusim: the recording " << recordPath << " reached its size limit of "
+                << SizeText(RecordLimit(options)) << "; the pictures after that are left out\n";
     exitLines << TextScreenOutput() << std::flush;
   };
   ResetAndPrepareRun(options);
   InlineRun run(options, writeOutputs);
   SetConsoleBackend(&run);
-  if (!recordPath.empty()) StartGifRecording(keys);
+  if (!recordPath.empty()) StartGifRecording(keys, RecordLimit(options));
   run.Run(keys, [] { return RunCpusim(); });
   if (std::exception_ptr failure = run.TakeFailure()) {
     std::cerr << "cpusim: the program failed: " << FailureText(failure) << "\n";
