@@ -20,9 +20,9 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
 #include "support/screen_pictures.h"
-#include "support/test_screen.h"
+#include "support/simulator_test.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ struct RestoreCase {
 class RestoreTest : public ::testing::TestWithParam<RestoreCase> {
  protected:
   void SetUp() override {
-    StartTestScreen(GetParam().adapter, GetParam().factor);
+    StartScreen(GetParam().adapter, GetParam().factor);
     ClearWorkArea();
     DrawScreenFrame();
     DrawControlUnit(1, 15, 390);
@@ -206,12 +206,7 @@ class RestoreTest : public ::testing::TestWithParam<RestoreCase> {
     for (uint8_t slot = 0; slot <= 6; ++slot) ShowRegister(slot, static_cast<uint8_t>(0x3C * slot));
     ShowOpcodeAndMnemonic(1, 0x43, "MOV A,c");
   }
-  void TearDown() override {
-    ResetWindows();
-    ResetGraphicsSetup();
-    ResetGraphics();
-    SetResolutionFactor(1);
-  }
+  void TearDown() override { FreshSimulator(); }
 };
 
 TEST_P(RestoreTest, FrameHasFactorTimesThePixelsOfTheMode) {

@@ -95,8 +95,8 @@ std::string WriteFailedScreen(const HeadlessSession& s, const std::string& name,
   fs::create_directories(FailedFolder(), ignored);
   const fs::path got = FailedFolder() / (name + "-got.png");
   std::ostringstream text;
-  if (!s.SaveScreenshot(got.string())) return "(the picture got could not be written to " +
-                                              got.string() + ")";
+  if (!s.SaveScreenshot(got.string()))
+    return "(the picture got could not be written to " + got.string() + ")";
   text << "picture got: " << got.string();
   const fs::path kept = KeptFolder() / (expectedDigest + ".png");
   Rgb gotRgb, expectedRgb;
