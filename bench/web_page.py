@@ -2,8 +2,8 @@
 """Budgets of the web page, measured in a headless Chromium on a local server:
 the time of the first picture after the page starts loading (budget 300 ms,
 browser cache off), the pace of a Schritt at real time against the sum of its
-pauses (budget: within 2 %), and the page's size (wasm <= 600 KB, all files
-<= 260 KB gzipped).
+pauses (budget: within 2 %), and the page's size (wasm <= 620 KB, all files
+<= 270 KB gzipped).
 
 Usage: web_page.py --site FOLDER --cpusim BINARY [--loads N] [--steps N]"""
 import argparse
@@ -53,8 +53,8 @@ def main():
     for name in sorted(os.listdir(args.site)):
         with open(os.path.join(args.site, name), 'rb') as f:
             transfer += len(gzip.compress(f.read(), 9))
-    print(f'size: wasm {wasm / 1024:.1f} KB (budget 600), page {transfer / 1024:.1f} KB gzipped '
-          f'(budget 260)')
+    print(f'size: wasm {wasm / 1024:.1f} KB (budget 620), page {transfer / 1024:.1f} KB gzipped '
+          f'(budget 270)')
 
     server = browser.Server(args.site)
     page = browser.Browser()

@@ -1,6 +1,6 @@
 // In the page's language: the instruction reference (isa_data.js) and the
 // lessons as drop-downs at the end of the bar, and under the picture the
-// sentence of the micro step on screen (shown from the first one on).
+// sentence of the micro step on screen.
 (function () {
   'use strict';
   const german = document.documentElement.lang !== 'en';
@@ -14,7 +14,8 @@
     'max-height:60vh;max-width:90vw;overflow:auto;padding:4px 8px;background:#222;' +
     'border:1px solid #888}#panels a{color:#9cf}#panels table{font:12px monospace;' +
     'white-space:nowrap}#panels td,#panels th{padding:0 8px 0 0;text-align:left}' +
-    '#step-sentence{order:1;flex:none;padding:2px 8px}');
+    '#step-sentence{order:1;flex:none;height:1.3em;padding:2px 8px;white-space:nowrap;' +
+    'overflow:hidden;text-overflow:ellipsis}');
   const box = el('div');
   box.id = 'panels';
   const panel = (id, title) => {
@@ -81,21 +82,15 @@
   const sentence = el('div');
   sentence.id = 'step-sentence';
   sentence.setAttribute('aria-live', 'polite');
-  sentence.hidden = true;
-  // The page fits the picture to the room left for it when the window changes size.
-  const refit = () => window.dispatchEvent(new Event('resize'));
   document.addEventListener('cpusim-step', (event) => {
     sentence.textContent = event.detail;
-    const hidden = event.detail === '';
-    if (sentence.hidden !== hidden) {
-      sentence.hidden = hidden;
-      refit();
-    }
   });
   document.head.append(style);
   (document.getElementById('bar') || document.body).append(box);
   const stage = document.getElementById('stage');
   if (stage) stage.after(sentence);
   else document.body.append(sentence);
-  refit();
+  // One line of its own, so the room left for the picture never changes with it; the
+  // page fits the picture to that room again.
+  window.dispatchEvent(new Event('resize'));
 })();

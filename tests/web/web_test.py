@@ -1263,9 +1263,9 @@ class Tasks(PageCase):
 
 
 class Size(unittest.TestCase):
-    """The size budget of the page: wasm <= 600 KB, whole page <= 260 KB gzipped (250 KB
-    before the 18 numbered lessons with German and English headers and the instruction
-    reference took their part of it)."""
+    """The size budget of the page: wasm <= 620 KB, whole page <= 270 KB gzipped (600 and
+    250 KB before the 18 numbered lessons with German and English headers, the instruction
+    reference, the micro-step sentences and the breakpoints took their part of it)."""
 
     def test_page_fits_its_size_budget(self):
         wasm = os.path.getsize(os.path.join(SITE, 'cpusim.wasm'))
@@ -1275,8 +1275,8 @@ class Size(unittest.TestCase):
                 with open(os.path.join(folder, name), 'rb') as f:
                     transfer += len(gzip.compress(f.read(), 9))
         print(f'wasm {wasm} bytes, page {transfer} bytes gzipped', file=sys.stderr)
-        self.assertLessEqual(wasm, 600 * 1024)
-        self.assertLessEqual(transfer, 260 * 1024)
+        self.assertLessEqual(wasm, 620 * 1024)
+        self.assertLessEqual(transfer, 270 * 1024)
 
     def test_page_fetches_nothing_from_elsewhere(self):
         for name in ('index.html', 'page.js', 'files.js', 'links.js', 'task.js'):
