@@ -186,6 +186,24 @@ class Screens(PageCase):
                 self.assertEqual(self.browser.evaluate(full), expected)
         self.browser.evaluate('document.exitFullscreen()', await_promise=True)
 
+    def test_a_loading_sign_until_the_first_picture(self):
+        with open(os.path.join(SITE, 'index.html'), encoding='utf-8') as f:
+            html = f.read()
+        sign = html[html.index('<p id="loading"'):]
+        self.assertNotIn('hidden', sign[:sign.index('>')])  # shown from the start
+        self.open()
+        self.assertTrue(self.browser.evaluate("document.getElementById('loading').hidden"))
+
+    def test_opened_from_disk_it_says_how_to_serve_the_folder(self):
+        self.browser.navigate('file://' + os.path.join(SITE, 'index.html'))
+        deadline = time.time() + 10
+        text = "document.getElementById('loading').textContent"
+        while 'http.server' not in self.browser.evaluate(text) and time.time() < deadline:
+            time.sleep(0.05)
+        self.assertIn('python3 -m http.server', self.browser.evaluate(text))
+        self.assertFalse(self.browser.evaluate("document.getElementById('loading').hidden"))
+        self.assertIn('Webserver', self.page_state()['message'])
+
     def test_program_end_shows_the_text_screen(self):
         self.open()
         self.keys('ESC "j"')
