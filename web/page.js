@@ -41,7 +41,7 @@ const pageTexts = {
     loading: 'cpusim wird geladen …',
     fromDisk: 'Diese Seite läuft nur von einem Webserver, nicht aus einer Datei geöffnet. ' +
       'Im Ordner der Seite zum Beispiel: python3 -m http.server --bind 127.0.0.1 8000, ' +
-      'dann http://127.0.0.1:8000/ öffnen.',
+      'dann im Browser die Adresse 127.0.0.1:8000 öffnen.',
     keyBar: 'Tastenleiste',
     keyBarLabel: 'Tasten',
     enterKey: 'Enter',
@@ -107,8 +107,8 @@ const pageTexts = {
     focusHint: 'Ctrl+Shift+E: out of the picture and back',
     loading: 'cpusim is loading …',
     fromDisk: 'This page runs from a web server only, not opened as a file. In the page\'s ' +
-      'folder for example: python3 -m http.server --bind 127.0.0.1 8000, then open ' +
-      'http://127.0.0.1:8000/.',
+      'folder for example: python3 -m http.server --bind 127.0.0.1 8000, then open the ' +
+      'address 127.0.0.1:8000 in the browser.',
     keyBar: 'Key bar',
     keyBarLabel: 'Keys',
     enterKey: 'Enter',
@@ -523,6 +523,18 @@ window.addEventListener('beforeunload', (event) => {
   event.returnValue = '';
 });
 window.addEventListener('pagehide', () => keepFiles());
+
+// ---- offline: a service worker keeps the site's files (browsers run one on https
+// and on localhost only). The build's version names the worker, so a new build is
+// kept as a whole; without the network the kept worker goes on serving.
+window.addEventListener('load', () => {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext || openedFromDisk) return;
+  fetch('version.txt', { cache: 'no-store' })
+    .then((response) => (response.ok ? response.text() : Promise.reject()))
+    .then((version) => navigator.serviceWorker.register(
+      `sw.js?v=${encodeURIComponent(version.trim())}`))
+    .catch(() => {});
+});
 
 // ---- start: the directory from the browser's storage, then the program ----
 // Opened from disk (file://) the browser loads no program: the page says how to serve it.
