@@ -38,6 +38,10 @@ const pageTexts = {
     fullscreen: 'Vollbild',
     closeMessage: 'Meldung schließen',
     focusHint: 'Strg+Umschalt+E: aus dem Bild und zurück',
+    loading: 'cpusim wird geladen …',
+    fromDisk: 'Diese Seite läuft nur von einem Webserver, nicht aus einer Datei geöffnet. ' +
+      'Im Ordner der Seite zum Beispiel: python3 -m http.server --bind 127.0.0.1 8000, ' +
+      'dann im Browser die Adresse 127.0.0.1:8000 öffnen.',
     keyBar: 'Tastenleiste',
     keyBarLabel: 'Tasten',
     enterKey: 'Enter',
@@ -101,6 +105,10 @@ const pageTexts = {
     fullscreen: 'Full screen',
     closeMessage: 'Close the message',
     focusHint: 'Ctrl+Shift+E: out of the picture and back',
+    loading: 'cpusim is loading …',
+    fromDisk: 'This page runs from a web server only, not opened as a file. In the page\'s ' +
+      'folder for example: python3 -m http.server --bind 127.0.0.1 8000, then open the ' +
+      'address 127.0.0.1:8000 in the browser.',
     keyBar: 'Key bar',
     keyBarLabel: 'Keys',
     enterKey: 'Enter',
@@ -190,33 +198,39 @@ if (language !== 'de') {
   }
 }
 
-// ---- the canvas: whole factors of device pixels where they fit, letterboxed ----
+// ---- the canvas: filling the stage, letterboxed ----
 // The picture's size in the program's coordinates; the canvas has k times its pixels.
 const picture = { width: 640, height: settings.ega ? 350 : 480 };
 
-// Largest whole factor of device pixels at which the picture fits the stage (0: none fits).
-function wholeFactor() {
-  const ratio = window.devicePixelRatio || 1;
-  return Math.floor(Math.min(stage.clientWidth * ratio / picture.width,
-    stage.clientHeight * ratio / picture.height));
-}
-
-// The resolution factor the graphics draw at: that factor, 1 to 4, taken at the start.
+// The resolution factor the graphics draw at, taken at the start: that of the largest
+// picture the screen can show (its own where whole, else the next above, the picture
+// then reduced to fit), 1 to 4.
 function resolutionFactor() {
-  return Math.max(1, Math.min(4, wholeFactor()));
+  const ratio = window.devicePixelRatio || 1;
+  const shown = Math.min(screen.width * ratio / picture.width,
+    screen.height * ratio / picture.height);
+  return Math.max(1, Math.min(4, Math.ceil(shown - 1e-6)));
 }
 
+// The canvas fills the stage in whole device pixels. Whole multiples of the drawn
+// picture repeat its pixels exactly; other sizes are smoothed by the browser.
 function fitCanvas() {
   const ratio = window.devicePixelRatio || 1;
   const w = picture.width, h = picture.height;
-  const factor = wholeFactor();
-  const scale = factor >= 1 ? factor / ratio
-    : Math.min(stage.clientWidth / w, stage.clientHeight / h);
-  canvas.style.width = `${w * scale}px`;
-  canvas.style.height = `${h * scale}px`;
+  const scale = Math.min(stage.clientWidth * ratio / w, stage.clientHeight * ratio / h);
+  const deviceW = Math.max(1, Math.floor(w * scale + 1e-6));
+  const deviceH = Math.max(1, Math.floor(h * scale + 1e-6));
+  canvas.style.width = `${deviceW / ratio}px`;
+  canvas.style.height = `${deviceH / ratio}px`;
+  const whole = deviceW % canvas.width === 0 && deviceH % canvas.height === 0
+    && deviceW / canvas.width === deviceH / canvas.height;
+  canvas.classList.toggle('smooth', !whole);
 }
+// Refitted whenever the stage changes size: a resized window, full screen, or the
+// bar above taking more or fewer lines.
 window.addEventListener('resize', fitCanvas);
 document.addEventListener('fullscreenchange', fitCanvas);
+if (window.ResizeObserver) new ResizeObserver(fitCanvas).observe(stage);
 
 function toggleFullscreen() {
   if (document.fullscreenElement) document.exitFullscreen();
@@ -249,7 +263,10 @@ const page = {
     }
     const view = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
     context.putImageData(new ImageData(view, width, height), 0, 0);
-    if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+    if (page.firstFrameMs === null) {
+      page.firstFrameMs = performance.now();
+      document.getElementById('loading').hidden = true;
+    }
   },
 
   // Resolves when events are pending (or after timeoutMs, unless it is negative), and not
@@ -513,13 +530,35 @@ window.addEventListener('beforeunload', (event) => {
 });
 window.addEventListener('pagehide', () => keepFiles());
 
+// ---- offline: a service worker keeps the site's files (browsers run one on https
+// and on localhost only). The build's version names the worker, so a new build is
+// kept as a whole; without the network the kept worker goes on serving.
+window.addEventListener('load', () => {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext || openedFromDisk) return;
+  fetch('version.txt', { cache: 'no-store' })
+    .then((response) => (response.ok ? response.text() : Promise.reject()))
+    .then((version) => navigator.serviceWorker.register(
+      `sw.js?v=${encodeURIComponent(version.trim())}`))
+    .catch(() => {});
+});
+
 // ---- start: the directory from the browser's storage, then the program ----
+// Opened from disk (file://) the browser loads no program: the page says how to serve it.
+const openedFromDisk = window.location.protocol === 'file:';
+if (openedFromDisk) {
+  const loading = document.getElementById('loading');
+  loading.textContent = texts.fromDisk;
+  loading.classList.add('error');
+  showMessage(texts.fromDisk, true);
+}
 window.Module = {
   noInitialRun: true,
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onAbort: (what) => {
     page.ended = true;
+    if (openedFromDisk) return;  // its message stays
+    document.getElementById('loading').hidden = true;
     showMessage(texts.failed(what), true);
   },
   cpusimPage: page,

@@ -139,34 +139,77 @@ class Screens(PageCase):
             self.keys(token)
         self.assert_same_picture(script, label='typed one by one')
 
-    def test_canvas_fits_by_whole_factors_of_device_pixels_and_draws_at_them(self):
+    def canvas_fit(self):
+        """Stage size, the canvas's shown size (CSS pixels), its pixels, and whether it is smoothed."""
+        return self.browser.evaluate(
+            "(() => { const s = document.getElementById('stage'),"
+            " c = document.getElementById('screen'), r = c.getBoundingClientRect();"
+            " return [s.clientWidth, s.clientHeight, r.width, r.height, c.width, c.height,"
+            " c.classList.contains('smooth')]; })()")
+
+    def assert_fills(self, ratio, k, label):
+        room_w, room_h, css_w, css_h, canvas_w, canvas_h, smooth = self.canvas_fit()
+        scale = min(room_w * ratio / 640, room_h * ratio / 480)
+        self.assertAlmostEqual(css_w, int(640 * scale + 1e-6) / ratio, delta=0.5, msg=label)
+        self.assertAlmostEqual(css_h, int(480 * scale + 1e-6) / ratio, delta=0.5, msg=label)
+        self.assertLessEqual(css_w, room_w + 0.5, label)
+        self.assertLessEqual(css_h, room_h + 0.5, label)
+        self.assertEqual((canvas_w, canvas_h), (640 * k, 480 * k), label)
+        shown = css_w * ratio / canvas_w
+        whole = abs(shown - round(shown)) < 1e-3 and round(shown) >= 1
+        self.assertEqual(smooth, not whole, f'{label}: shown {shown} times the drawn picture')
+
+    def test_canvas_fills_the_stage_and_draws_at_the_factor_of_the_screen(self):
         try:
-            # (CSS width, height, device pixel ratio) of the browser window.
-            for width, height, ratio in [(1400, 1100, 1), (800, 600, 2), (1000, 800, 1.5),
-                                         (600, 400, 1), (2000, 1500, 2)]:
-                with self.subTest(f'{width}x{height}@{ratio}'):
+            # (CSS width, height, device pixel ratio) of a browser window as large as its
+            # screen, and the factor the graphics draw at: that of the full screen's
+            # picture where it is whole, else the next above (at most 4).
+            for width, height, ratio, k in [(1024, 768, 1, 2), (1366, 768, 1, 2),
+                                            (1280, 960, 1, 2), (800, 600, 2, 3),
+                                            (1000, 800, 1.5, 3), (600, 400, 1, 1),
+                                            (2000, 1500, 2, 4), (640, 480, 1, 1)]:
+                label = f'{width}x{height}@{ratio}'
+                with self.subTest(label):
                     self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
-                                      height=height, deviceScaleFactor=ratio, mobile=False)
+                                      height=height, deviceScaleFactor=ratio, mobile=False,
+                                      screenWidth=width, screenHeight=height)
                     self.open()
-                    room_w, room_h, css_w, css_h = self.browser.evaluate(
-                        "(() => { const s = document.getElementById('stage'),"
-                        " c = document.getElementById('screen').getBoundingClientRect();"
-                        ' return [s.clientWidth, s.clientHeight, c.width, c.height]; })()')
-                    factor = int(min(room_w * ratio / 640, room_h * ratio / 480))
-                    if factor >= 1:
-                        expected = (640 * factor / ratio, 480 * factor / ratio)
-                    else:
-                        scale = min(room_w / 640, room_h / 480)
-                        expected = (640 * scale, 480 * scale)
-                    self.assertAlmostEqual(css_w, expected[0], delta=0.5)
-                    self.assertAlmostEqual(css_h, expected[1], delta=0.5)
-                    # The graphics draw at that factor, 1 to 4, chosen at the start.
-                    k = max(1, min(4, factor))
-                    self.assertEqual(self.browser.evaluate(
-                        "[document.getElementById('screen').width,"
-                        " document.getElementById('screen').height]"), [640 * k, 480 * k])
+                    self.assert_fills(ratio, k, label)
         finally:
             self.browser.call('Emulation.clearDeviceMetricsOverride')
+            self.browser.fit_screen()
+
+    def test_a_resize_refits_the_picture_and_keeps_the_program(self):
+        script = 'F2 F2 ENTER F3 F2 "mov a,0c" ENTER'
+        try:
+            self.browser.call('Emulation.setDeviceMetricsOverride', width=1366, height=768,
+                              deviceScaleFactor=1, mobile=False, screenWidth=1366,
+                              screenHeight=768)
+            self.open()
+            self.keys(script)
+            before = self.browser.canvas_pixels()
+            state = self.page_state()
+            # Smaller, below the picture's size (shrunk, not cut), a whole factor, larger.
+            for width, height in [(1000, 700), (500, 400), (1280, 1100), (1366, 768)]:
+                label = f'{width}x{height}'
+                with self.subTest(label):
+                    self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
+                                      height=height, deviceScaleFactor=1, mobile=False,
+                                      screenWidth=1366, screenHeight=768)
+                    self.browser.evaluate('new Promise(r => requestAnimationFrame(() => r(1)))',
+                                          await_promise=True)
+                    self.browser.wait_idle()
+                    self.assert_fills(1, 2, label)
+                    self.assertEqual(self.browser.canvas_pixels(), before, label)
+                    self.assertEqual(self.page_state(), state, label)
+            # The program goes on where it was.
+            self.keys('ESC ESC F3')
+            (w, h, native), _ = run_native(self.native_dir, script + ' ESC ESC F3',
+                                           options=('--scale', '2'))
+            self.assertEqual(self.browser.canvas_pixels(), (w, h, native))
+        finally:
+            self.browser.call('Emulation.clearDeviceMetricsOverride')
+            self.browser.fit_screen()
 
     def test_full_screen_by_the_control_and_by_f11(self):
         self.open()
@@ -185,6 +228,24 @@ class Screens(PageCase):
                     time.sleep(0.05)
                 self.assertEqual(self.browser.evaluate(full), expected)
         self.browser.evaluate('document.exitFullscreen()', await_promise=True)
+
+    def test_a_loading_sign_until_the_first_picture(self):
+        with open(os.path.join(SITE, 'index.html'), encoding='utf-8') as f:
+            html = f.read()
+        sign = html[html.index('<p id="loading"'):]
+        self.assertNotIn('hidden', sign[:sign.index('>')])  # shown from the start
+        self.open()
+        self.assertTrue(self.browser.evaluate("document.getElementById('loading').hidden"))
+
+    def test_opened_from_disk_it_says_how_to_serve_the_folder(self):
+        self.browser.navigate('file://' + os.path.join(SITE, 'index.html'))
+        deadline = time.time() + 10
+        text = "document.getElementById('loading').textContent"
+        while 'http.server' not in self.browser.evaluate(text) and time.time() < deadline:
+            time.sleep(0.05)
+        self.assertIn('python3 -m http.server', self.browser.evaluate(text))
+        self.assertFalse(self.browser.evaluate("document.getElementById('loading').hidden"))
+        self.assertIn('Webserver', self.page_state()['message'])
 
     def test_program_end_shows_the_text_screen(self):
         self.open()
@@ -953,6 +1014,67 @@ class Access(PageCase):
             "document.getElementById('live').getAttribute('aria-live')"), 'polite')
 
 
+class Offline(unittest.TestCase):
+    """The service worker: after the first visit the page starts with the server stopped, and
+    a new build is kept as a whole in place of the old one."""
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix='cpusim-web-offline-')
+        self.served = os.path.join(self.work, 'site')
+        shutil.copytree(SITE, self.served)
+        self.server = browser.Server(self.served)
+        self.browser = browser.Browser()
+
+    def tearDown(self):
+        self.browser.close()
+        self.server.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def visit(self, query='time=virtual'):
+        self.browser.navigate(self.server.base + 'index.html?' + query)
+        self.browser.wait_idle(timeout=30)
+
+    def kept_versions(self):
+        return self.browser.evaluate('caches.keys()', await_promise=True)
+
+    def worker_ready(self):
+        return self.browser.evaluate(
+            "navigator.serviceWorker.ready.then((r) => r.active.scriptURL)", await_promise=True)
+
+    def test_reload_with_the_server_stopped(self):
+        self.visit()
+        self.assertIn('sw.js?v=', self.worker_ready())
+        self.visit()
+        self.assertTrue(self.browser.evaluate('!!navigator.serviceWorker.controller'))
+        self.server.close()
+        self.visit('time=virtual&lang=en')  # another address of the same page, offline
+        native_dir = os.path.join(self.work, 'native')
+        os.mkdir(native_dir)
+        (w, h, native), _ = run_native(native_dir, '', options=['--lang', 'en'])
+        self.assertEqual(self.browser.canvas_pixels(), (w, h, native))
+
+    def test_a_new_build_is_kept_as_a_whole(self):
+        self.visit()
+        self.worker_ready()
+        with open(os.path.join(self.served, 'version.txt')) as f:
+            old = f.read().strip()
+        self.assertEqual(self.kept_versions(), [f'cpusim-{old}'])
+        # A new build: another version, and a changed file.
+        with open(os.path.join(self.served, 'page.css'), 'a') as f:
+            f.write('/* new build */\n')
+        with open(os.path.join(self.served, 'version.txt'), 'w') as f:
+            f.write('newbuild\n')
+        self.visit()
+        deadline = time.time() + 20
+        while self.kept_versions() != ['cpusim-newbuild'] and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(self.kept_versions(), ['cpusim-newbuild'])
+        kept = self.browser.evaluate(
+            "caches.open('cpusim-newbuild').then((c) => c.match('page.css'))"
+            '.then((r) => r.text())', await_promise=True)
+        self.assertIn('new build', kept)
+
+
 class Settings(PageCase):
     """?tempo= and ?lang= from the address, and the language control."""
 
@@ -1234,7 +1356,7 @@ class Size(unittest.TestCase):
         self.assertLessEqual(transfer, 250 * 1024)
 
     def test_page_fetches_nothing_from_elsewhere(self):
-        for name in ('index.html', 'page.js', 'files.js', 'links.js', 'task.js'):
+        for name in ('index.html', 'page.js', 'files.js', 'links.js', 'task.js', 'sw.js'):
             with open(os.path.join(SITE, name), encoding='utf-8') as f:
                 text = f.read()
             for marker in ('http://', 'https://', '//cdn', 'import('):
