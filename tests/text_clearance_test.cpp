@@ -1,7 +1,7 @@
 // Texts stay clear of the lines: no ink pixel of an English text lies on or
-// next to (diagonals included) a pixel of a line, a box edge or the edge of a
-// bus or an arrowhead, at resolution factor 1, 2 and 3, on every screen of
-// the tour. A German text keeps its place; in both editions a text that
+// next to (diagonals included) a pixel of a line, a box edge, the edge of a
+// bus or an arrowhead or the picture's edge, at resolution factor 1, 2 and 3,
+// on every screen of the tour. A German text keeps its place; in both editions a text that
 // touches a line at factor 2 or 3 touches it at factor 1 as well (a finer
 // form never runs into a line the plain one keeps clear of).
 #include <gtest/gtest.h>
@@ -16,8 +16,13 @@
 #include <vector>
 
 #include "app/session.h"
+#include "control/pace.h"
+#include "control/pace_texts.h"
 #include "platform/graphics.h"
+#include "screen/graphics_setup.h"
 #include "support/screen_tours.h"
+#include "support/test_screen.h"
+#include "text/texts.h"
 
 namespace {
 
@@ -45,7 +50,10 @@ std::set<std::string> TouchingTexts() {
     for (int x = 0; x < w; ++x) {
       const int owner = InkOwner(x, y);
       if (owner <= 0) continue;
-      bool touches = false;
+      // The picture's outermost line of pixels is the frame of the window
+      // it is shown in, a line as wide as the factor's.
+      const int k = ResolutionFactor();
+      bool touches = x <= k || y <= k || x >= w - 1 - k || y >= h - 1 - k;
       for (int dy = -1; dy <= 1 && !touches; ++dy)
         for (int dx = -1; dx <= 1 && !touches; ++dx)
           touches = IsEarlierLine(InkOwner(x + dx, y + dy), owner);
@@ -150,6 +158,54 @@ INSTANTIATE_TEST_SUITE_P(Languages, FinerForms,
                          [](const auto& info) {
                            return std::string(info.param.language) + "AtFactor" +
                                   std::to_string(info.param.factor);
+                         });
+
+// The tempo notice at the fastest and at the slowest rung (texts added to
+// the menu line, longer than the Parts' lines) stays clear of the lines
+// around the menu line, on both screens, in both editions.
+struct NoticeCase {
+  const char* language;
+  Adapter adapter;
+  int factor;
+};
+
+class TempoNotices : public ::testing::TestWithParam<NoticeCase> {
+ protected:
+  void TearDown() override {
+    TrackInk(false);
+    SetLanguage("de");
+    SetResolutionFactor(1);
+  }
+};
+
+TEST_P(TempoNotices, StayClearOfTheLines) {
+  const NoticeCase& c = GetParam();
+  StartTestScreen(c.adapter, c.factor);
+  ASSERT_TRUE(SetLanguage(c.language));
+  TrackInk(true);
+  ClearWorkArea();
+  DrawScreenFrame();
+  for (const auto& [ms, atEnd] : {std::pair{0, -1}, std::pair{100, 1}}) {
+    const std::string text = TempoNoticeText(ms, atEnd);
+    ShowNotice(text);
+    EXPECT_EQ(TouchingTexts(), std::set<std::string>{}) << text;
+    EndNotice(true);
+  }
+}
+
+std::vector<NoticeCase> NoticeCases() {
+  std::vector<NoticeCase> cases;
+  for (const char* language : {"de", "en"})
+    for (Adapter adapter : {Adapter::Vga, Adapter::Ega})
+      for (int factor = 1; factor <= 3; ++factor) cases.push_back({language, adapter, factor});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TempoNotices, ::testing::ValuesIn(NoticeCases()),
+                         [](const auto& info) {
+                           return std::string(info.param.language) +
+                                  (info.param.adapter == Adapter::Ega ? "Ega" : "Vga") +
+                                  "AtFactor" + std::to_string(info.param.factor);
                          });
 
 }  // namespace
