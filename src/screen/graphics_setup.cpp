@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "screen/images.h"
 #include "platform/graphics.h"
+#include "screen/images.h"
 #include "screen/windows.h"
 #include "text/texts.h"
 
