@@ -21,7 +21,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "support/screen_tours.h"
-#include "support/test_screen.h"
+#include "support/simulator_test.h"
 #include "text/texts.h"
 
 namespace {
@@ -180,7 +180,7 @@ class TempoNotices : public ::testing::TestWithParam<NoticeCase> {
 
 TEST_P(TempoNotices, StayClearOfTheLines) {
   const NoticeCase& c = GetParam();
-  StartTestScreen(c.adapter, c.factor);
+  StartScreen(c.adapter, c.factor);
   ASSERT_TRUE(SetLanguage(c.language));
   TrackInk(true);
   ClearWorkArea();
