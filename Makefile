@@ -11,6 +11,8 @@ TEST_BUILD ?= build-test
 WEB_BUILD ?= build-web
 HERSHEY_FONT ?= /usr/share/hershey-fonts/futural.jhf
 PREFIX ?= /usr/local
+# The files make install wrote (with DESTDIR), which make uninstall removes.
+INSTALL_LIST ?= $(BUILD)/installed-files.txt
 VERSION := $(shell cat VERSION)
 
 .PHONY: all deps deps-web deps-test deps-bench build run test bench web site deb install \
@@ -52,12 +54,13 @@ bench: deps-bench
 
 # The program, the lesson programs, desktop entry, icons, man page and metainfo
 # under PREFIX (DESTDIR in front, for staging); uninstall removes what the
-# install wrote, as its manifest lists it.
+# install wrote, as INSTALL_LIST names it.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(INSTALL_LIST)
 
 uninstall:
-	./scripts/uninstall.sh $(BUILD)/install_manifest.txt
+	./scripts/uninstall.sh $(INSTALL_LIST)
 
 # The Debian package $(BUILD)/cpusim_VERSION_amd64.deb.
 deb: build

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# Removes what an install wrote, as its manifest lists it (paths with DESTDIR),
+# Removes what make install wrote, as its list names it (paths with DESTDIR),
 # then the folders of cpusim's own that became empty.
-# Usage: uninstall.sh BUILD/install_manifest.txt
+# Usage: uninstall.sh BUILD/installed-files.txt
 set -euo pipefail
-manifest=${1:?usage: uninstall.sh install_manifest.txt}
+manifest=${1:?usage: uninstall.sh installed-files.txt}
 if [ ! -f "$manifest" ]; then
   echo "uninstall.sh: $manifest not found (nothing was installed from this build)" >&2
   exit 1
 fi
-while IFS= read -r path; do
+while IFS= read -r path || [ -n "$path" ]; do
   [ -n "$path" ] || continue
   if [ -e "$path" ] || [ -L "$path" ]; then rm -f -- "$path"; fi
 done < "$manifest"
 # share/cpusim/examples, share/cpusim and share/doc/cpusim, when nothing else lies there.
-while IFS= read -r path; do
+while IFS= read -r path || [ -n "$path" ]; do
   dir=$(dirname -- "$path")
   while [ "$(basename -- "$dir")" = examples ] || [ "$(basename -- "$dir")" = cpusim ]; do
     rmdir -- "$dir" 2>/dev/null || break
