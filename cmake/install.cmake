@@ -88,8 +88,11 @@ if(CPUSIM_TESTS AND CPUSIM_PACKAGE_BUILD)
     set_tests_properties(package_${group} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
   endforeach()
 endif()
-# The web folder to hand out, made from the page make web built (the web_page fixture).
+# The web folder to hand out, made from the page make web built (the web_page
+# fixture), and the set-up by need.
 if(CPUSIM_TESTS)
+  add_test(NAME setup_by_need COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/install/deps_test.py
+    --source ${CMAKE_SOURCE_DIR})
   add_test(NAME site_package COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/install/site_test.py
     --site ${CPUSIM_WEB_BUILD}/site --source ${CMAKE_SOURCE_DIR} --version ${PROJECT_VERSION})
   set_tests_properties(site_package PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77

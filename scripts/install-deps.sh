@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make target needs, when they are missing.
-# Usage: install-deps.sh NEED...   NEED: run (the window and batch tools), web (the page),
-# test (everything make test builds and checks), bench (the benchmarks).
+# Usage: install-deps.sh [--list] NEED...   NEED: run (the window and batch tools), web (the
+# page), test (everything make test builds and checks), bench (the benchmarks); --list only
+# prints the packages the needs take.
 # As root apt-get runs directly, otherwise through sudo; without either it names
 # the packages in one line and fails.
 set -euo pipefail
@@ -12,6 +13,8 @@ web=(build-essential cmake hershey-fonts-data emscripten)
 tests=(clang libclang-rt-14-dev libgtest-dev libgmock-dev chromium python3-websocket lintian)
 bench=(libbenchmark-dev)
 
+list=0
+if [ "${1:-}" = --list ]; then list=1; shift; fi
 packages=()
 [ $# -eq 0 ] && set -- run
 for need in "$@"; do
@@ -24,9 +27,13 @@ for need in "$@"; do
   esac
 done
 
-missing=()
+unique=()
 for p in "${packages[@]}"; do
-  case " ${missing[*]} " in *" $p "*) continue ;; esac
+  case " ${unique[*]} " in *" $p "*) ;; *) unique+=("$p") ;; esac
+done
+if [ $list -eq 1 ]; then echo "${unique[*]}"; exit 0; fi
+missing=()
+for p in "${unique[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
