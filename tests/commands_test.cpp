@@ -5,6 +5,7 @@
 #include "control/cycle.h"
 #include "core/execute.h"
 #include "core/machine.h"
+#include "edit/editor.h"
 #include "edit/files.h"
 #include "support/control_support.h"
 #include "support/case_names.h"

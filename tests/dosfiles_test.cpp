@@ -3,8 +3,11 @@
 #include "platform/dosfiles.h"
 
 #include <dirent.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +18,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+
+#include "support/acting_user.h"
 
 namespace {
 
@@ -397,6 +402,12 @@ TEST_F(DosFilesTest, ReplaceFileContentsFollowsWhatSitsAtThePath) {
          symlink("real", Path("middle").c_str());
          symlink(Path("middle").c_str(), Path("target").c_str());
        }, 0, "real", "new", S_IFLNK, {"middle", "real", "target"}},
+      {"relative link in another folder than the working directory", [&] {
+         mkdir(Path("sub").c_str(), 0755);
+         Write("sub/real", "old");
+         symlink("real", Path("sub/link").c_str());  // "real" beside the link, in sub
+         symlink("sub/link", Path("target").c_str());
+       }, 0, "sub/real", "new", S_IFLNK, {"sub", "target"}},
       {"no write permission", [&] { Write("target", "old"); chmod(Path("target").c_str(), 0444); },
        EACCES, "target", "old", S_IFREG, {"target"}},
       {"link to a file without write permission", [&] {
@@ -423,6 +434,165 @@ TEST_F(DosFilesTest, ReplaceFileContentsFollowsWhatSitsAtThePath) {
     EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
     EXPECT_EQ(Entries(), c.after);
   }
+}
+
+// Replacing keeps a file's owner and its other names: atomic (a new inode
+// renamed over it) wherever that keeps them, else written into the file itself.
+TEST_F(DosFilesTest, ReplacingKeepsOwnerAndLinks) {
+  const uid_t self = geteuid();
+  struct Case {
+    const char* what;
+    bool needsRoot;      // files made as root for another user
+    uid_t writer;        // who writes
+    mode_t folderMode;   // of "sub", owned by root unless `folderOfNobody`
+    bool folderOfNobody;
+    uid_t fileOwner;
+    bool hardLink;       // "sub/other" is a second name of "sub/file"
+    bool replaced;       // a new inode (atomic) rather than the same one written
+  } cases[] = {
+      {"a hard link", false, self, 0755, false, self, true, false},
+      {"own file in own folder", false, self, 0755, false, self, false, true},
+      {"another user's file, replaced by root", true, self, 0755, false, NobodyUid, false, true},
+      {"another user's writable file in one's own folder", true, NobodyUid, 0755, true, 0, false,
+       false},
+      {"another user's writable file in a sticky shared folder", true, NobodyUid, 01777, false, 0,
+       false, false},
+      {"a writable file in a folder that takes no new file", true, NobodyUid, 0755, false, 0,
+       false, false},
+  };
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  // The temporary copy goes to the system's folder when the file's own takes none.
+  ASSERT_EQ(mkdir(Path("tmp").c_str(), 0777), 0);
+  ASSERT_EQ(chmod(Path("tmp").c_str(), 0777), 0);
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string oldTmpdir = tmpdir ? tmpdir : "";
+  setenv("TMPDIR", Path("tmp").c_str(), 1);
+  const std::string news = "new";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && self != 0) continue;  // only root can make files of another user here
+    ASSERT_EQ(std::system(("rm -rf '" + Path("sub") + "'").c_str()), 0);
+    ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
+    Write("sub/file", "old contents, longer than the new");
+    ASSERT_EQ(chmod(Path("sub/file").c_str(), 0666), 0);
+    if (c.fileOwner != self) ASSERT_EQ(chown(Path("sub/file").c_str(), c.fileOwner, 0), 0);
+    if (c.hardLink) ASSERT_EQ(link(Path("sub/file").c_str(), Path("sub/other").c_str()), 0);
+    if (c.folderOfNobody) ASSERT_EQ(chown(Path("sub").c_str(), NobodyUid, 0), 0);
+    ASSERT_EQ(chmod(Path("sub").c_str(), c.folderMode), 0);
+    struct stat before, after;
+    ASSERT_EQ(stat(Path("sub/file").c_str(), &before), 0);
+    {
+      ActingUser user(c.writer);
+      EXPECT_EQ(ReplaceFileContents(Path("sub/file"),
+                                    reinterpret_cast<const uint8_t*>(news.data()), news.size()),
+                0);
+    }
+    EXPECT_EQ(Read("sub/file"), news);
+    if (c.hardLink) EXPECT_EQ(Read("sub/other"), news);
+    ASSERT_EQ(stat(Path("sub/file").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    const std::vector<std::string> names =
+        c.hardLink ? std::vector<std::string>{"file", "other"} : std::vector<std::string>{"file"};
+    EXPECT_EQ(Entries("sub"), names) << "no temporary file is left";
+    EXPECT_EQ(Entries("tmp"), std::vector<std::string>{});
+    ASSERT_EQ(chmod(Path("sub").c_str(), 0755), 0);
+  }
+  if (oldTmpdir.empty()) unsetenv("TMPDIR");
+  else setenv("TMPDIR", oldTmpdir.c_str(), 1);
+}
+
+// A file written into itself is touched only when the new contents fit on its
+// file system: on a small one that has no room, it stays as it was.
+TEST_F(DosFilesTest, WritingIntoAFileChecksTheFreeSpaceFirst) {
+  if (geteuid() != 0) GTEST_SKIP() << "a small file system needs root to mount";
+  ASSERT_EQ(mkdir(Path("small").c_str(), 0755), 0);
+  // The file system is mounted in a mount namespace of a child process of its own,
+  // so it goes away with the child whatever happens.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", Path("small").c_str(), "tmpfs", 0, "size=64k") != 0)
+      _exit(77);
+    const std::string old(1000, 'o');
+    Write("small/file", old);
+    if (link(Path("small/file").c_str(), Path("small/other").c_str()) != 0) _exit(10);
+    const timespec times[2] = {{1000000, 0}, {1000000, 0}};
+    if (utimensat(AT_FDCWD, Path("small/file").c_str(), times, 0) != 0) _exit(11);
+    const std::vector<uint8_t> large(40000, 'n');
+    if (ReplaceFileContents(Path("small/file"), large.data(), large.size()) != ENOSPC) _exit(1);
+    struct stat st;
+    if (stat(Path("small/file").c_str(), &st) != 0 || st.st_mtim.tv_sec != 1000000) _exit(2);
+    if (Read("small/file") != old || Entries("small").size() != 2) _exit(3);
+    const std::vector<uint8_t> fits(8000, 'n');
+    if (ReplaceFileContents(Path("small/file"), fits.data(), fits.size()) != 0) _exit(4);
+    if (Read("small/other") != std::string(8000, 'n')) _exit(5);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system can be mounted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not refused, 2: touched, 3: changed, 4-5: a fitting "
+                                       "write failed";
+}
+
+// A new file gets 666 less the umask, as any program's new file does.
+TEST_F(DosFilesTest, ANewFileGetsTheModeTheUmaskLeaves) {
+  const uint8_t bytes[] = {1};
+  for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}, mode_t{0}}) {
+    SCOPED_TRACE(mask);
+    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'/*").c_str()), 0);
+    const mode_t before = umask(mask);
+    const int written = ReplaceFileContents(Path("new.bin"), bytes, sizeof bytes);
+    const int saved = Save(dir_ + "/NEW.CPU", "x");
+    umask(before);
+    ASSERT_EQ(written, 0);
+    ASSERT_EQ(saved, DosCode::Ok);
+    for (const char* name : {"new.bin", "NEW.CPU"}) {
+      struct stat st;
+      ASSERT_EQ(stat(Path(name).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << name;
+    }
+  }
+}
+
+// Reading needs only read permission: another user's file opens for Read,
+// and for ReadWrite only when this user may write it.
+TEST_F(DosFilesTest, AnotherUsersFileOpensForReadingOnly) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user here";
+  Write("prog.cpu", "old");
+  ASSERT_EQ(chmod(Path("prog.cpu").c_str(), 0644), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  ActingUser user(NobodyUid);
+  DosFile f;
+  EXPECT_EQ(OpenExisting(f, dir_ + "/PROG.CPU", OpenMode::ReadWrite), DosCode::AccessDenied);
+  ASSERT_EQ(OpenExisting(f, dir_ + "/PROG.CPU", OpenMode::Read), DosCode::Ok);
+  uint8_t bytes[8] = {};
+  std::size_t got = 0;
+  EXPECT_EQ(ReadBytes(f, bytes, sizeof bytes, got), DosCode::Ok);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), got), "old");
+  EXPECT_EQ(CloseFile(f), DosCode::Ok);
+  EXPECT_EQ(Save(dir_ + "/PROG.CPU", "new"), DosCode::AccessDenied);
+  EXPECT_EQ(Read("prog.cpu"), "old");
+}
+
+// A file cut short between its length and its read: the read gives what is left.
+TEST_F(DosFilesTest, AFileCutShortWhileReadGivesWhatIsLeft) {
+  Write("prog.cpu", std::string(256, 'x'));
+  DosFile f;
+  ASSERT_EQ(OpenExisting(f, dir_ + "/PROG.CPU"), DosCode::Ok);
+  EXPECT_EQ(FileLength(f), 256);
+  ASSERT_EQ(truncate(Path("prog.cpu").c_str(), 100), 0);
+  std::vector<uint8_t> buf(256);
+  std::size_t got = 0;
+  EXPECT_EQ(ReadBytes(f, buf.data(), buf.size(), got), DosCode::Ok);
+  EXPECT_EQ(got, 100u);
+  EXPECT_EQ(CloseFile(f), DosCode::Ok);
 }
 
 TEST_F(DosFilesTest, DevicesAndFifosAreWrittenInPlace) {

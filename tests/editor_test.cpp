@@ -5,12 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "control/history.h"
 #include "edit/memwindows.h"
+#include "help/help.h"
 #include "support/edit_support.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// The editor menu with what the command loop gives it: its help and the history.
+const EditorHooks kHooks{EditorMenuHelp, RecordAction};
 
 class EditorTest : public EditTest {
  protected:
@@ -243,10 +248,10 @@ TEST_F(EditorTest, ChangeDataOffersThePresetAddress) {
 }
 
 TEST_F(EditorTest, MenuRefusesWithoutProgram) {
-  redrawFlag = 1;
-  Run(EditorMenu);
+  bool wroteMenu = true;
+  Run([&] { wroteMenu = EditorMenu(kHooks); });
   ExpectErrors({{4, ""}});
-  EXPECT_EQ(redrawFlag, 0);
+  EXPECT_FALSE(wroteMenu);
 }
 
 TEST_F(EditorTest, MenuKeysEditAtIp) {
@@ -263,7 +268,7 @@ TEST_F(EditorTest, MenuKeysEditAtIp) {
   Backspaces(3);
   Line("81:07");
   Plain(Key::Esc);
-  Run(EditorMenu);
+  Run([] { EditorMenu(kHooks); });
   ExpectErrors({});
   EXPECT_EQ(Code(), (Bytes{0x43, 0x00}));
   EXPECT_EQ(machine.memory[0x81], 0x07);
@@ -281,7 +286,7 @@ TEST_F(EditorTest, HiddenKeysRebuildAndShowRawBytes) {
   Ext(Key::F9);
   Ext(Key::F10);
   Plain(Key::Esc);
-  Run(EditorMenu);
+  Run([] { EditorMenu(kHooks); });
   EXPECT_EQ(listingTable[1], "INC B");
   // F10 left the raw byte view: line 6 is address 02h, not a no-instruction line.
   const std::vector<int> shown = CodeBand(6);

@@ -10,6 +10,7 @@
 #include "core/execute.h"
 #include "core/machine.h"
 #include "core/mnemonic.h"
+#include "text/texts.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(Machine, StartsZeroedAndNamesItsSlots) {
   EXPECT_TRUE(machine.singleCommand.text.empty());
   EXPECT_FALSE(machine.dataWindowStale);
   const char* names[] = {"A", "B", "C", "D", "F", "IP", "A2", "Speicher", "Speicher", "Speicher"};
-  for (int slot = 0; slot < RegisterSlotCount; ++slot) EXPECT_STREQ(SlotName(slot), names[slot]);
+  for (int slot = 0; slot < RegisterSlotCount; ++slot) EXPECT_EQ(TxOf(SlotName(slot)), names[slot]);
   machine.current[SlotB] = 7;
   SnapshotRegisters();
   EXPECT_EQ(machine.previous[SlotB], 7);
@@ -85,7 +86,7 @@ TEST_P(ExecuteTest, EffectAndChecks) {
   const Execution ex = Run();
   EXPECT_EQ(ex.error, c.error);
   for (int slot = 0; slot <= SlotIP; ++slot)
-    EXPECT_EQ(m.current[slot], c.expected[slot]) << SlotName(slot);
+    EXPECT_EQ(m.current[slot], c.expected[slot]) << TxOf(SlotName(slot));
   auto expectedMemory = before;
   for (const auto& [a, v] : c.written) expectedMemory[a] = v;
   EXPECT_EQ(m.memory, expectedMemory);

@@ -20,6 +20,7 @@
 #include "app/session.h"
 #include "app/state_json.h"
 #include "platform/dosfiles.h"
+#include "support/acting_user.h"
 #include "support/edit_support.h"
 
 namespace {
@@ -141,20 +142,79 @@ TEST_F(FilesTest, RefusedLoadsKeepTheOldProgram) {
   }
 }
 
-TEST_F(FilesTest, ReadOnlyFileIsRefusedWithItsDosCode) {
-  WriteFile("TEST.CPU", SampleImage());
-  chmod((dir + "TEST.CPU").c_str(), 0444);
-  Line("TEST");
-  Run(LoadProgram);
-  ExpectErrors({{11, "5"}});
-  EXPECT_FALSE(ProgramInMemory());
+// The read-only attribute is the file's own mode without any write bit: LADEN
+// and SPEICHERN refuse it with DOS code 5. A file unwritable only through its
+// owner or its medium still loads; SPEICHERN onto another user's file is refused.
+TEST_F(FilesTest, OnlyAFileWithoutWriteBitsIsRefusedByLoad) {
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool otherUser;       // read and saved as a user who does not own the file
+    bool readOnlyMedium;  // the file lies on a write-protected medium
+    bool loads;
+  } cases[] = {
+      {"no write bit in the file's own mode", 0444, false, false, false},
+      {"another user's file", 0644, true, false, true},
+      {"a write-protected medium", 0644, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Only root can act as another user here.
+    if (c.otherUser && geteuid() != 0) continue;
+    Restart();
+    WriteFile("TEST.CPU", SampleImage());
+    ASSERT_EQ(chmod((dir + "TEST.CPU").c_str(), c.mode), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    {
+      ActingUser user(c.otherUser ? NobodyUid : geteuid());
+      SetReadOnlyMediumForTesting(c.readOnlyMedium);
+      Line("TEST");
+      if (c.loads) Plain(Key::Esc);  // leaves the "geladen" line
+      Run(LoadProgram);
+      SetReadOnlyMediumForTesting(false);
+    }
+    if (c.loads) {
+      ExpectErrors({});
+      EXPECT_EQ(Memory(), SampleImage());
+      EXPECT_EQ(currentFileName, "TEST.CPU");
+    } else {
+      ExpectErrors({{11, "5"}});
+      EXPECT_FALSE(ProgramInMemory());
+    }
+    if (c.readOnlyMedium) continue;
+    HoldOldProgram();
+    {
+      ActingUser user(c.otherUser ? NobodyUid : geteuid());
+      Backspaces(7);
+      Line("TEST");
+      Run([] { EXPECT_FALSE(SaveProgram()); });
+    }
+    if (c.loads) ExpectErrors({{11, "5"}});
+    else ExpectErrors({{11, "5"}, {11, "5"}});
+    EXPECT_EQ(ReadFile("TEST.CPU"), SampleImage());
+  }
+}
 
-  HoldOldProgram();
-  Backspaces(7);
-  Line("TEST");
-  Run([] { EXPECT_FALSE(SaveProgram()); });
-  ExpectErrors({{11, "5"}, {11, "5"}});
-  EXPECT_EQ(ReadFile("TEST.CPU"), SampleImage());
+// A file cut short by another program between its length check and the read
+// is refused with the disk read error: nothing is loaded, no zeros fill the rest.
+TEST_F(FilesTest, AFileThatShrinksWhileLoadedIsRefused) {
+  for (const off_t left : {0, 128, 255}) {
+    SCOPED_TRACE(left);
+    Restart();
+    WriteFile("TEST.CPU", SampleImage());
+    HoldOldProgram();
+    const Bytes before = Memory();
+    SetBeforeReadForTesting([left](const std::string& path) {
+      EXPECT_EQ(truncate(path.c_str(), left), 0);
+    });
+    Plain('j');
+    Line("TEST");
+    Run(LoadProgram);
+    SetBeforeReadForTesting({});
+    ExpectErrors({{11, "100"}});
+    EXPECT_EQ(Memory(), before);
+    EXPECT_EQ(currentFileName, "OLD.CPU");
+  }
 }
 
 TEST_F(FilesTest, AnsweringNoKeepsTheProgramInMemory) {
@@ -294,6 +354,31 @@ TEST_F(FilesTest, SaveOverExistingFileAsksFirst) {
   EXPECT_EQ(ReadFile("TEST.CPU"), Memory());
   EXPECT_EQ(ReadFile("TEST.CPU").size(), 256u);
   EXPECT_EQ(currentFileName, "TEST.CPU");
+}
+
+// In a sticky shared folder another user's file that one may write is saved
+// over, into the file itself: its owner stays.
+TEST_F(FilesTest, SaveOverAnotherUsersWritableFileInAStickyFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make another user's file here";
+  WriteFile("TEST.CPU", SampleImage());
+  ASSERT_EQ(chmod((dir + "TEST.CPU").c_str(), 0666), 0);
+  ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
+  HoldOldProgram();
+  {
+    ActingUser user(NobodyUid);
+    Backspaces(7);
+    Line("TEST");
+    Plain('j');
+    Plain(Key::Esc);
+    Run([] { EXPECT_TRUE(SaveProgram()); });
+  }
+  ExpectErrors({});
+  EXPECT_EQ(ReadFile("TEST.CPU"), Memory());
+  struct stat st;
+  ASSERT_EQ(stat((dir + "TEST.CPU").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+      << "no temporary file left behind";
 }
 
 TEST_F(FilesTest, RefusedSavesWriteNothing) {

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "help/images.h"
+#include "screen/images.h"
 
 namespace {
 

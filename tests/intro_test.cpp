@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "help/images.h"
+#include "screen/images.h"
 #include "help/intro.h"
 #include "help/intro_pages.h"
 #include "support/key_steps.h"

@@ -9,6 +9,7 @@
 #include "core/microsteps.h"
 #include "core/mnemonic.h"
 #include "core/planner.h"
+#include "text/texts.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::string Texts(const std::vector<MicroStep>& steps, std::size_t from) {
   for (std::size_t i = from; i < steps.size(); ++i) {
     if (steps[i].text.empty()) continue;
     if (!joined.empty()) joined += ", ";
-    joined += steps[i].text;
+    joined += TxOf(steps[i].text);
   }
   return joined;
 }
@@ -94,8 +95,8 @@ TEST(MicroSteps, TextsOfTheExampleInstructions) {
   for (const auto& c : cases) {
     const Planned p = PlanText(c.instruction, c.flags);
     ASSERT_GE(p.steps.size(), 2u) << c.instruction;
-    EXPECT_EQ(p.steps[0].text, "IP -> A.Bus") << c.instruction;
-    EXPECT_EQ(p.steps[1].text, "Speicher -> Bef.Reg.") << c.instruction;
+    EXPECT_EQ(TxOf(p.steps[0].text), "IP -> A.Bus") << c.instruction;
+    EXPECT_EQ(TxOf(p.steps[1].text), "Speicher -> Bef.Reg.") << c.instruction;
     EXPECT_EQ(Texts(p.steps, 2), c.steps) << c.instruction << " F=" << +c.flags;
   }
 }
@@ -129,7 +130,7 @@ TEST(MicroSteps, OpToAShowsAndClearsItsSign) {
   const Planned p = PlanText("INC B");
   std::vector<const MicroStep*> opToA;
   for (const MicroStep& s : p.steps)
-    if (s.text == "OP -> A") opToA.push_back(&s);
+    if (TxOf(s.text) == "OP -> A") opToA.push_back(&s);
   ASSERT_EQ(opToA.size(), 2u);
   const MicroStep& operand = *opToA[0];
   EXPECT_EQ(operand.cycle, 2);
@@ -200,7 +201,7 @@ TEST(MicroSteps, OneOperandAluStepShowsTheLastOperand) {
 TEST(MicroSteps, MemoryWriteBackPreviewsTheDataLine) {
   const Planned p = PlanText("MOV [B],A");  // B = 90
   const MicroStep& bus = p.steps[2];
-  EXPECT_EQ(bus.text, "B -> A.Bus");
+  EXPECT_EQ(TxOf(bus.text), "B -> A.Bus");
   EXPECT_EQ(bus.routeSlot, SlotB);
   EXPECT_EQ(bus.value, 0x90);
   const MicroStep& write = p.steps[3];
@@ -218,7 +219,7 @@ TEST(MicroSteps, MemoryWriteBackPreviewsTheDataLine) {
 TEST(MicroSteps, NoPreviewBelowTheDatensegment) {
   const Planned p = Plan(0x45, 0, {0x11, 0x7F, 0, 0, 0, 1, 0, 0, 0, 0});
   const MicroStep& write = p.steps.back();
-  EXPECT_EQ(write.text, "A -> Speicher");
+  EXPECT_EQ(TxOf(write.text), "A -> Speicher");
   ASSERT_EQ(write.after.size(), 1u);
   EXPECT_EQ(write.after[0].what, Show::AddressBus);
 }
@@ -226,10 +227,10 @@ TEST(MicroSteps, NoPreviewBelowTheDatensegment) {
 TEST(MicroSteps, DirectAddressStepsCarryTheSecondByte) {
   const Planned p = PlanText("DEC [0C]");
   const MicroStep& ip = p.steps[2];
-  EXPECT_EQ(ip.text, "IP -> A.Bus");
+  EXPECT_EQ(TxOf(ip.text), "IP -> A.Bus");
   EXPECT_EQ(ip.value, 0x02);
   const MicroStep& mem = p.steps[3];
-  EXPECT_EQ(mem.text, "Speicher -> A.Bus");
+  EXPECT_EQ(TxOf(mem.text), "Speicher -> A.Bus");
   EXPECT_EQ(mem.value, 0x0C);
   EXPECT_EQ(mem.after[0].what, Show::Address);
   EXPECT_EQ(mem.after[0].a, 0x0C);
@@ -252,7 +253,7 @@ TEST(MicroSteps, EveryOpcodeReachesThePlannedResult) {
       EXPECT_EQ(p.steps.back().aluA, p.after[SlotA]) << std::hex << op;
       for (const MicroStep& s : p.steps) {
         if (s.route == Route::AToDestination && s.routeSlot < RegisterSlotCount) {
-          EXPECT_EQ(s.value, p.after[s.routeSlot]) << std::hex << op << " " << s.text;
+          EXPECT_EQ(s.value, p.after[s.routeSlot]) << std::hex << op << " " << TxOf(s.text);
         }
       }
       const bool alu = (Classify(static_cast<uint8_t>(op)) & ClassAluResult) != 0;

@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -340,9 +342,10 @@ std::string Slurp(const std::string& path) {
 }
 
 // Runs the binary with `args`; `env` entries are added, `unset` names removed.
+// Standard output goes to a file, or with `pipedOut` into a pipe.
 Outcome RunCpusimBinary(const std::vector<std::string>& args,
                         const std::vector<std::string>& env = {},
-                        const std::vector<std::string>& unset = {}) {
+                        const std::vector<std::string>& unset = {}, bool pipedOut = false) {
   static int counter = 0;
   std::string base = ::testing::TempDir() + "cpusim_out_" + std::to_string(getpid()) + "_" +
                      std::to_string(counter++);
@@ -357,10 +360,14 @@ Outcome RunCpusimBinary(const std::vector<std::string>& args,
   envStrings.insert(envStrings.end(), env.begin(), env.end());
   std::vector<std::string> argStrings{CPUSIM_BINARY};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
+  int pipeEnds[2] = {-1, -1};
+  if (pipedOut && pipe(pipeEnds) != 0) return {};
   pid_t pid = fork();
   if (pid == 0) {
     alarm(60);  // a run that blocks ends (and fails its test) instead of hanging the suite
-    int out = open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = pipedOut ? pipeEnds[1]
+                       : open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (pipedOut) close(pipeEnds[0]);
     int err = open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
@@ -373,10 +380,20 @@ Outcome RunCpusimBinary(const std::vector<std::string>& args,
     _exit(127);
   }
   Outcome o;
+  if (pipedOut) {
+    close(pipeEnds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      o.out.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(pipeEnds[0]);
+  }
   int status = 0;
   waitpid(pid, &status, 0);
   o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  o.out = Slurp(base + ".out");
+  if (!pipedOut) o.out = Slurp(base + ".out");
   o.err = Slurp(base + ".err");
   std::remove((base + ".out").c_str());
   std::remove((base + ".err").c_str());
@@ -481,6 +498,122 @@ TEST(FrontDoors, OutputFilesFollowWhatSitsAtThePath) {
     ASSERT_EQ(std::system(("rm -f '" + dir + "'*").c_str()), 0);
   }
   std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A folder of the test's own, removed when the test ends.
+class OwnFolder {
+ public:
+  OwnFolder() {
+    char pattern[] = "/tmp/cpusim-front-XXXXXX";
+    if (mkdtemp(pattern)) path_ = std::string(pattern) + "/";
+  }
+  ~OwnFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  std::string operator/(const std::string& name) const { return path_ + name; }
+
+ private:
+  std::string path_;
+};
+
+// A command whose output is one of its own inputs (the same file, also through
+// a link or another case of its name) is refused in one line and changes nothing.
+TEST(FrontDoors, AnOutputThatIsOneOfItsInputsIsRefused) {
+  const OwnFolder dir;
+  const std::string lesson = Slurp(std::string(CPUSIM_SOURCE_DIR) + "/examples/SUMME.CPU");
+  std::ofstream(dir / "S.ASM") << "INC A\n";
+  std::ofstream(dir / "SUMME.CPU", std::ios::binary) << lesson;
+  std::ofstream(dir / "KEYS.TXT") << "F2";
+  ASSERT_EQ(symlink("S.ASM", (dir / "LINK.ASM").c_str()), 0);
+  ASSERT_EQ(link((dir / "SUMME.CPU").c_str(), (dir / "HARD.BIN").c_str()), 0);
+  const std::vector<std::vector<std::string>> cases = {
+      {"--asm", dir / "S.ASM", "-o", dir / "S.ASM"},
+      {"--asm", dir / "S.ASM", "-o", dir / "LINK.ASM"},
+      {"--headless", "--keys", "F2", "--state", dir / "SUMME.CPU", dir / "SUMME"},
+      {"--headless", "--keys", "F2", "--screenshot", dir / "HARD.BIN", dir / "summe"},
+      {"--headless", "--keys-file", dir / "KEYS.TXT", "--record", dir / "KEYS.TXT"},
+  };
+  for (const auto& args : cases) {
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    Outcome o = RunCpusimBinary(args);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_EQ(o.err.rfind("cpusim: ", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find(" is the same file as "), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(Slurp(dir / "S.ASM"), "INC A\n");
+    EXPECT_EQ(Slurp(dir / "SUMME.CPU"), lesson);
+    EXPECT_EQ(Slurp(dir / "KEYS.TXT"), "F2");
+  }
+  // Another file of the same name elsewhere is no input.
+  Outcome o = RunCpusimBinary({"--asm", dir / "S.ASM", "-o", dir / "S.CPU"});
+  EXPECT_EQ(o.code, 0) << o.err;
+}
+
+// An output on standard output's own file (/dev/stdout, or the file it goes
+// to): the exit lines go to standard error, so the output stays whole in a
+// file and in a pipe.
+TEST(FrontDoors, ExitLinesMakeWayForAnOutputOnStandardOutput) {
+  const OwnFolder dir;
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8);
+  for (const bool piped : {false, true}) {
+    SCOPED_TRACE(piped ? "pipe" : "file");
+    Outcome state = RunCpusimBinary(
+        {"--headless", "--keys", "ESC \"j\"", "--state", "/dev/stdout"}, {}, {}, piped);
+    EXPECT_EQ(state.code, 0) << state.err;
+    EXPECT_EQ(state.err, ExitLinesVga);
+    ASSERT_TRUE(nlohmann::json::accept(state.out)) << state.out.substr(0, 80);
+    EXPECT_TRUE(nlohmann::json::parse(state.out)["exited"].get<bool>());
+
+    Outcome shot = RunCpusimBinary(
+        {"--headless", "--keys", "ESC \"j\"", "--screenshot", "/dev/stdout"}, {}, {}, piped);
+    EXPECT_EQ(shot.code, 0) << shot.err;
+    EXPECT_EQ(shot.err, ExitLinesVga);
+    EXPECT_EQ(shot.out.substr(0, png.size()), png);
+    EXPECT_EQ(shot.out.substr(shot.out.size() - 8, 4), "IEND");
+  }
+  // Outputs elsewhere leave the exit lines on standard output.
+  Outcome o = RunCpusimBinary({"--headless", "--keys", "ESC \"j\"", "--state", dir / "s.json"});
+  EXPECT_EQ(o.out, ExitLinesVga);
+  EXPECT_EQ(o.err, "");
+}
+
+// PROGRAM that is no file says what it is; a key file may start with a UTF-8
+// byte order mark as a source may; a source is capped in size as a key file is.
+TEST(FrontDoors, WhatIsWrongWithAnInputIsSaid) {
+  const OwnFolder dir;
+  ASSERT_EQ(mkdir((dir / "D.CPU").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("LOOP.CPU", (dir / "LOOP.CPU").c_str()), 0);
+  const std::pair<std::string, std::string> programs[] = {
+      {dir / "D", "the program file " + dir / "D.CPU" + " is a directory"},
+      {dir / "LOOP.CPU", "the program file " + dir / "LOOP.CPU" + " is a loop of symbolic links"},
+      {dir / "MISSING", "program file not found: " + dir / "MISSING"},
+  };
+  for (const auto& [program, message] : programs) {
+    Outcome o = RunCpusimBinary({"--headless", "--keys", "F2", program});
+    EXPECT_EQ(o.code, 2) << program;
+    EXPECT_EQ(o.err, "cpusim: " + message + "\n");
+  }
+
+  std::ofstream(dir / "keys.txt") << "\xEF\xBB\xBF" "F2\r\n";
+  Outcome keys = RunCpusimBinary(
+      {"--headless", "--keys-file", dir / "keys.txt", "--state", dir / "s.json"});
+  EXPECT_EQ(keys.code, 0) << keys.err;
+  EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "s.json"))["menuLines"][1],
+            "***   Dateiverwaltung   ***    <ESC> Hauptmenue");
+
+  const std::size_t cap = std::size_t{16} << 20;
+  for (const std::size_t size : {cap, cap + 1}) {
+    SCOPED_TRACE(size);
+    std::ofstream(dir / "big.asm") << std::string(size - 7, ';') << "\nINC A\n";
+    Outcome big = RunCpusimBinary({"--asm", dir / "big.asm", "-o", dir / "big.cpu"});
+    if (size == cap) {
+      EXPECT_EQ(big.code, 0) << big.err;
+    } else {
+      EXPECT_EQ(big.code, 2);
+      EXPECT_EQ(big.err, "cpusim: " + dir / "big.asm" + ": the source is larger than 16 MiB\n");
+    }
+  }
 }
 
 // A FIFO named as PROGRAM starts the program; its LADEN refuses it with access denied at once.

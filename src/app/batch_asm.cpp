@@ -257,8 +257,12 @@ int RunAsmTool(const std::string& sourcePath, const std::string& outputPath, std
                std::ostream& err) {
   (void)out;  // a successful run prints nothing
   std::string text, why;
-  if (!ReadInputFile(sourcePath, std::string::npos, text, why)) {
+  if (!ReadInputFile(sourcePath, MaxTextInputBytes + 1, text, why)) {
     err << "cpusim: " << sourcePath << ": cannot read the source (" << why << ")\n";
+    return 2;
+  }
+  if (text.size() > MaxTextInputBytes) {
+    err << "cpusim: " << sourcePath << ": the source is larger than " << MaxTextInputText << "\n";
     return 2;
   }
   std::vector<uint8_t> image;

@@ -137,7 +137,7 @@ class TraceWriter : public ExecutionObserver {
     if (found != microTexts_.end()) return found->second;
     std::string lines;
     for (const MicroStep& s : BuildMicroSteps(p, m.instructionRegister, m.previous, m.current)) {
-      if (!s.text.empty()) lines += "    " + s.text + "\n";
+      if (!s.text.empty()) lines += "    " + TxOf(s.text) + "\n";
     }
     return microTexts_.emplace(key, std::move(lines)).first->second;
   }

@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
 #include "app/batch.h"
 #include "app/input_file.h"
+#include "app/output_file.h"
 #include "app/run_window.h"
 #include "app/session.h"
 #include "app/user_folder.h"
@@ -17,7 +20,7 @@
 #include "text/texts.h"
 
 static constexpr const char* Version = CPUSIM_VERSION;
-static constexpr std::size_t MaxKeyFileBytes = std::size_t{16} << 20;
+static const std::string Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 static const char* FrontDoors =
     "cpusim - teaching simulator of a tiny 8-bit von Neumann computer\n"
@@ -60,18 +63,42 @@ static std::string LanguageCodes() {
   return codes;
 }
 
-// Anything but a directory: a FIFO or device is started with, and LADEN refuses it in its window.
-static bool IsFileOrSpecial(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-// The file the program's LADEN will open for PROGRAM: its name with ".CPU", found case-insensitively.
-static bool ProgramFileExists(const std::string& program) {
+// The file the program's LADEN will open for PROGRAM: its name with ".CPU",
+// found case-insensitively ("" when PROGRAM names no file).
+static std::string ProgramFileOnDisk(const std::string& program) {
   std::string dir, name, ext;
   FSplit(program, dir, name, ext);
-  if (name.empty()) return false;
-  return IsFileOrSpecial(ResolvePath(dir + name + ".CPU"));
+  if (name.empty()) return "";
+  return ResolvePath(dir + name + ".CPU");
+}
+
+// "" when PROGRAM can be started with, else why not. Anything but a directory
+// will do: a FIFO or device is started with, and LADEN refuses it in its window.
+static std::string ProgramFileProblem(const std::string& program) {
+  const std::string onDisk = ProgramFileOnDisk(program);
+  struct stat st;
+  if (!onDisk.empty() && stat(onDisk.c_str(), &st) == 0) {
+    return S_ISDIR(st.st_mode) ? "the program file " + onDisk + " is a directory" : "";
+  }
+  if (!onDisk.empty() && errno == ELOOP)
+    return "the program file " + onDisk + " is a loop of symbolic links";
+  if (!onDisk.empty() && errno != ENOENT)
+    return "cannot reach the program file " + onDisk + " (" + std::strerror(errno) + ")";
+  return "program file not found: " + program;
+}
+
+// The input that writing `output` would overwrite (the same file, also
+// through a link), as "the source S.ASM"; "" when none.
+static std::string InputOverwrittenBy(
+    const std::string& output, const std::vector<std::pair<std::string, std::string>>& inputs) {
+  if (output.empty()) return "";
+  for (const auto& [what, path] : inputs)
+    if (!path.empty() && SameExistingFile(output, path)) return what + " " + path;
+  return "";
+}
+
+static int RefuseOverwritingInput(const std::string& output, const std::string& input) {
+  return Fail(output + " is the same file as " + input + "; nothing was written");
 }
 
 // The directory an output file goes into exists.
@@ -84,14 +111,16 @@ static bool OutputDirectoryExists(const std::string& path) {
 
 static bool ReadKeyFile(const std::string& path, std::string& text, std::string& error) {
   std::string why;
-  if (!ReadInputFile(path, MaxKeyFileBytes + 1, text, why)) {
+  if (!ReadInputFile(path, MaxTextInputBytes + 1, text, why)) {
     error = "cannot read the key file " + path + " (" + why + ")";
     return false;
   }
-  if (text.size() > MaxKeyFileBytes) {
-    error = "the key file " + path + " is larger than 16 MiB";
+  if (text.size() > MaxTextInputBytes) {
+    error = "the key file " + path + " is larger than " + MaxTextInputText;
     return false;
   }
+  // A UTF-8 byte order mark at the start is skipped, as in a source for --asm.
+  if (text.rfind(Utf8ByteOrderMark, 0) == 0) text.erase(0, Utf8ByteOrderMark.size());
   return true;
 }
 
@@ -225,6 +254,8 @@ int main(int argc, char** argv) {
 
   if (!asmSource.empty()) {
     if (output.empty()) return Fail("--asm needs -o PROGRAM.CPU");
+    const std::string overwritten = InputOverwrittenBy(output, {{"the source", asmSource}});
+    if (!overwritten.empty()) return RefuseOverwritingInput(output, overwritten);
     return RunAsmTool(asmSource, output, std::cout, std::cerr);
   }
   if (!listProgram.empty()) return RunListTool(listProgram, std::cout, std::cerr);
@@ -255,8 +286,10 @@ int main(int argc, char** argv) {
   options.tempoMs = tempo;
   options.scale = scale;
   options.scaleFixed = scaleOption->count() > 0;
-  if (!program.empty() && !ProgramFileExists(program))
-    return Fail("program file not found: " + program);
+  if (!program.empty()) {
+    const std::string problem = ProgramFileProblem(program);
+    if (!problem.empty()) return Fail(problem);
+  }
   if (!headless) return RunWindow(options);
 
   if (!keysFile.empty()) {
@@ -266,5 +299,12 @@ int main(int argc, char** argv) {
   for (const std::string* out : {&screenshot, &state, &record})
     if (!out->empty() && !OutputDirectoryExists(*out))
       return Fail("the directory for " + *out + " does not exist");
+  const std::vector<std::pair<std::string, std::string>> inputs = {
+      {"the program file", program.empty() ? "" : ProgramFileOnDisk(program)},
+      {"the key file", keysFile}};
+  for (const std::string* out : {&screenshot, &state, &record}) {
+    const std::string overwritten = InputOverwrittenBy(*out, inputs);
+    if (!overwritten.empty()) return RefuseOverwritingInput(*out, overwritten);
+  }
   return RunHeadless(options, keys, screenshot, state, record);
 }

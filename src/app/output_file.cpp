@@ -1,6 +1,9 @@
 // Output files of the front doors, written through the file services' exact-path writer.
 #include "app/output_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -23,4 +26,19 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
                                       content.size());
   if (err != 0 && why) *why = WriteFailureText(err);
   return err == 0;
+}
+
+// Same device and inode: one file, whatever names and links lead to it.
+static bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool SameExistingFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && SameFile(sa, sb);
+}
+
+bool IsStandardOutput(const std::string& path) {
+  struct stat out, st;
+  return fstat(STDOUT_FILENO, &out) == 0 && stat(path.c_str(), &st) == 0 && SameFile(out, st);
 }

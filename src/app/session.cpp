@@ -317,6 +317,12 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
     return 2;
   }
   int rc = 0;
+  // Exit lines beside an output written to standard output's own file would
+  // spoil that output: they go to standard error then.
+  bool outputOnStdout = false;
+  for (const std::string* path : {&screenshotPath, &statePath, &recordPath})
+    outputOnStdout |= !path->empty() && IsStandardOutput(*path);
+  std::ostream& exitLines = outputOnStdout ? std::cerr : std::cout;
   // What the run was asked to write, once the program rests or has ended.
   auto writeOutputs = [&] {
     std::string why = "cannot encode the picture";
@@ -337,7 +343,7 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
       std::cerr << "cpusim: cannot record " << recordPath << ": " << error << "\n";
       rc = 1;
     }
-    std::cout << TextScreenOutput() << std::flush;
+    exitLines << TextScreenOutput() << std::flush;
   };
   PrepareRun(options);
   InlineRun run(options, writeOutputs);

@@ -12,7 +12,7 @@
 #include "control/menus.h"
 #include "control/pace.h"
 #include "platform/console.h"
-#include "platform/console_web.h"
+#include "app/console_web.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
 #include "text/texts.h"

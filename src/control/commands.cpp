@@ -9,7 +9,6 @@
 #include "core/mnemonic.h"
 #include "diagram/fields.h"
 #include "edit/files.h"
-#include "edit/listing.h"
 #include "edit/memwindows.h"
 #include "screen/graphics_setup.h"
 #include "ui/errors.h"
@@ -53,34 +52,6 @@ void ChangeRegister() {
   machine.previous[slot] = machine.current[slot];
   machine.current[slot] = value.value;
   RefreshRegisterDisplays();
-}
-
-// True when an instruction starts at the address.
-static bool InstructionStartsAt(unsigned address) { return !ListingEntry(address).empty(); }
-
-void StepIpBack() {
-  uint8_t& ip = machine.current[SlotIP];
-  if (ProgramEnd() == 0 || ip <= 1) return;
-  machine.previous[SlotIP] = ip;
-  --ip;
-  // Skips the second byte of a two-byte instruction, never below 01h.
-  if (!InstructionStartsAt(ip) && ip > 1) --ip;
-  RefreshCodeWindow();
-}
-
-void StepIpForward() {
-  uint8_t& ip = machine.current[SlotIP];
-  const unsigned end = ProgramEnd();
-  if (end == 0) return;
-  const unsigned limit = InstructionStartsAt(end) ? end + 1 : end;
-  if (ip >= limit) return;
-  unsigned next = ip + static_cast<unsigned>(InstructionLength(machine.memory[ip]));
-  // IP stands at most one place behind the program, and never wraps past FFh.
-  if (next > end + 1) next = end + 1;
-  if (next > 0xFF) return;
-  machine.previous[SlotIP] = ip;
-  ip = static_cast<uint8_t>(next);
-  RefreshCodeWindow();
 }
 
 void Undo() {

@@ -1,8 +1,6 @@
-// Single command, register change, IP moves and undo.
+// Single command, register change and undo.
 #pragma once
 
 void EnterSingleCommand();
 void ChangeRegister();
-void StepIpBack();
-void StepIpForward();
 void Undo();

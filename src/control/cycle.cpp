@@ -108,8 +108,9 @@ static void PlayMicroSteps(uint8_t mode) {
     const bool shown = mode != LaufMode || !LaufStopRequested();
     for (const DisplayUpdate& u : s.before) ApplyUpdate(u);
     if (shown && !s.text.empty()) {
-      ShowMicroStep(s.text);
-      shownStepTexts.push_back(s.text);
+      const std::string text = TxOf(s.text);
+      ShowMicroStep(text);
+      shownStepTexts.push_back(text);
       if (s.sign != 0) ShowAluField(2, s.sign);
       if (mode == LaufMode) LaufPause();
       else WaitForStepKey();

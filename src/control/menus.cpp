@@ -144,15 +144,14 @@ void FileMenu() {
         redrawFlag = 0;
         break;
       case 2:
-        CreateProgram();
+        if (CreateProgram()) StartHistory();
         redrawFlag = 1;
         break;
       case 3:
-        redrawFlag = 1;  // the editor clears it when it wrote nothing
-        EditorMenu();
+        redrawFlag = EditorMenu({EditorMenuHelp, RecordAction}) ? 1 : 0;
         break;
       case 4:
-        LoadProgram();
+        if (LoadProgram()) StartHistory();
         DrawMemoryBlock(1, 200, 65);
         if (ProgramInMemory()) {
           RefreshCodeWindow();
@@ -322,7 +321,7 @@ static void LoadStartupProgram(const std::string& argument) {
   FSplit(argument, dir, name, ext);
   currentDirectory = dir;
   startupName = name;
-  LoadProgram();
+  if (LoadProgram()) StartHistory();
   startupName.clear();
 }
 

@@ -1,16 +1,15 @@
 // The one machine of the run and its register helpers.
 #include "core/machine.h"
 
-#include "text/texts.h"
 
 MachineState machine;
 
-const char* SlotName(int slot) {
+TextPart SlotName(int slot) {
   // Slots 7 to 9 ([B], [nn], nn) are memory, named in the language in use.
   static const char* const names[SlotA2 + 1] = {"A", "B", "C", "D", "F", "IP", "A2"};
-  if (slot < 0 || slot >= RegisterSlotCount) return "";
-  if (slot > SlotA2) return Tx("slot.memory").c_str();
-  return names[slot];
+  if (slot < 0 || slot >= RegisterSlotCount) return {};
+  if (slot > SlotA2) return {"slot.memory", true};
+  return {names[slot]};
 }
 
 void SnapshotRegisters() { machine.previous = machine.current; }

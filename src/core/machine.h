@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/text_key.h"
+
 // Register file slots.
 enum RegisterSlot : uint8_t {
   SlotA = 0, SlotB = 1, SlotC = 2, SlotD = 3, SlotF = 4, SlotIP = 5, SlotA2 = 6,
@@ -49,8 +51,8 @@ struct MachineState {
 // The one machine of the run.
 extern MachineState machine;
 
-// Name of a slot: "A" .. "A2", "Speicher" for 7..9.
-const char* SlotName(int slot);
+// Name of a slot: "A" .. "A2" as they stand, the key of "Speicher" for 7..9.
+TextPart SlotName(int slot);
 // Slot of a register the user may set by its letter: A, B, C, D or F; -1 for any other.
 int SettableRegisterSlot(char letter);
 // previous := current (all 10 slots).

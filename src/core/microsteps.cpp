@@ -3,7 +3,6 @@
 #include "core/microsteps.h"
 
 #include "core/mnemonic.h"
-#include "text/texts.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ struct StepBuilder {
   int cycle = 1;
 
   // Appends a step; the ALU values are stamped when it is complete.
-  MicroStep& Add(std::string text, Route route, uint8_t slot, uint8_t value,
+  MicroStep& Add(TextKey text, Route route, uint8_t slot, uint8_t value,
                  uint8_t address = 0) {
     MicroStep s;
     s.cycle = cycle;
@@ -35,6 +34,7 @@ struct StepBuilder {
     s.aluA2 = aluA2;
     s.aluOP = aluOP;
   }
+  static TextKey Keyed(std::string key, TextPart fill = {}) { return {std::move(key), std::move(fill)}; }
   static DisplayUpdate U(Show what, uint8_t a = 0, uint8_t b = 0) { return {what, a, b, {}}; }
 
   uint8_t SecondByteAddress() const { return static_cast<uint8_t>(prev[SlotIP] + 1); }
@@ -42,19 +42,19 @@ struct StepBuilder {
   // "IP -> A.Bus" with the address of the second byte.
   void IpToAddressBus() {
     const uint8_t a = SecondByteAddress();
-    Add(TxFill("micro.toAddressBus", "IP"), Route::ToAddressBus, SlotIP, a).after = {U(Show::Address, a)};
+    Add(Keyed("micro.toAddressBus", SlotName(SlotIP)), Route::ToAddressBus, SlotIP, a).after = {U(Show::Address, a)};
     Stamp();
   }
   // "Speicher -> A.Bus": the second byte nn goes to the address bus.
   void SecondByteToAddressBus() {
     const uint8_t nn = prev[OperandNN];
-    Add(TxFill("micro.toAddressBus", SlotName(OperandNN)), Route::ToAddressBus, OperandNN, nn, SecondByteAddress()).after = {
+    Add(Keyed("micro.toAddressBus", SlotName(OperandNN)), Route::ToAddressBus, OperandNN, nn, SecondByteAddress()).after = {
         U(Show::Address, nn)};
     Stamp();
   }
   void BToAddressBus() {
     const uint8_t b = prev[SlotB];
-    Add(TxFill("micro.toAddressBus", "B"), Route::ToAddressBus, SlotB, b).after = {U(Show::Address, b)};
+    Add(Keyed("micro.toAddressBus", SlotName(SlotB)), Route::ToAddressBus, SlotB, b).after = {U(Show::Address, b)};
     Stamp();
   }
   // The address steps of a memory slot; returns the memory address.
@@ -73,7 +73,7 @@ struct StepBuilder {
   // "OP -> A" with its sign; the operand phase clears the sign afterwards.
   void OpToA(bool clearSign) {
     aluA = aluOP;
-    MicroStep& s = Add("OP -> A", Route::AluToA, SlotA, aluA);
+    MicroStep& s = Add(Keyed("micro.opToA"), Route::AluToA, SlotA, aluA);
     s.sign = '=';
     s.after = {U(Show::Register, SlotA, aluA), U(Show::AluField, 0, aluA)};
     if (clearSign) s.after.push_back(U(Show::AluField, 2, ' '));
@@ -85,13 +85,13 @@ struct StepBuilder {
     const uint8_t mask = plan.phaseMask[0];
     if (mask & 0x01) {
       const uint8_t ip = prev[SlotIP];
-      Add(TxFill("micro.toAddressBus", "IP"), Route::ToAddressBus, SlotIP, ip).after = {
+      Add(Keyed("micro.toAddressBus", SlotName(SlotIP)), Route::ToAddressBus, SlotIP, ip).after = {
           U(Show::Address, ip), U(Show::Register, SlotIP, static_cast<uint8_t>(ip + 1))};
       Stamp();
     }
     if (mask & 0x02) {
       MicroStep& s =
-          Add(Tx("micro.toInstructionRegister"), Route::FetchToInstructionRegister, 0, ir.opcode);
+          Add(Keyed("micro.toInstructionRegister"), Route::FetchToInstructionRegister, 0, ir.opcode);
       s.after = {{Show::OpcodeMnemonic, ir.opcode, 0, ListInstruction(false, ir.opcode, 0).text},
                  U(Show::AddressBus)};
       Stamp();
@@ -102,9 +102,9 @@ struct StepBuilder {
     cycle = 2;
     const uint8_t mask = plan.phaseMask[1];
     if (mask & 0x01) {
-      Add(Tx("micro.flagsToControl"), Route::FlagsToControlUnit, SlotF, prev[SlotF]);
+      Add(Keyed("micro.flagsToControl"), Route::FlagsToControlUnit, SlotF, prev[SlotF]);
       Stamp();
-      Add(Tx("micro.checkCondition"), Route::None, 0, 0);
+      Add(Keyed("micro.checkCondition"), Route::None, 0, 0);
       Stamp();
     }
     for (int i = 0; i < 2; ++i) {
@@ -113,14 +113,14 @@ struct StepBuilder {
       if (mask & (0x02 << shift)) {
         const uint8_t address = AddressSteps(slot, true);
         aluOP = slot == SlotA2 ? aluA2 : prev[slot < RegisterSlotCount ? slot : 0];
-        MicroStep& s = Add(std::string(SlotName(slot)) + " -> OP", Route::ToOperand, slot, aluOP,
+        MicroStep& s = Add(Keyed("micro.toOperand", SlotName(slot)), Route::ToOperand, slot, aluOP,
                            address);
         s.after = {U(Show::AluField, 1, aluOP), U(Show::AddressBus)};
         Stamp();
       }
       if (mask & (0x04 << shift)) {
         aluA2 = aluA;
-        Add("A -> A2", Route::AToA2, SlotA2, aluA2).after = {U(Show::Register, SlotA2, aluA2)};
+        Add(Keyed("micro.aToA2"), Route::AToA2, SlotA2, aluA2).after = {U(Show::Register, SlotA2, aluA2)};
         Stamp();
       }
       if (mask & (0x08 << shift)) OpToA(true);
@@ -145,14 +145,14 @@ struct StepBuilder {
         case 5: aluA |= aluOP; break;
         default: aluA ^= aluOP; break;
       }
-      MicroStep& s = Add(Tx("micro.alu." + std::to_string(bit)), Route::AluToA, SlotA, aluA);
+      MicroStep& s = Add(Keyed("micro.alu." + std::to_string(bit)), Route::AluToA, SlotA, aluA);
       s.before = std::move(before);
       s.sign = signs[bit];
       s.after = {U(Show::Register, SlotA, aluA), U(Show::AluField, 0, aluA)};
       Stamp();
     }
     if (mask != 0) {
-      MicroStep& s = Add("", Route::AluToFlags, SlotF, cur[SlotF]);
+      MicroStep& s = Add({}, Route::AluToFlags, SlotF, cur[SlotF]);
       s.after = {U(Show::Register, SlotF, cur[SlotF]), U(Show::AluBlock, 5),
                  U(Show::AluField, 0, aluA), U(Show::AluField, 1, aluOP)};
       Stamp();
@@ -165,7 +165,7 @@ struct StepBuilder {
     if (mask & 0x01) {
       const uint8_t d = plan.operandSlots[0];
       const uint8_t address = AddressSteps(d, false);
-      MicroStep& s = Add(std::string("A -> ") + SlotName(d), Route::AToDestination, d, aluA,
+      MicroStep& s = Add(Keyed("micro.aTo", SlotName(d)), Route::AToDestination, d, aluA,
                          address);
       if (d < SlotA2) s.after.push_back(U(Show::Register, d, cur[d]));
       if ((d == OperandAtB || d == OperandAtNN) && address >= 0x80)
@@ -175,7 +175,7 @@ struct StepBuilder {
     }
     if (mask & 0x02) {
       aluOP = aluA2;
-      Add("A2 -> OP", Route::ToOperand, SlotA2, aluOP).after = {U(Show::AluField, 1, aluOP)};
+      Add(Keyed("micro.toOperand", SlotName(SlotA2)), Route::ToOperand, SlotA2, aluOP).after = {U(Show::AluField, 1, aluOP)};
       Stamp();
       OpToA(false);
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "core/machine.h"
+#include "core/text_key.h"
 
 // Routes of the value marker.
 enum class Route : uint8_t {
@@ -41,7 +42,7 @@ struct DisplayUpdate {
 struct MicroStep {
   int cycle = 1;                      // 1..4
   std::vector<DisplayUpdate> before;  // before the text is shown
-  std::string text;                   // empty: no text, no key wait (end of the ALU phase)
+  TextKey text;                       // empty: no text, no key wait (end of the ALU phase)
   uint8_t sign = 0;                   // ALU indicator character shown with the text, 0 none
   Route route = Route::None;
   uint8_t routeSlot = 0;              // source or destination slot of the route

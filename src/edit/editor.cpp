@@ -8,9 +8,6 @@
 #include <algorithm>
 #include <string>
 
-#include "control/commands.h"
-#include "control/history.h"
-#include "control/menus.h"
 #include "core/encoding.h"
 #include "core/hextext.h"
 #include "core/machine.h"
@@ -18,7 +15,6 @@
 #include "edit/files.h"
 #include "edit/listing.h"
 #include "edit/memwindows.h"
-#include "help/help.h"
 #include "screen/graphics_setup.h"
 #include "text/texts.h"
 #include "ui/errors.h"
@@ -167,11 +163,38 @@ void ShowRawCode() {
   DrawCodeLine(true, 5, ip, machine.memory[ip], ListingEntry(ip));
 }
 
-void EditorMenu() {
+// True when an instruction starts at the address.
+static bool InstructionStartsAt(unsigned address) { return !ListingEntry(address).empty(); }
+
+void StepIpBack() {
+  uint8_t& ip = machine.current[SlotIP];
+  if (ProgramEnd() == 0 || ip <= 1) return;
+  machine.previous[SlotIP] = ip;
+  --ip;
+  // Skips the second byte of a two-byte instruction, never below 01h.
+  if (!InstructionStartsAt(ip) && ip > 1) --ip;
+  RefreshCodeWindow();
+}
+
+void StepIpForward() {
+  uint8_t& ip = machine.current[SlotIP];
+  const unsigned end = ProgramEnd();
+  if (end == 0) return;
+  const unsigned limit = InstructionStartsAt(end) ? end + 1 : end;
+  if (ip >= limit) return;
+  unsigned next = ip + static_cast<unsigned>(InstructionLength(machine.memory[ip]));
+  // IP stands at most one place behind the program, and never wraps past FFh.
+  if (next > end + 1) next = end + 1;
+  if (next > 0xFF) return;
+  machine.previous[SlotIP] = ip;
+  ip = static_cast<uint8_t>(next);
+  RefreshCodeWindow();
+}
+
+bool EditorMenu(const EditorHooks& hooks) {
   if (!ProgramInMemory()) {
     ShowError(4, "");
-    redrawFlag = 0;
-    return;
+    return false;
   }
   ShowFileName(currentFileName);
   bool redraw = true;
@@ -181,8 +204,8 @@ void EditorMenu() {
       WriteMenuLine(1, 8, Tx("menu.editor.1"));
     }
     switch (ReadMenuKey(10)) {
-      case 0: return;
-      case 1: EditorMenuHelp(); redraw = false; break;
+      case 0: return true;
+      case 1: hooks.help(); redraw = false; break;
       case 2: InsertInstruction(); redraw = true; break;
       case 3: DeleteInstruction(); redraw = false; break;
       case 4: ChangeData(); redraw = true; break;
@@ -201,6 +224,6 @@ void EditorMenu() {
         break;
       default: break;  // F7, F8: nothing
     }
-    RecordAction();
+    hooks.afterAction();
   }
 }

@@ -1,12 +1,11 @@
 // Program files: ERSTELLEN, the DIRECTORY/SUCHEN dialog, LADEN and SPEICHERN.
-// A program file is the 256-byte memory image. Saving goes through an atomic
-// replace, so a failed write keeps the old file and is reported.
+// A program file is the 256-byte memory image. Saving goes through the file
+// services' replace, so a failed write keeps the old file and is reported.
 #include "edit/files.h"
 
 #include <array>
 #include <cstdint>
 
-#include "control/history.h"
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/listing.h"
@@ -32,6 +31,15 @@ constexpr int DiskReadError = 100;  // DOS code for a file that ends early
 std::array<uint8_t, 256> imageAtFileOp{};
 
 void RememberImage() { imageAtFileOp = machine.memory; }
+
+// What LADEN and ERSTELLEN leave alike: IP at 01h, the old program's last action
+// final (zurück finds nothing), DATEN ÄNDERN offering 80h, the image remembered.
+void StartNewProgram() {
+  machine.current[SlotIP] = 1;
+  SnapshotRegisters();
+  dataPresetAddress = 0x80;
+  RememberImage();
+}
 
 // A program file always ends in ".CPU"; any other typed extension is corrected with error 3.
 void ApplyExtensionRule(std::string& ext) {
@@ -96,7 +104,7 @@ void ListDirectory(const std::string& dir) {
 bool ReadProgramImage(const std::string& fullPath, const std::string& fileName,
                       std::array<uint8_t, 256>& image) {
   DosFile file;
-  int code = OpenExisting(file, fullPath);
+  int code = OpenExisting(file, fullPath, OpenMode::Read);
   if (code == DosCode::FileNotFound) {
     ShowError(10, fileName);
     return false;
@@ -173,28 +181,25 @@ SelectedFile SelectFile(const std::string& directory) {
   }
 }
 
-void LoadProgram() {
-  if (!MayReplaceProgram()) return;
+bool LoadProgram() {
+  if (!MayReplaceProgram()) return false;
   const SelectedFile file = SelectFile(currentDirectory);
-  if (file.name.empty()) return;
+  if (file.name.empty()) return false;
   WriteMenuLine(0, 8, TxFill("files.load", file.fullPath));
   std::array<uint8_t, 256> image{};
-  if (!ReadProgramImage(file.fullPath, file.name + file.ext, image)) return;
+  if (!ReadProgramImage(file.fullPath, file.name + file.ext, image)) return false;
   machine.memory = image;
   currentFileName = file.name + file.ext;
   currentDirectory = file.dir;
   ShowFileName(currentFileName);
   WriteMenuLine(1, 8, Tx("files.loaded"));
   RebuildListing();
-  machine.current[SlotIP] = 1;
-  SnapshotRegisters();  // the old program's last action is final: zurück finds nothing
-  StartHistory();
-  dataPresetAddress = 0x80;
-  RememberImage();
+  StartNewProgram();
   DrawMemoryBlock(1, 200, 65);
   RefreshCodeWindow();
   RefreshDataWindow();
   ReadMenuKey(0);
+  return true;
 }
 
 bool SaveProgram() {
@@ -215,8 +220,9 @@ bool SaveProgram() {
   WriteMenuLine(0, 8, TxFill("files.save", fullPath));
   if (RefuseWildcards(fullPath)) return false;
   {
+    // Opened for writing, so a file this user may not write is refused before the question.
     DosFile existing;
-    int code = OpenExisting(existing, fullPath);
+    int code = OpenExisting(existing, fullPath, OpenMode::ReadWrite);
     if (code == DosCode::Ok) {
       CloseFile(existing);
       WriteMenuLine(1, 8, Tx("files.exists"));
@@ -239,24 +245,21 @@ bool SaveProgram() {
   return true;
 }
 
-void CreateProgram() {
-  if (!MayReplaceProgram()) return;
+bool CreateProgram() {
+  if (!MayReplaceProgram()) return false;
   WriteMenuLine(0, 8, Tx("files.create"));
   const std::string entry = ReadLine(1, PathEntryLength, "NONAME");
   std::string dir, name, ext;
   FSplit(entry, dir, name, ext);
-  if (name.empty()) return;
+  if (name.empty()) return false;
   ApplyExtensionRule(ext);
-  if (RefuseWildcards(dir + name + ext)) return;
+  if (RefuseWildcards(dir + name + ext)) return false;
   machine.memory.fill(0);
   ResetListing();
-  machine.current[SlotIP] = 1;
-  SnapshotRegisters();  // the old program's last action is final: zurück finds nothing
-  StartHistory();
-  dataPresetAddress = 0x80;
+  StartNewProgram();
   RefreshCodeWindow();
   RefreshDataWindow();
   if (!dir.empty()) currentDirectory = dir;
   currentFileName = name + ext;
-  RememberImage();
+  return true;
 }

@@ -15,8 +15,9 @@ struct SelectedFile {
   std::string fullPath, dir, name, ext;  // name empty: cancelled
 };
 SelectedFile SelectFile(const std::string& directory);
-void CreateProgram();
-void LoadProgram();
+// ERSTELLEN and LADEN; true when a new program is in memory (its history starts then).
+bool CreateProgram();
+bool LoadProgram();
 // Returns true when the file was written.
 bool SaveProgram();
 // True when the memory image differs from what the last CreateProgram,

@@ -1,7 +1,7 @@
 // The introduction's page loop and the credits window with its animation.
 #include "help/intro.h"
 
-#include "help/images.h"
+#include "screen/images.h"
 #include "help/intro_pages.h"
 #include "platform/console.h"
 #include "platform/graphics.h"

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,11 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 static std::vector<std::string> paramStrings;
 static int writeFault = 0;
 static int readFault = 0;
 static bool readOnlyMedium = false;
+static std::function<void(const std::string&)> beforeRead;
 
 // open() for a mode that writes; on the test's read-only medium it fails as a real one does.
 static int OpenForWriting(const char* path, int flags, mode_t mode = 0) {
@@ -307,7 +310,7 @@ static void Discard(DosFile& file) {
   file = DosFile{};
 }
 
-int OpenExisting(DosFile& file, const std::string& path) {
+int OpenExisting(DosFile& file, const std::string& path, OpenMode mode) {
   Discard(file);
   if (readFault) return DosCodeFromErrno(readFault);
   std::string onDisk = ResolvePath(path);
@@ -321,11 +324,12 @@ int OpenExisting(DosFile& file, const std::string& path) {
   if (!S_ISREG(st.st_mode)) return DosCode::AccessDenied;
   // DOS read-only attribute: no write permission bit at all (also for root).
   if ((st.st_mode & 0222) == 0) return DosCode::AccessDenied;
-  int fd = OpenForWriting(onDisk.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  constexpr int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = mode == OpenMode::Read ? open(onDisk.c_str(), O_RDONLY | flags)
+                                  : OpenForWriting(onDisk.c_str(), O_RDWR | flags);
   // A write-protected medium still opens and reads, as a write-protected disk
   // does on DOS; only writing to it fails.
-  if (fd < 0 && errno == EROFS)
-    fd = open(onDisk.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == EROFS) fd = open(onDisk.c_str(), O_RDONLY | flags);
   if (fd < 0) {
     int err = errno;
     if (err == EACCES || err == EROFS || err == EPERM) return DosCode::AccessDenied;
@@ -440,21 +444,114 @@ static int WriteInPlace(const WriteTarget& target, const uint8_t* data, std::siz
   return err;
 }
 
+// Writes the complete new contents into a fresh temporary file in `dir` and
+// flushes it; `tempPath` is left empty when none could be made. 0 or an errno.
+static int WriteTemporary(const std::string& dir, const uint8_t* data, std::size_t n,
+                          std::string& tempPath) {
+  const int fd = OpenTemporary(dir, tempPath);
+  if (fd < 0) {
+    tempPath.clear();
+    return errno;
+  }
+  int err = WriteAll(fd, data, n);
+  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  return err;
+}
+
+// The folder for a temporary copy when the target's own folder takes no new file.
+static std::string SystemTemporaryFolder() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir && *dir == '/' ? dir : "/tmp";
+}
+
+// True when the bytes the file is to grow by fit on its file system.
+static bool NewContentsFit(int fd, const struct stat& st, std::size_t n) {
+  struct statvfs fs;
+  if (fstatvfs(fd, &fs) != 0) return true;  // unknown: the write itself will tell
+  constexpr unsigned long long BlockUnit = 512;  // st_blocks counts these
+  const unsigned long long allocated = static_cast<unsigned long long>(st.st_blocks) * BlockUnit;
+  const unsigned long long growth = n > allocated ? n - allocated : 0;
+  return growth <= static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+}
+
+// Writes the new contents into the existing file itself, keeping its inode
+// (owner, links, permissions). First the contents are made complete in a
+// temporary file (beside the target, or in the system's temporary folder when
+// the target's folder takes no new file) unless `tempPath` already holds them,
+// and the free space is checked, so that the old file is touched only when
+// the write can be expected to succeed. If it still fails, the old contents
+// are written back as far as possible. 0 or an errno.
+static int RewriteInPlace(const WriteTarget& target, const uint8_t* data, std::size_t n,
+                          std::string tempPath) {
+  int err = 0;
+  if (tempPath.empty()) {
+    err = WriteTemporary(ParentOf(target.path), data, n, tempPath);
+    if (tempPath.empty() && (err == EACCES || err == EPERM || err == EROFS))
+      err = WriteTemporary(SystemTemporaryFolder(), data, n, tempPath);
+  }
+  if (err == 0) {
+    // Read too, to write the old contents back on failure; a file one may
+    // only write is written all the same.
+    int fd = open(target.path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const bool readable = fd >= 0;
+    if (fd < 0 && errno == EACCES) fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0) {
+      err = errno;
+    } else if (fstat(fd, &st) != 0 || st.st_dev != target.st.st_dev ||
+               st.st_ino != target.st.st_ino || !S_ISREG(st.st_mode)) {
+      err = EAGAIN;  // swapped for another file since it was looked at
+    } else if (!NewContentsFit(fd, st, n)) {
+      err = ENOSPC;
+    } else {
+      std::vector<uint8_t> old(static_cast<std::size_t>(st.st_size));
+      const bool oldRead =
+          readable && pread(fd, old.data(), old.size(), 0) == static_cast<ssize_t>(old.size());
+      err = WriteAll(fd, data, n);
+      if (err == 0 && ftruncate(fd, static_cast<off_t>(n)) != 0) err = errno;
+      if (err == 0 && fsync(fd) != 0) err = errno;
+      if (err != 0 && oldRead && lseek(fd, 0, SEEK_SET) == 0 &&
+          WriteAll(fd, old.data(), old.size()) == 0)
+        (void)ftruncate(fd, static_cast<off_t>(old.size()));
+    }
+    if (fd >= 0 && close(fd) != 0 && err == 0) err = errno;
+  }
+  if (!tempPath.empty()) unlink(tempPath.c_str());
+  return err;
+}
+
+// True when a rename over the target keeps its owner and group: the
+// temporary file was given them (only root or a member of the group can).
+static bool KeepsOwner(int tempFd, const struct stat& target) {
+  struct stat st;
+  return fstat(tempFd, &st) == 0 && st.st_uid == target.st_uid && st.st_gid == target.st_gid;
+}
+
 int ReplaceFileContents(const std::string& path, const uint8_t* data, std::size_t n) {
   WriteTarget target;
   int err = FindWriteTarget(path, target);
   if (err != 0) return err;
   if (target.inPlace) return WriteInPlace(target, data, n);
+  // A rename would split a hard link: the file is written into instead.
+  if (target.exists && target.st.st_nlink > 1) return RewriteInPlace(target, data, n, "");
   const std::string dir = ParentOf(target.path);
   std::string temp;
   const int fd = OpenTemporary(dir, temp);
-  // A directory that exists but takes no new file (as /proc) refuses access.
-  if (fd < 0) return errno == ENOENT ? EACCES : errno;
+  if (fd < 0) {
+    // A folder that takes no new file may still let the file itself be written.
+    if (target.exists && (errno == EACCES || errno == EPERM))
+      return RewriteInPlace(target, data, n, "");
+    // A directory that exists but takes no new file (as /proc) refuses access.
+    return errno == ENOENT ? EACCES : errno;
+  }
   err = WriteAll(fd, data, n);
   // A replaced file keeps its owner and permissions; a new one gets the usual ones.
+  bool keepsOwner = true;
   if (target.exists) {
     (void)fchown(fd, target.st.st_uid, target.st.st_gid);
     (void)fchmod(fd, target.st.st_mode & 07777);
+    keepsOwner = KeepsOwner(fd, target.st);
   } else {
     const mode_t mask = umask(0);
     umask(mask);
@@ -462,8 +559,18 @@ int ReplaceFileContents(const std::string& path, const uint8_t* data, std::size_
   }
   if (err == 0 && fsync(fd) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && std::rename(temp.c_str(), target.path.c_str()) != 0) err = errno;
   if (err != 0) {
+    unlink(temp.c_str());  // the old file stays as it was
+    return err;
+  }
+  // Where a rename would give the file another owner, or the folder forbids
+  // it (a sticky folder, a file mounted on its own), the complete temporary
+  // file leads to a write into the file itself.
+  if (!keepsOwner) return RewriteInPlace(target, data, n, temp);
+  if (std::rename(temp.c_str(), target.path.c_str()) != 0) {
+    err = errno;
+    if (target.exists && (err == EPERM || err == EACCES || err == EBUSY))
+      return RewriteInPlace(target, data, n, temp);
     unlink(temp.c_str());  // the old file stays as it was
     return err;
   }
@@ -500,6 +607,7 @@ long FileLength(DosFile& file) {
 int ReadBytes(DosFile& file, uint8_t* buffer, std::size_t n, std::size_t& got) {
   got = 0;
   if (file.fd < 0) return FileNotOpen;
+  if (beforeRead) beforeRead(file.path);
   while (got < n) {
     ssize_t r = read(file.fd, buffer + got, n - got);
     if (r < 0 && errno == EINTR) continue;
@@ -553,3 +661,7 @@ void SetWriteFaultForTesting(int err) { writeFault = err; }
 void SetReadFaultForTesting(int err) { readFault = err; }
 
 void SetReadOnlyMediumForTesting(bool readOnly) { readOnlyMedium = readOnly; }
+
+void SetBeforeReadForTesting(std::function<void(const std::string& path)> hook) {
+  beforeRead = std::move(hook);
+}

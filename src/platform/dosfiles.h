@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,14 @@ struct DosFile {
   std::vector<uint8_t> pending;  // bytes written so far while creating
   int error = 0;                 // first failure while writing
 };
-// Opens an existing regular file for reading and writing (read-only files,
-// directories, devices and FIFOs: 5; on a write-protected medium it opens for
-// reading, and writing then fails).
-int OpenExisting(DosFile& file, const std::string& path);
+// What an existing file is opened for. Reading needs only read permission;
+// ReadWrite also asks for write permission, as a check before replacing it.
+enum class OpenMode { Read, ReadWrite };
+// Opens an existing regular file (read-only files, directories, devices and
+// FIFOs: 5). ReadWrite on a write-protected medium opens for reading, and
+// writing then fails; a file unwritable only through its owner or its mount
+// opens for Read.
+int OpenExisting(DosFile& file, const std::string& path, OpenMode mode = OpenMode::Read);
 // Creates or truncates a file for writing (written by CloseFile); refuses at
 // once what cannot be written: 3 missing directory, 5 directory or read-only file.
 int CreateFile(DosFile& file, const std::string& path);
@@ -69,11 +74,15 @@ bool AtEndOfFile(DosFile& file);
 int CloseFile(DosFile& file);
 
 // Writes n bytes to exactly `path` (no case matching). A regular file is
-// replaced through a short-named temporary file beside it, flushed and renamed
-// over it, keeping its owner and permissions; a symbolic link is followed and
-// the file it names replaced; a file without any write permission bit is
-// refused (EACCES) even for root; a device, FIFO or open file (/dev/stdout) is
-// written directly. Returns 0 or the errno of the failure (nothing changed then).
+// replaced atomically through a short-named temporary file beside it, flushed
+// and renamed over it, keeping its owner and permissions. Where a rename would
+// give it another owner, split a hard link or is forbidden by its folder
+// (sticky, or taking no new file), the file itself is written instead, once
+// the new contents are complete in a temporary file and fit on its file
+// system. A symbolic link is followed and the file it names written; a file
+// without any write permission bit is refused (EACCES) even for root; a
+// device, FIFO or open file (/dev/stdout) is written directly. Returns 0 or
+// the errno of the failure (the old file kept then).
 int ReplaceFileContents(const std::string& path, const uint8_t* data, std::size_t n);
 
 // Test hook: the next writes fail with this errno (0 turns it off).
@@ -82,3 +91,5 @@ void SetWriteFaultForTesting(int err);
 void SetReadFaultForTesting(int err);
 // Test hook: every file behaves as on a write-protected medium.
 void SetReadOnlyMediumForTesting(bool readOnly);
+// Test hook: runs with an open file's path just before ReadBytes reads it (empty turns it off).
+void SetBeforeReadForTesting(std::function<void(const std::string& path)> hook);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "help/images.h"
+#include "screen/images.h"
 #include "platform/graphics.h"
 #include "screen/windows.h"
 #include "text/texts.h"

@@ -109,6 +109,10 @@ constexpr TextEntry texts[] = {
     // Micro steps
     {"slot.memory", "Speicher"},
     {"micro.toAddressBus", "%1 -> A.Bus"},
+    {"micro.toOperand", "%1 -> OP"},
+    {"micro.opToA", "OP -> A"},
+    {"micro.aToA2", "A -> A2"},
+    {"micro.aTo", "A -> %1"},
     {"micro.toInstructionRegister", "Speicher -> Bef.Reg."},
     {"micro.flagsToControl", "F -> Steuerung"},
     {"micro.checkCondition", "Bedingung prüfen"},

@@ -109,6 +109,10 @@ constexpr TextEntry texts[] = {
     // Micro steps
     {"slot.memory", "Memory"},
     {"micro.toAddressBus", "%1 -> A.bus"},
+    {"micro.toOperand", "%1 -> OP"},
+    {"micro.opToA", "OP -> A"},
+    {"micro.aToA2", "A -> A2"},
+    {"micro.aTo", "A -> %1"},
     {"micro.toInstructionRegister", "Memory -> Instr.reg."},
     {"micro.flagsToControl", "F -> Control"},
     {"micro.checkCondition", "Check condition"},

@@ -125,6 +125,13 @@ std::string TxFill(std::string_view key, const std::string& first, const std::st
   return text;
 }
 
+std::string TxOf(const TextPart& part) { return part.isKey ? Tx(part.text) : part.text; }
+
+std::string TxOf(const TextKey& text) {
+  if (text.key.empty()) return "";
+  return TxFill(text.key, TxOf(text.fill));
+}
+
 const std::string* TxIn(std::string_view code, std::string_view key) {
   const int index = IndexOf(code);
   if (index < 0) return nullptr;

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_key.h"
+
 // One entry of a language table.
 struct TextEntry {
   const char* key;
@@ -40,6 +42,10 @@ const std::string& Tx(std::string_view key);
 std::string TxFill(std::string_view key, const std::string& value);
 // The text of `key` with "%1" and "%2" replaced by `first` and `second`.
 std::string TxFill(std::string_view key, const std::string& first, const std::string& second);
+// A text that core handed out, in the language in use: a piece as it stands or
+// looked up, a key with its "%1" filled ("" for an empty key).
+std::string TxOf(const TextPart& part);
+std::string TxOf(const TextKey& text);
 // The text of `key` in language `code`, or nullptr when that table lacks it.
 const std::string* TxIn(std::string_view code, std::string_view key);
 // The language code that a locale value such as "en_GB.UTF-8" names ("" for none known).

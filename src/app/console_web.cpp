@@ -1,6 +1,6 @@
 // The web back end. The page's script (web/page.js) owns the canvas, the key
 // handler and the event list; the calls below are its side of the seam.
-#include "platform/console_web.h"
+#include "app/console_web.h"
 
 #include <emscripten.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/machine.h"
-#include "platform/console.h"
 #include "edit/files.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/pause_clock.h"

@@ -3,7 +3,7 @@
 // One hex digit per pixel gives its colour number. With this program's
 // palette: E yellow, 5 black, F (and 0) white, 6 brown, C light red,
 // 4 red, B light cyan, 9 light blue, 7 light grey.
-#include "help/images.h"
+#include "screen/images.h"
 
 #include <array>
 

@@ -1,0 +1,28 @@
+// Acting as another user in a test: root changes its effective user id for a while.
+#pragma once
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+// The user id of nobody, who owns none of a test's files.
+constexpr uid_t NobodyUid = 65534;
+
+// Acts as `uid` (the effective user id) while it lives, then switches back.
+// Only root can switch; a test checks geteuid() == 0 before it asks for another user.
+class ActingUser {
+ public:
+  explicit ActingUser(uid_t uid) : before_(geteuid()) {
+    if (uid != before_) EXPECT_EQ(seteuid(uid), 0);
+  }
+  ~ActingUser() {
+    if (geteuid() != before_ && seteuid(before_) != 0) std::abort();
+  }
+  ActingUser(const ActingUser&) = delete;
+  ActingUser& operator=(const ActingUser&) = delete;
+
+ private:
+  uid_t before_;
+};
