@@ -93,6 +93,8 @@ endif()
 if(CPUSIM_TESTS)
   add_test(NAME setup_by_need COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/install/deps_test.py
     --source ${CMAKE_SOURCE_DIR})
+  add_test(NAME lessons_in_the_build COMMAND /usr/bin/python3
+    ${CMAKE_SOURCE_DIR}/tests/install/lessons_test.py --source ${CMAKE_SOURCE_DIR})
   add_test(NAME site_package COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/install/site_test.py
     --site ${CPUSIM_WEB_BUILD}/site --source ${CMAKE_SOURCE_DIR} --version ${PROJECT_VERSION})
   set_tests_properties(site_package PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
