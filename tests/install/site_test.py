@@ -106,6 +106,8 @@ class Site(unittest.TestCase):
         single = self.start('file://' + self.single + '?time=virtual', self.browser.new_tab())
         state = self.files_and_message(single)
         self.assertEqual(state['files'], lesson_programs(), state['message'])
+        # Chromium keeps storage for a file opened from disk: nothing to say then.
+        self.assertEqual(state['message'], '')
         single.type_script(LOAD_DIALOG)
         single.wait_idle()
         self.assertEqual(single.canvas_pixels(), served_picture, 'the LADEN dialog as served')
