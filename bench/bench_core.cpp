@@ -11,7 +11,7 @@
 #include "core/alu.h"
 #include "core/planner.h"
 #include "core/program_run.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 
 namespace {
 
@@ -62,12 +62,12 @@ void BM_RunProgram(benchmark::State& state) {
   ResetMachine();
   machine.memory[0] = sizeof code;
   for (std::size_t i = 0; i < sizeof code; ++i) machine.memory[i + 1] = code[i];
-  ResetListing();
-  RebuildListing();
+  ResetListing(machine);
+  RebuildListing(machine);
   machine.current[SlotIP] = 1;
   constexpr long Instructions = 1'000'000;
   for (auto _ : state) {
-    const ProgramOutcome run = RunProgram(machine, listingTable, Instructions);
+    const ProgramOutcome run = RunProgram(machine, machine.listing, Instructions);
     if (run.executed != Instructions || run.error != 0) {
       state.SkipWithError("the loop did not run to its limit");
       break;

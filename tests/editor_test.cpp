@@ -21,9 +21,9 @@ class EditorTest : public EditTest {
  protected:
   // The moved and corrected entries must be what a rebuild from memory gives.
   void ExpectListingMatchesMemory() {
-    const ListingTable edited = listingTable;
-    RebuildListing();
-    for (unsigned a = 0; a < 128; ++a) EXPECT_EQ(edited[a], listingTable[a]) << "entry " << a;
+    const ListingTable edited = machine.listing;
+    RebuildListing(machine);
+    for (unsigned a = 0; a < 128; ++a) EXPECT_EQ(edited[a], machine.listing[a]) << "entry " << a;
   }
   // Device pixels of Codesegment line k's band.
   std::vector<int> CodeBand(int k) {
@@ -86,8 +86,8 @@ TEST_F(EditorTest, InsertionIntoEmptyProgramListsOneEntry) {
   SetCode({});
   Line("mov a,00");
   Run(InsertInstruction);
-  EXPECT_EQ(listingTable[1], "MOV A,00");
-  EXPECT_EQ(listingTable[2], "");
+  EXPECT_EQ(machine.listing[1], "MOV A,00");
+  EXPECT_EQ(machine.listing[2], "");
   EXPECT_EQ(machine.memory[0], 2);
 }
 
@@ -110,12 +110,12 @@ TEST_F(EditorTest, RefusedInsertionsChangeNothing) {
     SetUp();
     SetCode(c.code, c.ip);
     const auto memoryBefore = machine.memory;
-    const ListingTable listingBefore = listingTable;
+    const ListingTable listingBefore = machine.listing;
     Line(c.typed);
     Run(InsertInstruction);
     ExpectErrors({{c.error, c.text}});
     EXPECT_EQ(machine.memory, memoryBefore);
-    EXPECT_EQ(listingTable, listingBefore);
+    EXPECT_EQ(machine.listing, listingBefore);
     EXPECT_EQ(machine.current[SlotIP], c.ip);
   }
 }
@@ -130,7 +130,7 @@ TEST_F(EditorTest, FullCodesegmentTakesOneByteButWarnsForTwo) {
   Run(InsertInstruction);
   EXPECT_EQ(machine.memory[0], 0x7F);
   EXPECT_EQ(machine.memory[0x7F], 0x22);
-  EXPECT_EQ(listingTable[0x7F], "INC B");
+  EXPECT_EQ(machine.listing[0x7F], "INC B");
   EXPECT_EQ(machine.current[SlotIP], 0x80);
 }
 
@@ -164,7 +164,7 @@ TEST_F(EditorTest, DeletionShiftsAndCorrectsJumps) {
     EXPECT_EQ(machine.current[SlotIP], c.ip);
     for (std::size_t a = c.want.size() + 1; a <= c.code.size(); ++a) {
       EXPECT_EQ(machine.memory[a], 0) << "freed byte " << a;
-      EXPECT_EQ(listingTable[a], "") << "freed entry " << a;
+      EXPECT_EQ(machine.listing[a], "") << "freed entry " << a;
     }
     ExpectListingMatchesMemory();
   }
@@ -176,7 +176,7 @@ TEST_F(EditorTest, ProgramEndAboveCodesegmentStaysInBounds) {
   SetCode(Bytes(0x7F, 0x20));
   machine.memory[0] = 0x90;
   for (int a = 0x80; a < 0x100; ++a) machine.memory[a] = 0xAA;
-  RebuildListing();
+  RebuildListing(machine);
   Run(DeleteInstruction);
   EXPECT_EQ(machine.memory[0], 0x7E);
   EXPECT_EQ(machine.memory[0x7F], 0x00);
@@ -287,7 +287,7 @@ TEST_F(EditorTest, HiddenKeysRebuildAndShowRawBytes) {
   Ext(Key::F10);
   Plain(Key::Esc);
   Run([] { EditorMenu(kHooks); });
-  EXPECT_EQ(listingTable[1], "INC B");
+  EXPECT_EQ(machine.listing[1], "INC B");
   // F10 left the raw byte view: line 6 is address 02h, not a no-instruction line.
   const std::vector<int> shown = CodeBand(6);
   DrawCodeLine(false, 6, 0x02, 0x00, "");

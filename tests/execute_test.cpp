@@ -28,7 +28,7 @@ TEST(Machine, StartsZeroedAndNamesItsSlots) {
   const char* names[] = {"A", "B", "C", "D", "F", "IP", "A2", "Speicher", "Speicher", "Speicher"};
   for (int slot = 0; slot < RegisterSlotCount; ++slot) EXPECT_EQ(TxOf(SlotName(slot)), names[slot]);
   machine.current[SlotB] = 7;
-  SnapshotRegisters();
+  SnapshotRegisters(machine);
   EXPECT_EQ(machine.previous[SlotB], 7);
 }
 

@@ -95,8 +95,8 @@ TEST_F(FilesTest, LoadReadsImageAndResetsEditorState) {
   EXPECT_EQ(machine.current[SlotIP], 1);
   EXPECT_EQ(machine.current[SlotA], 0x5A);
   EXPECT_EQ(dataPresetAddress, 0x80);
-  EXPECT_EQ(listingTable[1], "JMP 04");
-  EXPECT_EQ(listingTable[3], "INC B");
+  EXPECT_EQ(machine.listing[1], "JMP 04");
+  EXPECT_EQ(machine.listing[3], "INC B");
   EXPECT_EQ(blockOrigins.memory.x, 200);
   EXPECT_EQ(console.menuLinesSeen.back()[1], "Die Datei wurde geladen !    <ESC>");
   EXPECT_FALSE(ProgramChangedSinceFileOp());
@@ -128,7 +128,7 @@ TEST_F(FilesTest, RefusedLoadsKeepTheOldProgram) {
     }
     HoldOldProgram();
     const Bytes before = Memory();
-    const ListingTable listingBefore = listingTable;
+    const ListingTable listingBefore = machine.listing;
     Plain('j');
     Line(c.typed);
     SetReadFaultForTesting(c.openFault);
@@ -136,7 +136,7 @@ TEST_F(FilesTest, RefusedLoadsKeepTheOldProgram) {
     SetReadFaultForTesting(0);
     ExpectErrors({{c.error, c.error == 1 ? dir + "NODIR/TEST.CPU" : c.text}});
     EXPECT_EQ(Memory(), before);
-    EXPECT_EQ(listingTable, listingBefore);
+    EXPECT_EQ(machine.listing, listingBefore);
     EXPECT_EQ(currentFileName, "OLD.CPU");
     EXPECT_EQ(currentDirectory, dir);
   }
@@ -314,7 +314,7 @@ TEST_F(FilesTest, SaveWritesImageAndLoadGivesItBack) {
   machine.memory[0xA0] = 0x77;
   currentFileName = "NONAME.CPU";
   const Bytes saved = Memory();
-  const ListingTable listing = listingTable;
+  const ListingTable listing = machine.listing;
   Backspaces(10);
   Line("RUND");
   Plain(Key::Esc);
@@ -327,13 +327,13 @@ TEST_F(FilesTest, SaveWritesImageAndLoadGivesItBack) {
   EXPECT_FALSE(ProgramChangedSinceFileOp());
 
   machine.memory.fill(0);
-  ResetListing();
+  ResetListing(machine);
   Plain('j');
   Line("RUND");
   Plain(Key::Esc);
   Run(LoadProgram);
   EXPECT_EQ(Memory(), saved);
-  EXPECT_EQ(listingTable, listing);
+  EXPECT_EQ(machine.listing, listing);
 }
 
 TEST_F(FilesTest, SaveOverExistingFileAsksFirst) {
@@ -490,7 +490,7 @@ TEST_F(FilesTest, CreateStartsAnEmptyProgram) {
   EXPECT_EQ(currentFileName, "NONAME.CPU");
   EXPECT_EQ(currentDirectory, dir);
   EXPECT_EQ(Memory(), Bytes(256, 0));
-  EXPECT_EQ(listingTable, ListingTable{});
+  EXPECT_EQ(machine.listing, ListingTable{});
   EXPECT_EQ(machine.current[SlotIP], 1);
   EXPECT_EQ(machine.current[SlotA], 0x5A);
   EXPECT_EQ(dataPresetAddress, 0x80);

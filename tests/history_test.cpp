@@ -9,7 +9,7 @@
 #include "app/session.h"
 #include "control/history.h"
 #include "core/machine.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "support/control_support.h"
 
 namespace {

@@ -4,19 +4,40 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/execute.h"
 #include "core/machine.h"
+#include "core/microsteps.h"
+#include "core/planner.h"
 #include "core/program_run.h"
-#include "edit/listing.h"
+#include "core/listing.h"
+#include "core/step_counts.h"
 #include "support/case_names.h"
 
 namespace {
 
-// The run as the instruction cycle carries it out, one phase after another.
+// The micro steps Schritt shows for the instruction just executed: the steps
+// with a text. Their number depends on the plan alone, so it is kept per plan.
+long ShownSteps(const MachineState& m) {
+  static std::map<std::pair<std::array<uint8_t, 4>, std::array<uint8_t, 2>>, long> known;
+  const auto key = std::make_pair(m.microPlan.phaseMask, m.microPlan.operandSlots);
+  const auto found = known.find(key);
+  if (found != known.end()) return found->second;
+  long shown = 0;
+  for (const MicroStep& s :
+       BuildMicroSteps(m.microPlan, m.instructionRegister, m.previous, m.current)) {
+    if (!s.text.empty()) ++shown;
+  }
+  return known[key] = shown;
+}
+
+// The run as the instruction cycle carries it out, one phase after another,
+// its micro steps counted from the steps the animation would play.
 ProgramOutcome RunBySingleSteps(MachineState& m, const ListingTable& listing, long limit) {
   ProgramOutcome run;
   while (m.current[SlotIP] <= m.memory[0] && run.executed != limit) {
@@ -26,6 +47,8 @@ ProgramOutcome RunBySingleSteps(MachineState& m, const ListingTable& listing, lo
     PlanExecution(m, ex);
     ex.error = CheckExecution(m, ex, listing);
     CommitExecution(m, ex);
+    run.microSteps += ShownSteps(m);
+    run.cycles += 4;
     FinishExecution(m);
     ++run.executed;
     if (ex.error != 0) {
@@ -79,8 +102,8 @@ void LoadRandomProgram(std::mt19937& random) {
   ResetMachine();
   for (uint8_t& b : machine.memory) b = static_cast<uint8_t>(random() & 0xFF);
   RandomCode(random, machine.memory);
-  ResetListing();
-  RebuildListing();
+  ResetListing(machine);
+  RebuildListing(machine);
 }
 
 // A random machine around the loaded program: a random Datensegment and
@@ -110,11 +133,13 @@ TEST(ProgramRun, AgreesWithTheSingleStepsOnRandomMachines) {
     const long limits[] = {0, 1, 2, 3, 17, 200, 1000, 4000};
     const long limit = limits[random() % 8];
     MachineState fast = start, stepped = start;
-    const ProgramOutcome got = RunProgram(fast, listingTable, limit);
-    const ProgramOutcome want = RunBySingleSteps(stepped, listingTable, limit);
+    const ProgramOutcome got = RunProgram(fast, machine.listing, limit);
+    const ProgramOutcome want = RunBySingleSteps(stepped, machine.listing, limit);
     const std::string at = "machine " + std::to_string(i) + ", limit " + std::to_string(limit);
     ASSERT_EQ(got.error, want.error) << at;
     ASSERT_EQ(got.executed, want.executed) << at;
+    ASSERT_EQ(got.microSteps, want.microSteps) << at;
+    ASSERT_EQ(got.cycles, want.cycles) << at;
     ExpectSameMachine(fast, stepped, at);
     if (::testing::Test::HasFailure()) return;
     if (want.executed > 100) ++longRuns;
@@ -131,6 +156,7 @@ struct ProgramCase {
   long limit;
   uint8_t error;
   long executed;
+  long microSteps;
 };
 
 void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
@@ -142,16 +168,19 @@ TEST_P(ProgramRunCases, EndAndStateAsSingleSteps) {
   ResetMachine();
   machine.memory[0] = static_cast<uint8_t>(c.code.size());
   for (std::size_t i = 0; i < c.code.size(); ++i) machine.memory[i + 1] = c.code[i];
-  ResetListing();
-  RebuildListing();
+  ResetListing(machine);
+  RebuildListing(machine);
   machine.current = c.registers;
   MachineState fast = machine, stepped = machine;
-  const ProgramOutcome got = RunProgram(fast, listingTable, c.limit);
-  const ProgramOutcome want = RunBySingleSteps(stepped, listingTable, c.limit);
+  const ProgramOutcome got = RunProgram(fast, machine.listing, c.limit);
+  const ProgramOutcome want = RunBySingleSteps(stepped, machine.listing, c.limit);
   EXPECT_EQ(got.error, c.error);
   EXPECT_EQ(got.executed, c.executed);
   EXPECT_EQ(want.error, c.error);
   EXPECT_EQ(want.executed, c.executed);
+  EXPECT_EQ(got.microSteps, c.microSteps);
+  EXPECT_EQ(want.microSteps, c.microSteps);
+  EXPECT_EQ(got.cycles, 4 * c.executed);
   ExpectSameMachine(fast, stepped, c.name);
 }
 
@@ -160,23 +189,53 @@ TEST_P(ProgramRunCases, EndAndStateAsSingleSteps) {
 const std::vector<uint8_t> kLoop = {0x4B, 0x80, 0x63, 0x03, 0x45, 0x71, 0xDF, 0x90, 0x3B, 0x91,
                                     0x22, 0xAB, 0x80, 0xE4, 0x13, 0x03};
 
+// Micro steps of kLoop, fetch included: MOV B,80 (9) once, then per round
+// ADD A,03 (5), MOV [B],A (4), ADD C,[B] (11), XOR D,[90] (12), MOV [91],A (5),
+// INC B (9), OR B,80 (11), CMP A,C (11) and JNZ 03, taken (11) or in the last
+// round not (4).
+constexpr long kLoopStart = 9;
+constexpr long kLoopRound = 5 + 4 + 11 + 12 + 5 + 9 + 11 + 11 + 11;
+constexpr long kLoopLast = kLoopRound - 11 + 4;
+
 INSTANTIATE_TEST_SUITE_P(
     Programs, ProgramRunCases,
     ::testing::Values(
-        ProgramCase{"LoopToItsEnd", kLoop, {0, 0, 3, 0, 0, 1}, -1, 0, 1 + 9 * 91},
-        ProgramCase{"LoopToALimit", kLoop, {0, 0, 3, 0, 0, 1}, 100, 0, 100},
-        ProgramCase{"LimitOfOne", kLoop, {0, 0, 3, 0, 0, 1}, 1, 0, 1},
-        ProgramCase{"LimitZero", kLoop, {0, 0, 3, 0, 0, 1}, 0, 0, 0},
-        ProgramCase{"StartBehindTheEnd", kLoop, {0, 0, 3, 0, 0, 0x40}, -1, 0, 0},
-        // INC A; MOV [B],A with B=7F: the second one is refused.
-        ProgramCase{"RefusedWrite", {0x20, 0x45}, {0, 0x7F, 0, 0, 0, 1}, -1, 15, 2},
+        ProgramCase{"LoopToItsEnd", kLoop, {0, 0, 3, 0, 0, 1}, -1, 0, 1 + 9 * 91,
+                    kLoopStart + 90 * kLoopRound + kLoopLast},
+        ProgramCase{"LoopToALimit", kLoop, {0, 0, 3, 0, 0, 1}, 100, 0, 100,
+                    kLoopStart + 11 * kLoopRound},
+        ProgramCase{"LimitOfOne", kLoop, {0, 0, 3, 0, 0, 1}, 1, 0, 1, kLoopStart},
+        ProgramCase{"LimitZero", kLoop, {0, 0, 3, 0, 0, 1}, 0, 0, 0, 0},
+        ProgramCase{"StartBehindTheEnd", kLoop, {0, 0, 3, 0, 0, 0x40}, -1, 0, 0, 0},
+        // INC A; MOV [B],A with B=7F: the second one is refused, its steps shown all the same.
+        ProgramCase{"RefusedWrite", {0x20, 0x45}, {0, 0x7F, 0, 0, 0, 1}, -1, 15, 2, 3 + 4},
         // INC A; JMP 40: behind the program end.
-        ProgramCase{"JumpBehindTheEnd", {0x20, 0x1B, 0x40}, {0, 0, 0, 0, 0, 1}, -1, 13, 2},
+        ProgramCase{"JumpBehindTheEnd", {0x20, 0x1B, 0x40}, {0, 0, 0, 0, 0, 1}, -1, 13, 2, 3 + 9},
         // MOV A,07; JMP 02: into the second byte of MOV.
         ProgramCase{"JumpIntoASecondByte", {0x43, 0x07, 0x1B, 0x02}, {0, 0, 0, 0, 0, 1}, -1, 14,
-                    2},
-        // DEC C; JNZ 01: counts C down from 03.
-        ProgramCase{"CountDown", {0x2C, 0x13, 0x01}, {0, 0, 3, 0, 0, 1}, -1, 0, 6}),
+                    2, 5 + 9},
+        // DEC C; JNZ 01: counts C down from 03; the last JNZ is not taken.
+        ProgramCase{"CountDown", {0x2C, 0x13, 0x01}, {0, 0, 3, 0, 0, 1}, -1, 0, 6,
+                    3 * 9 + 2 * 11 + 4}),
     [](const auto& info) { return CaseName(info.index, info.param.name); });
+
+// The count of a plan against the steps the animation builds from it, for
+// every opcode with each flag the conditional jumps test, set and clear.
+TEST(ProgramRun, MicroStepCountIsTheNumberOfShownSteps) {
+  for (int opcode = 0; opcode < 256; ++opcode) {
+    for (uint8_t flags : {uint8_t{0}, uint8_t{0x89}}) {
+      RegisterFile before = {0x11, 0x90, 0x33, 0x44, flags, 0x01, 0x00, 0x77, 0x88, 0x99};
+      RegisterFile after = before;
+      MicroPlan plan;
+      PlanMicroOperations(static_cast<uint8_t>(opcode), after, plan);
+      MachineState m;
+      m.microPlan = plan;
+      m.instructionRegister = {static_cast<uint8_t>(opcode), 0x99};
+      m.previous = before;
+      m.current = after;
+      EXPECT_EQ(MicroStepCount(plan), ShownSteps(m)) << "opcode " << opcode << " F " << +flags;
+    }
+  }
+}
 
 }  // namespace

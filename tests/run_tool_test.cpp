@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "core/listing.h"
+#include "core/machine.h"
 #include "support/control_support.h"
 
 namespace {
@@ -129,6 +131,25 @@ TEST_F(RunToolTest, BadProgramFilesAreRefused) {
   std::ostringstream out, err;
   EXPECT_EQ(RunRunTool(missing, out, err), 2);
   EXPECT_FALSE(err.str().empty());
+}
+
+// The batch tools work on a machine of their own: the session's machine,
+// listing included, is what it was.
+TEST_F(RunToolTest, BatchToolsLeaveTheSessionsMachineAlone) {
+  machine = MachineState{};
+  machine.memory[0] = 2;
+  machine.memory[1] = 0x21;
+  machine.current[SlotA] = 0x42;
+  RebuildListing(machine);
+  const MachineState before = machine;
+  EXPECT_EQ(Run(ProgramImage({0x43, 0x0C, 0x20})).code, 0);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunListTool(WriteBytesFile(dir_, "LIST.CPU", ProgramImage({0x20})), out, err), 0);
+  EXPECT_EQ(machine.memory, before.memory);
+  EXPECT_EQ(machine.current, before.current);
+  EXPECT_EQ(machine.previous, before.previous);
+  EXPECT_EQ(machine.listing, before.listing);
+  machine = MachineState{};
 }
 
 }  // namespace

@@ -24,14 +24,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/listing.h"
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
-#include "edit/listing.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "support/control_support.h"
 
 extern char** environ;
 
@@ -170,7 +171,7 @@ TEST(StateRecord, EveryFieldShowsItsState) {
   machine.instructionRegister = {0x43, 0x0C};
   machine.singleCommand = {0x20, 0x00, "INC A"};
   machine.dataWindowStale = true;
-  listingTable[1] = "MOV A,0C";
+  machine.listing[1] = "MOV A,0C";
   currentFileName = "TEST.CPU";
   currentDirectory = "/tmp/work/";
   dataPresetAddress = 0x93;
@@ -415,16 +416,17 @@ TEST(FrontDoors, VersionAndHelp) {
 }
 
 TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
-  std::string source = ::testing::TempDir() + "front_door_source.txt";
+  const std::string tmp = MakeTempDir() + "/";
+  std::string source = tmp + "front_door_source.txt";
   std::ofstream(source) << "INC A\n";
   // A FIFO nobody writes to: reading it would wait for ever.
-  const std::string fifo = ::testing::TempDir() + "front_door_fifo";
+  const std::string fifo = tmp + "front_door_fifo";
   std::remove(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   const std::vector<std::vector<std::string>> cases = {
       {"--list", fifo},
       {"--run", fifo},
-      {"--asm", fifo, "-o", ::testing::TempDir() + "front_door_fifo.cpu"},
+      {"--asm", fifo, "-o", tmp + "front_door_fifo.cpu"},
       {"--headless", "--keys-file", fifo},
       {"--bogus"},
       {"a.cpu", "b.cpu"},
@@ -618,7 +620,7 @@ TEST(FrontDoors, WhatIsWrongWithAnInputIsSaid) {
 
 // A FIFO named as PROGRAM starts the program; its LADEN refuses it with access denied at once.
 TEST(FrontDoors, AFifoAsProgramIsRefusedByTheLoad) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = MakeTempDir() + "/";
   const std::string fifo = dir + "FRONTFIFO.CPU", json = dir + "front_fifo.json";
   std::remove(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
@@ -679,7 +681,7 @@ TEST(FrontDoors, SdlsInvisibleFallbackDriverCountsAsNoDisplay) {
 }
 
 TEST(FrontDoors, HeadlessRunWritesScreenshotStateAndExitLines) {
-  std::string dir = ::testing::TempDir();
+  std::string dir = MakeTempDir() + "/";
   std::string png = dir + "front_door.png", json = dir + "front_door.json";
   std::remove(png.c_str());
   std::remove(json.c_str());
@@ -705,7 +707,7 @@ TEST(FrontDoors, HeadlessRunWritesScreenshotStateAndExitLines) {
 // The front door runs the program to its first rest without a second thread;
 // what it writes is what a session shows after the same keys, resting or ended.
 TEST(FrontDoors, HeadlessRunWritesWhatASessionShowsAfterTheSameKeys) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = MakeTempDir() + "/";
   const std::string png = dir + "front_same.png", json = dir + "front_same.json",
                     shot = dir + "session_same.png";
   const std::string lesson = std::string(CPUSIM_SOURCE_DIR) + "/examples/SUMME.CPU";

@@ -26,6 +26,15 @@ struct RunToolOptions {
 // --run PROGRAM: 0 program end, 2 refused instruction, 3 step limit; 2 also for bad input.
 int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& err);
 
+struct CheckToolOptions {
+  std::string taskPath;
+  std::vector<std::string> programs;  // program files or folders of them
+  std::string format = "text";         // "text", "csv" or "json"
+};
+// --check TASK PROGRAM...: 0 when every program passes every case, 1 when any
+// fails (a file that is no program fails), 2 for a bad task or no program.
+int RunCheckTool(const CheckToolOptions& options, std::ostream& out, std::ostream& err);
+
 // Assembles a source text into a memory image of 256 bytes. On a bad line
 // returns false with "SOURCENAME:LINE: " + the error window's message.
 bool AssembleSource(const std::string& sourceName, const std::string& text,

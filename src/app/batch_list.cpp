@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "app/batch.h"
+#include "core/listing.h"
 #include "core/machine.h"
 #include "edit/codeline.h"
-#include "edit/listing.h"
 
 int RunListTool(const std::string& programPath, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> image;
@@ -15,18 +15,17 @@ int RunListTool(const std::string& programPath, std::ostream& out, std::ostream&
     return 2;
   }
   // The machine as LADEN leaves it, so the listing follows the same rule.
-  ResetMachine();
-  for (std::size_t i = 0; i < machine.memory.size(); ++i) machine.memory[i] = image[i];
-  ResetListing();
-  RebuildListing();
-  for (unsigned a = 1; a <= ProgramEnd(); ++a) {
-    const std::string& entry = ListingEntry(a);
+  MachineState m;
+  for (std::size_t i = 0; i < m.memory.size(); ++i) m.memory[i] = image[i];
+  RebuildListing(m);
+  for (unsigned a = 1; a <= ProgramEnd(m); ++a) {
+    const std::string& entry = ListingEntry(m, a);
     if (entry.empty()) continue;
-    out << CodeLineText(static_cast<uint8_t>(a), OpcodeWordAt(static_cast<uint8_t>(a)), entry)
+    out << CodeLineText(static_cast<uint8_t>(a), OpcodeWordAt(m, static_cast<uint8_t>(a)), entry)
         << '\n';
   }
   out << '\n';
   for (unsigned first = 0x80; first <= 0xF8; first += 8)
-    out << DataLineText(static_cast<uint8_t>(first), &machine.memory[first]) << '\n';
+    out << DataLineText(static_cast<uint8_t>(first), &m.memory[first]) << '\n';
   return 0;
 }

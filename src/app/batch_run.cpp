@@ -14,7 +14,7 @@
 #include "core/machine.h"
 #include "core/microsteps.h"
 #include "edit/codeline.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "text/texts.h"
 #include "ui/errors.h"
 
@@ -91,7 +91,7 @@ class TraceWriter : public ExecutionObserver {
                               : ir.opcode;
     LineStart& start = lineStarts_[address];
     if (!start.made || start.word != word) {
-      start.text = CodeLineText(address, word, ListingEntry(address)) + "  ";
+      start.text = CodeLineText(address, word, ListingEntry(m, address)) + "  ";
       start.word = word;
       start.made = true;
     }
@@ -163,38 +163,37 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
     err << "cpusim: " << error << '\n';
     return 2;
   }
-  if (image.size() != machine.memory.size()) {
+  MachineState m;
+  if (image.size() != m.memory.size()) {
     err << "cpusim: " << options.programPath << ": not a program file of 256 bytes\n";
     return 2;
   }
 
   // The machine as LADEN leaves it, with the registers of --set.
-  ResetMachine();
-  for (std::size_t i = 0; i < image.size(); ++i) machine.memory[i] = image[i];
-  ResetListing();
-  RebuildListing();
+  for (std::size_t i = 0; i < image.size(); ++i) m.memory[i] = image[i];
+  RebuildListing(m);
   for (int slot = 0; slot < 5; ++slot) {
-    if (preset.given[slot]) machine.current[slot] = preset.value[slot];
+    if (preset.given[slot]) m.current[slot] = preset.value[slot];
   }
-  machine.current[SlotIP] = 1;
-  machine.previous = machine.current;
-  const std::array<uint8_t, 256> before = machine.memory;
+  m.current[SlotIP] = 1;
+  m.previous = m.current;
+  const std::array<uint8_t, 256> before = m.memory;
 
   const long limit = options.steps >= 0 ? options.steps : -1;
   ProgramOutcome run;
   if (options.quiet) {
-    run = RunProgram(machine, listingTable, limit);
+    run = RunProgram(m, m.listing, limit);
   } else {
     TraceWriter trace(out, options.micro);
-    run = RunProgram(machine, listingTable, limit, &trace);
+    run = RunProgram(m, m.listing, limit, &trace);
   }
   const uint8_t refused = run.error;
-  const bool limitReached = refused == 0 && machine.current[SlotIP] <= ProgramEnd();
+  const bool limitReached = refused == 0 && m.current[SlotIP] <= ProgramEnd(m);
 
   for (int a = 0x80; a <= 0xFF; ++a) {
-    if (before[a] != machine.memory[a]) {
+    if (before[a] != m.memory[a]) {
       out << Hex(static_cast<uint8_t>(a)) << ": " << Hex(before[a]) << " -> "
-          << Hex(machine.memory[a]) << '\n';
+          << Hex(m.memory[a]) << '\n';
     }
   }
   if (refused != 0) {

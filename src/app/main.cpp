@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "app/batch.h"
 #include "app/input_file.h"
@@ -40,6 +41,8 @@ static const char* FrontDoors =
     "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
     "  cpusim --run PROGRAM.CPU [--steps N] [--micro] [--quiet] [--set R=HH,...]\n"
     "      executes a program file as Befehl (F3) would\n"
+    "  cpusim --check TASK.AUF PROGRAM.CPU|FOLDER... [--format text|csv|json]\n"
+    "      checks program files against the cases of a task, one report per program\n"
     "  cpusim --help | --version\n"
     "Every front door takes --lang de|en (German by default; the window follows\n"
     "the locale, LC_ALL, LC_MESSAGES or LANG, when --lang is not given)";
@@ -134,6 +137,8 @@ int main(int argc, char** argv) {
   std::string program, keys, keysFile, screenshot, state, record, asmSource, output, listProgram,
       runProgram, setRegisters, disasmProgram;
   long steps = -1;
+  std::vector<std::string> check;
+  std::string format;
   std::string language;
   int tempo = -1;
   int scale = 1;
@@ -212,6 +217,12 @@ int main(int argc, char** argv) {
             return "unknown language " + text + ", known: " + LanguageCodes();
           },
           ""));
+  app.add_option("--check", check, "Checks program files or folders against a task file")
+      ->expected(1, -1)
+      ->type_name("TASK.AUF PROGRAM.CPU...");
+  app.add_option("--format", format, "--check: the report as text (one line per program), csv or json")
+      ->check(CLI::IsMember({"text", "csv", "json"}))
+      ->type_name("FORMAT");
   app.add_flag("--micro", micro, "--run: prints the micro steps of each instruction");
   app.add_flag("--quiet", quiet, "--run: leaves out the per-instruction lines");
   app.add_option("--set", setRegisters, "--run: start values of registers, e.g. A=12,B=80")
@@ -233,15 +244,21 @@ int main(int argc, char** argv) {
   }
 
   int tools = (!asmSource.empty()) + (!listProgram.empty()) + (!runProgram.empty()) +
-              (!disasmProgram.empty());
+              (!disasmProgram.empty()) + (!check.empty());
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
                       !record.empty() || realtime;
   bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
-  if (tools > 1) return Fail("--asm, --list, --disasm and --run cannot be combined");
+  if (tools > 1) return Fail("--asm, --list, --disasm, --run and --check cannot be combined");
+  // A program named after other options belongs to the check too.
+  if (!check.empty() && !program.empty()) {
+    check.push_back(program);
+    program.clear();
+  }
   if (tools == 1 && (headless || ega || userFolder || tempo >= 0 || headlessOnly || scaleOption->count() > 0 ||
                      !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
   if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
+  if (!format.empty() && check.empty()) return Fail("--format needs --check");
   if (!output.empty() && asmSource.empty()) return Fail("-o needs --asm");
   if (headlessOnly && !headless)
     return Fail("--keys, --keys-file, --screenshot, --state, --record and --realtime need --headless");
@@ -268,6 +285,14 @@ int main(int argc, char** argv) {
     options.quiet = quiet;
     options.setRegisters = setRegisters;
     return RunRunTool(options, std::cout, std::cerr);
+  }
+
+  if (!check.empty()) {
+    CheckToolOptions options;
+    options.taskPath = check.front();
+    options.programs.assign(check.begin() + 1, check.end());
+    if (!format.empty()) options.format = format;
+    return RunCheckTool(options, std::cout, std::cerr);
   }
 
   if (userFolder) {

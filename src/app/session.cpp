@@ -25,7 +25,7 @@
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
@@ -37,7 +37,7 @@
 
 void ResetAllModules() {
   ResetMachine();
-  ResetListing();
+  ResetListing(machine);
   ResetEditor();
   ResetFiles();
   ResetMenus();

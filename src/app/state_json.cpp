@@ -4,7 +4,7 @@
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "platform/console.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
@@ -36,9 +36,9 @@ json BuildStateJson() {
                             {"operand", machine.singleCommand.operand},
                             {"text", machine.singleCommand.text}};
   state["dataWindowStale"] = machine.dataWindowStale;
-  state["programEnd"] = ProgramEnd();
+  state["programEnd"] = ProgramEnd(machine);
   json listing = json::array();
-  for (const std::string& entry : listingTable) listing.push_back(entry);
+  for (const std::string& entry : machine.listing) listing.push_back(entry);
   state["listing"] = listing;
   state["currentFileName"] = currentFileName;
   state["currentDirectory"] = currentDirectory;

@@ -16,7 +16,7 @@
 #include "ui/input.h"
 
 void EnterSingleCommand() {
-  SnapshotRegisters();
+  SnapshotRegisters(machine);
   WriteMenuLine(0, 7, Tx("single.prompt"));
   std::string text = ReadLine(1, 10, "");
   const std::string typed = text;
@@ -31,7 +31,7 @@ void EnterSingleCommand() {
 }
 
 void ChangeRegister() {
-  SnapshotRegisters();
+  SnapshotRegisters(machine);
   WriteMenuLine(0, 8, Tx("register.prompt"));
   const std::string text = ReadLine(1, 4, "");
   if (text.size() != 4 || text[1] != ':') {

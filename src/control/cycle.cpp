@@ -14,7 +14,7 @@
 #include "diagram/fields.h"
 #include "diagram/marker.h"
 #include "edit/files.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "edit/memwindows.h"
 #include "screen/graphics_setup.h"
 #include "text/texts.h"
@@ -163,7 +163,7 @@ uint8_t ExecuteInstruction(uint8_t mode) {
   PlanExecution(machine, ex);
   if (stepped) ShowSteps(mode);
 
-  ex.error = CheckExecution(machine, ex, listingTable);
+  ex.error = CheckExecution(machine, ex, machine.listing);
   if (ex.error != 0) ShowError(ex.error, "");
   const bool writes = ex.error == 0 && (ex.destination == OperandAtB ||
                                         ex.destination == OperandAtNN);

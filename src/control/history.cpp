@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "core/machine.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 
 namespace {
 struct Snapshot {
@@ -29,7 +29,7 @@ std::deque<Snapshot> entries;
 std::size_t inView = 0;
 
 Snapshot Take() {
-  return {machine.memory, machine.current, machine.previous, machine.singleCommand, listingTable};
+  return {machine.memory, machine.current, machine.previous, machine.singleCommand, machine.listing};
 }
 
 void Restore(const Snapshot& s) {
@@ -39,7 +39,7 @@ void Restore(const Snapshot& s) {
   machine.singleCommand = s.singleCommand;
   machine.instructionRegister = {};
   machine.dataWindowStale = false;  // the Datensegment window is drawn anew
-  listingTable = s.listing;
+  machine.listing = s.listing;
 }
 }  // namespace
 

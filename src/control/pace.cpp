@@ -179,7 +179,7 @@ void RunLauf() {
     if (!first) {
       // As the command menu's pass before each key.
       CloseWindow(SingleCommandSlot);
-      if (machine.current[SlotIP] > ProgramEnd() && machine.singleCommand.opcode == 0) {
+      if (machine.current[SlotIP] > ProgramEnd(machine) && machine.singleCommand.opcode == 0) {
         QueueNotice(LaufEndText());
         break;
       }

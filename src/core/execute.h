@@ -6,9 +6,6 @@
 #include <string>
 #include "core/machine.h"
 
-// Listing texts of the Codesegment addresses 00h..7Fh; non-empty where an instruction starts.
-using ListingTable = std::array<std::string, 128>;
-
 struct Execution {
   uint8_t error = 0;        // 0, or 12..15
   int length = 1;           // instruction length

@@ -12,7 +12,7 @@ TextPart SlotName(int slot) {
   return {names[slot]};
 }
 
-void SnapshotRegisters() { machine.previous = machine.current; }
+void SnapshotRegisters(MachineState& m) { m.previous = m.current; }
 
 void ResetMachine() { machine = MachineState{}; }
 

@@ -17,6 +17,9 @@ enum RegisterSlot : uint8_t {
 constexpr int RegisterSlotCount = 10;
 using RegisterFile = std::array<uint8_t, RegisterSlotCount>;
 
+// Listing texts of the Codesegment addresses 00h..7Fh; non-empty where an instruction starts.
+using ListingTable = std::array<std::string, 128>;
+
 // Flag bits of F.
 constexpr uint8_t FlagCY = 0x01, FlagZR = 0x08, FlagNG = 0x80;
 
@@ -46,6 +49,7 @@ struct MachineState {
   uint8_t aluA = 0, aluA2 = 0, aluOP = 0;
   MicroPlan microPlan;
   bool dataWindowStale = false;
+  ListingTable listing;  // rebuilt from memory by RebuildListing (core/listing.h)
 };
 
 // The one machine of the run.
@@ -56,8 +60,8 @@ TextPart SlotName(int slot);
 // Slot of a register the user may set by its letter: A, B, C, D or F; -1 for any other.
 int SettableRegisterSlot(char letter);
 // previous := current (all 10 slots).
-void SnapshotRegisters();
+void SnapshotRegisters(MachineState& m);
 // Program end: memory byte 00h.
-inline uint8_t ProgramEnd() { return machine.memory[0]; }
+inline uint8_t ProgramEnd(const MachineState& m) { return m.memory[0]; }
 // Back to the start state: everything zero.
 void ResetMachine();

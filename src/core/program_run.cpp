@@ -6,6 +6,7 @@
 
 #include "core/encoding.h"
 #include "core/recipes.h"
+#include "core/step_counts.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct FastRun {
   uint8_t programEnd;
   std::array<uint8_t, 4> r;
   uint8_t ip, flags;
+  long microSteps;
 };
 
 template <uint8_t Slot>
@@ -75,6 +77,8 @@ template <uint8_t Opcode>
   if (destination == OperandAtB) s.memory[s.r[SlotB]] = effect.value;
   if (destination == OperandAtNN) s.memory[nn] = effect.value;
   s.ip = next;
+  constexpr int stepsTaken = MicroStepCount(e.plan), stepsNotTaken = MicroStepCount(e.notTaken);
+  s.microSteps += taken ? stepsTaken : stepsNotTaken;
   return true;
 }
 
@@ -122,16 +126,19 @@ ProgramOutcome RunProgram(MachineState& m, const ListingTable& listing, long lim
     for (std::size_t a = 0; a < listing.size(); ++a) starts[a] = !listing[a].empty();
     FastRun s{m.memory.data(), &starts, programEnd,
               {m.current[SlotA], m.current[SlotB], m.current[SlotC], m.current[SlotD]},
-              m.current[SlotIP], m.current[SlotF]};
+              m.current[SlotIP], m.current[SlotF], 0};
     run.executed = RunFast(s, limit < 0 ? -1 : limit - 1);
     for (int slot = SlotA; slot <= SlotD; ++slot) m.current[slot] = s.r[slot];
     m.current[SlotIP] = s.ip;
     m.current[SlotF] = s.flags;
+    run.microSteps = s.microSteps;
   }
   while (m.current[SlotIP] <= programEnd && run.executed != limit) {
     run.error = ExecuteExactly(m, listing, observer);
     ++run.executed;
+    run.microSteps += MicroStepCount(m.microPlan);
     if (run.error != 0) break;
   }
+  run.cycles = run.executed * kCyclesPerInstruction;
   return run;
 }

@@ -15,9 +15,12 @@ class ExecutionObserver {
 struct ProgramOutcome {
   uint8_t error = 0;  // error of the refused instruction that ended the run, else 0
   long executed = 0;  // instructions executed, a refused one included
+  long microSteps = 0;  // micro steps Schritt would show for them
+  long cycles = 0;      // their cycles, four each
 };
 // Executes the program in memory from IP, each instruction as Befehl does
 // (steps 1-14), until the program end, a refused instruction or `limit`
-// instructions (-1: no limit). Expects no single command pending.
+// instructions (-1: no limit), counting instructions, micro steps and cycles.
+// Expects no single command pending.
 ProgramOutcome RunProgram(MachineState& m, const ListingTable& listing, long limit,
                           ExecutionObserver* observer = nullptr);

@@ -25,8 +25,8 @@ std::string DataLineText(uint8_t firstAddress, const uint8_t* eightBytes) {
   return line;
 }
 
-uint16_t OpcodeWordAt(uint8_t address) {
-  const uint8_t opcode = machine.memory[address];
+uint16_t OpcodeWordAt(const MachineState& m, uint8_t address) {
+  const uint8_t opcode = m.memory[address];
   if ((Classify(opcode) & ClassTwoBytes) == 0) return opcode;
-  return static_cast<uint16_t>(opcode * 256 + machine.memory[static_cast<uint8_t>(address + 1)]);
+  return static_cast<uint16_t>(opcode * 256 + m.memory[static_cast<uint8_t>(address + 1)]);
 }

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/machine.h"
+
 // opcodeWord >= 256: two-byte instruction (opcode high byte, second byte low byte).
 std::string CodeLineText(uint8_t address, uint16_t opcodeWord, const std::string& listing);
 std::string DataLineText(uint8_t firstAddress, const uint8_t* eightBytes);
-// Opcode word of the instruction at an address in memory.
-uint16_t OpcodeWordAt(uint8_t address);
+// Opcode word of the instruction at an address in the memory of `m`.
+uint16_t OpcodeWordAt(const MachineState& m, uint8_t address);

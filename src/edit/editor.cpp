@@ -13,7 +13,7 @@
 #include "core/machine.h"
 #include "core/mnemonic.h"
 #include "edit/files.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "edit/memwindows.h"
 #include "screen/graphics_setup.h"
 #include "text/texts.h"
@@ -31,7 +31,7 @@ uint8_t& Byte(unsigned address) { return machine.memory[address & 0xFF]; }
 // One-byte jumps (only in loaded files) are left alone: the byte after them
 // belongs to the next instruction.
 bool StartsTwoByteJump(unsigned a) {
-  if (a + 1 > LastCodeAddress || listingTable[a].empty()) return false;
+  if (a + 1 > LastCodeAddress || machine.listing[a].empty()) return false;
   uint8_t opcode = Byte(a);
   return opcode < 0x20 && InstructionLength(opcode) == 2;
 }
@@ -39,7 +39,7 @@ bool StartsTwoByteJump(unsigned a) {
 // Stores a new target for the jump at `a` and lists it anew.
 void Retarget(unsigned a, uint8_t target) {
   Byte(a + 1) = target;
-  listingTable[a] = ListInstruction(true, Byte(a), target).text;
+  machine.listing[a] = ListInstruction(true, Byte(a), target).text;
 }
 
 // The insertion point: IP, kept inside the program and on an instruction start,
@@ -48,7 +48,7 @@ unsigned InsertionPoint(unsigned end) {
   unsigned p = machine.current[SlotIP];
   if (p < 1) p = 1;
   if (p > end + 1) p = end + 1;
-  if (p <= end && listingTable[p].empty() && p > 1) p -= 1;
+  if (p <= end && machine.listing[p].empty() && p > 1) p -= 1;
   return p;
 }
 }  // namespace
@@ -60,7 +60,7 @@ void InsertInstruction() {
   std::string text = ReadLine(1, 10, "");
   const std::string typed = text;
   ParsedInstruction parsed = ParseInstruction(text);
-  const unsigned end = ProgramEnd();
+  const unsigned end = ProgramEnd(machine);
   const unsigned length = static_cast<unsigned>(parsed.length);
   if (parsed.opcode == 0) {
     ShowError(5, typed);
@@ -72,26 +72,26 @@ void InsertInstruction() {
     // Empty program: the instruction goes to 01h whatever IP was.
     Byte(0) = static_cast<uint8_t>(length);
     Byte(1) = parsed.opcode;
-    listingTable[1] = text;
+    machine.listing[1] = text;
     if (length == 2) {
       Byte(2) = parsed.second;
-      listingTable[2].clear();
+      machine.listing[2].clear();
     }
     machine.current[SlotIP] = static_cast<uint8_t>(length + 1);
-    SnapshotRegisters();
+    SnapshotRegisters(machine);
   } else {
     const unsigned p = InsertionPoint(end);
     const unsigned newEnd = end + length;
     Byte(0) = static_cast<uint8_t>(newEnd);
     for (unsigned a = newEnd; a >= p + length; --a) {
       Byte(a) = Byte(a - length);
-      listingTable[a] = listingTable[a - length];
+      machine.listing[a] = machine.listing[a - length];
     }
     Byte(p) = parsed.opcode;
-    listingTable[p] = text;
+    machine.listing[p] = text;
     if (length == 2) {
       Byte(p + 1) = parsed.second;
-      listingTable[p + 1].clear();
+      machine.listing[p + 1].clear();
     }
     machine.current[SlotIP] = static_cast<uint8_t>(p + length);
     // Targets from the insertion point to the old end move with their instructions.
@@ -100,26 +100,26 @@ void InsertInstruction() {
       unsigned t = Byte(a + 1);
       if (p <= t && t <= end) Retarget(a, static_cast<uint8_t>(t + length));
     }
-    SnapshotRegisters();
+    SnapshotRegisters(machine);
   }
   RefreshCodeWindow();
 }
 
 void DeleteInstruction() {
   const unsigned p = machine.current[SlotIP];
-  if (ListingEntry(p).empty()) return;  // behind the last instruction
+  if (ListingEntry(machine, p).empty()) return;  // behind the last instruction
   // Only Codesegment bytes are moved, even when a loaded file's program end lies higher.
   const unsigned length =
       std::min<unsigned>(ListInstruction(true, Byte(p), 0).length, LastCodeAddress + 1 - p);
   const unsigned top =
-      std::max<unsigned>(std::min<unsigned>(ProgramEnd(), LastCodeAddress), p + length - 1);
+      std::max<unsigned>(std::min<unsigned>(ProgramEnd(machine), LastCodeAddress), p + length - 1);
   for (unsigned a = p; a + length <= top; ++a) {
     Byte(a) = Byte(a + length);
-    listingTable[a] = listingTable[a + length];
+    machine.listing[a] = machine.listing[a + length];
   }
   for (unsigned a = top - length + 1; a <= top; ++a) {
     Byte(a) = 0;
-    listingTable[a].clear();
+    machine.listing[a].clear();
   }
   const unsigned newEnd = top - length;
   Byte(0) = static_cast<uint8_t>(newEnd);
@@ -129,7 +129,7 @@ void DeleteInstruction() {
     unsigned t = Byte(a + 1);
     if (t > p && t >= length + 1) Retarget(a, static_cast<uint8_t>(t - length));
   }
-  SnapshotRegisters();
+  SnapshotRegisters(machine);
   RefreshCodeWindow();
 }
 
@@ -147,7 +147,7 @@ void ChangeData() {
     ShowError(7, "");
   } else {
     machine.memory[address.value] = value.value;
-    SnapshotRegisters();
+    SnapshotRegisters(machine);
     dataPresetAddress = address.value == 0xFF ? 0x80 : static_cast<uint8_t>(address.value + 1);
     RefreshDataWindow();
   }
@@ -158,17 +158,17 @@ void ShowRawCode() {
   static constexpr uint8_t kLines[] = {5, 4, 3, 2, 1, 0, 5, 6, 7, 8, 9, 10};
   for (uint8_t line : kLines) {
     uint8_t address = static_cast<uint8_t>(ip + line - 5);
-    DrawCodeLine(false, line, address, machine.memory[address], ListingEntry(address));
+    DrawCodeLine(false, line, address, machine.memory[address], ListingEntry(machine, address));
   }
-  DrawCodeLine(true, 5, ip, machine.memory[ip], ListingEntry(ip));
+  DrawCodeLine(true, 5, ip, machine.memory[ip], ListingEntry(machine, ip));
 }
 
 // True when an instruction starts at the address.
-static bool InstructionStartsAt(unsigned address) { return !ListingEntry(address).empty(); }
+static bool InstructionStartsAt(unsigned address) { return !ListingEntry(machine, address).empty(); }
 
 void StepIpBack() {
   uint8_t& ip = machine.current[SlotIP];
-  if (ProgramEnd() == 0 || ip <= 1) return;
+  if (ProgramEnd(machine) == 0 || ip <= 1) return;
   machine.previous[SlotIP] = ip;
   --ip;
   // Skips the second byte of a two-byte instruction, never below 01h.
@@ -178,7 +178,7 @@ void StepIpBack() {
 
 void StepIpForward() {
   uint8_t& ip = machine.current[SlotIP];
-  const unsigned end = ProgramEnd();
+  const unsigned end = ProgramEnd(machine);
   if (end == 0) return;
   const unsigned limit = InstructionStartsAt(end) ? end + 1 : end;
   if (ip >= limit) return;
@@ -213,7 +213,7 @@ bool EditorMenu(const EditorHooks& hooks) {
       case 6: StepIpForward(); redraw = false; break;
       case 9:
         WriteMenuLine(1, 8, Tx("editor.relist"));
-        RebuildListing();
+        RebuildListing(machine);
         RefreshCodeWindow();
         redraw = true;
         break;

@@ -8,7 +8,7 @@
 
 #include "core/machine.h"
 #include "edit/editor.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "edit/memwindows.h"
 #include "platform/dosfiles.h"
 #include "screen/graphics_setup.h"
@@ -36,7 +36,7 @@ void RememberImage() { imageAtFileOp = machine.memory; }
 // final (zurück finds nothing), DATEN ÄNDERN offering 80h, the image remembered.
 void StartNewProgram() {
   machine.current[SlotIP] = 1;
-  SnapshotRegisters();
+  SnapshotRegisters(machine);
   dataPresetAddress = 0x80;
   RememberImage();
 }
@@ -193,7 +193,7 @@ bool LoadProgram() {
   currentDirectory = file.dir;
   ShowFileName(currentFileName);
   WriteMenuLine(1, 8, Tx("files.loaded"));
-  RebuildListing();
+  RebuildListing(machine);
   StartNewProgram();
   DrawMemoryBlock(1, 200, 65);
   RefreshCodeWindow();
@@ -255,7 +255,7 @@ bool CreateProgram() {
   ApplyExtensionRule(ext);
   if (RefuseWildcards(dir + name + ext)) return false;
   machine.memory.fill(0);
-  ResetListing();
+  ResetListing(machine);
   StartNewProgram();
   RefreshCodeWindow();
   RefreshDataWindow();

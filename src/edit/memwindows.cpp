@@ -6,7 +6,7 @@
 #include "core/encoding.h"
 #include "core/machine.h"
 #include "edit/codeline.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
@@ -31,7 +31,7 @@ void FillBand(int y1, int y2) { Bar(X(5) + 1, Y(y1), X(173) - 1, Y(y2)); }
 // The line of the instruction at `address` (entries of 80h and above count as empty).
 CodeWindowLine InstructionLine(bool marked, int address) {
   const uint8_t a = static_cast<uint8_t>(address);
-  return {marked, a, OpcodeWordAt(a), ListingEntry(a)};
+  return {marked, a, OpcodeWordAt(machine, a), ListingEntry(machine, a)};
 }
 }  // namespace
 
@@ -82,19 +82,19 @@ void DrawDataLine(uint8_t markColumn, uint8_t line, uint8_t firstAddress, const 
 std::array<CodeWindowLine, 11> CodeWindowLines() {
   std::array<CodeWindowLine, 11> lines{};  // default: the no-instruction line 00:   00
   const int ip = machine.current[SlotIP];
-  const int end = ProgramEnd();
+  const int end = ProgramEnd(machine);
   // Lines 4 to 0: one instruction back each.
   int a = ip;
   for (int line = 4; line >= 0; --line) {
     if (--a < 1) continue;
-    if (ListingEntry(static_cast<unsigned>(a)).empty()) --a;
+    if (ListingEntry(machine, static_cast<unsigned>(a)).empty()) --a;
     lines[line] = InstructionLine(false, a);
   }
   // Lines 6 to 10: one instruction forward each.
   a = ip;
   for (int line = 6; line <= 10; ++line) {
     ++a;
-    if (ListingEntry(static_cast<unsigned>(a)).empty()) ++a;
+    if (ListingEntry(machine, static_cast<unsigned>(a)).empty()) ++a;
     if (a <= end) lines[line] = InstructionLine(false, a);
   }
   lines[5] = InstructionLine(true, ip);

@@ -4,5 +4,5 @@
 
 #include "text/texts.h"
 
-extern const std::span<const TextEntry> deUiTexts, deHelpTexts, deIntroTexts;
-extern const std::span<const TextEntry> enUiTexts, enHelpTexts, enIntroTexts;
+extern const std::span<const TextEntry> deUiTexts, deHelpTexts, deIntroTexts, deTaskTexts;
+extern const std::span<const TextEntry> enUiTexts, enHelpTexts, enIntroTexts, enTaskTexts;

@@ -81,8 +81,8 @@ int IndexOf(std::string_view code) {
 
 std::span<const Language> Languages() {
   // Built on first use, so a lookup during start-up finds the tables filled.
-  static const std::span<const TextEntry> german[] = {deUiTexts, deHelpTexts, deIntroTexts};
-  static const std::span<const TextEntry> english[] = {enUiTexts, enHelpTexts, enIntroTexts};
+  static const std::span<const TextEntry> german[] = {deUiTexts, deHelpTexts, deIntroTexts, deTaskTexts};
+  static const std::span<const TextEntry> english[] = {enUiTexts, enHelpTexts, enIntroTexts, enTaskTexts};
   static const Language languages[] = {
       {"de", "Deutsch", german},
       {"en", "English", english},

@@ -12,7 +12,7 @@
 #include "app/state_json.h"
 #include "core/machine.h"
 #include "edit/files.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
@@ -92,7 +92,7 @@ void ControlTest::TearDown() {
 void ControlTest::LoadCode(const std::vector<uint8_t>& code, const DataBytes& data) {
   const std::vector<uint8_t> image = ProgramImage(code, data);
   for (std::size_t i = 0; i < image.size(); ++i) machine.memory[i] = image[i];
-  RebuildListing();
+  RebuildListing(machine);
   currentFileName = "TEST.CPU";
   machine.current[SlotIP] = 1;
   machine.previous = machine.current;

@@ -16,7 +16,7 @@
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
-#include "edit/listing.h"
+#include "core/listing.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
@@ -52,7 +52,7 @@ class EditTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMachine();
-    ResetListing();
+    ResetListing(machine);
     ResetEditor();
     ResetFiles();
     ResetMenus();
@@ -104,7 +104,7 @@ class EditTest : public ::testing::Test {
     machine.memory.fill(0);
     machine.memory[0] = static_cast<uint8_t>(code.size());
     for (std::size_t i = 0; i < code.size() && i < 255; ++i) machine.memory[i + 1] = code[i];
-    RebuildListing();
+    RebuildListing(machine);
     currentFileName = "TEST.CPU";
     machine.current[SlotIP] = ip;
   }

@@ -1,0 +1,7 @@
+; TABELLE - falsch: liest eine Zeile zu weit
+        MOV B,A1
+        ADD B,[80]
+        MOV A,[B]
+        MOV [81],A
+
+A0: 00 01 04 09 10 19 24 31 40 51 64 79 90 A9 C4 E1
