@@ -40,6 +40,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
 install(TARGETS cpusim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The lesson programs as the build assembled them, with their sources.
 install(FILES ${LESSON_PROGRAMS} ${EXAMPLE_SOURCES} DESTINATION ${CMAKE_INSTALL_DATADIR}/cpusim/examples)
+# The tasks for --check, with their solutions and wrong programs.
+if(EXISTS ${CMAKE_SOURCE_DIR}/examples/aufgaben)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/aufgaben DESTINATION ${CMAKE_INSTALL_DATADIR}/cpusim/examples
+    FILES_MATCHING PATTERN "*.AUF" PATTERN "*.ASM" PATTERN "*.CPU")
+endif()
 install(FILES ${PACKAGING}/${CPUSIM_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PACKAGED}/${CPUSIM_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PACKAGED}/icons/cpusim.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

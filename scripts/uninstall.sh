@@ -12,11 +12,14 @@ while IFS= read -r path || [ -n "$path" ]; do
   [ -n "$path" ] || continue
   if [ -e "$path" ] || [ -L "$path" ]; then rm -f -- "$path"; fi
 done < "$manifest"
-# share/cpusim/examples, share/cpusim and share/doc/cpusim, when nothing else lies there.
+# The folders of cpusim's own (share/cpusim and below, share/doc/cpusim), when nothing else lies there.
 while IFS= read -r path || [ -n "$path" ]; do
   dir=$(dirname -- "$path")
-  while [ "$(basename -- "$dir")" = examples ] || [ "$(basename -- "$dir")" = cpusim ]; do
-    rmdir -- "$dir" 2>/dev/null || break
+  while true; do
+    case "$dir" in
+      */share/cpusim | */share/cpusim/* | */share/doc/cpusim) rmdir -- "$dir" 2>/dev/null || break ;;
+      *) break ;;
+    esac
     dir=$(dirname -- "$dir")
   done
 done < "$manifest"

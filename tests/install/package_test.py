@@ -41,6 +41,13 @@ def expected_files(prefix):
     for name in lessons():
         files |= {f'{prefix}/share/cpusim/examples/{name}.CPU',
                   f'{prefix}/share/cpusim/examples/{name}.ASM'}
+    # The tasks for --check with their programs, as committed.
+    examples = os.path.join(SOURCE, 'examples')
+    for folder, _, names in os.walk(os.path.join(examples, 'aufgaben')):
+        for name in names:
+            if name.endswith(('.AUF', '.ASM', '.CPU')):
+                relative = os.path.relpath(os.path.join(folder, name), examples)
+                files.add(f'{prefix}/share/cpusim/examples/{relative}')
     return files
 
 
