@@ -5,12 +5,16 @@
 // ---- the program directory in the browser's storage ----
 // Each file is one IndexedDB record (name: bytes and time). A page writes only
 // the files it changed itself, so pages open in several tabs never remove or
-// turn back each other's files; a page coming to the front takes in what the
-// others wrote meanwhile.
+// turn back each other's files. A page that wrote files says so on a broadcast
+// channel, and the other pages take them in at once (the program waits for that
+// before it goes on), so SPEICHERN in a tab in the background, too, finds a file
+// another tab wrote and asks before replacing it.
 const storage = {
   db: null,
   kept: new Map(),  // name: "size:time" of the file as last written to or read from the store
   again: false,     // files changed while a write was under way
+  lookAgain: false, // others wrote files while this page wrote its own
+  channel: window.BroadcastChannel ? new BroadcastChannel('cpusim-files') : null,
 };
 
 function fs() { return window.Module.FS; }
@@ -81,22 +85,37 @@ async function loadDirectory() {
 }
 
 // Takes in the files other pages stored since, unless this page changed them too.
-async function takeInOthersFiles() {
-  if (!storage.db || page.syncing || page.ended) return;
-  const local = new Set(directoryNames());
-  for (const [name, record] of await storedFiles()) {
-    const kept = storage.kept.get(name);
-    const unchangedHere = local.has(name) ? fileStamp(name) === kept : kept === undefined;
-    const newer = kept === undefined || record.time > Number(kept.split(':')[1]);
-    if (unchangedHere && newer) takeIn(name, record);
+// The program goes on only when they are in the directory.
+function takeInOthersFiles() {
+  if (!storage.db || page.ended || !window.Module || !window.Module.FS) return;
+  if (page.syncing) {
+    storage.lookAgain = true;
+    return;
   }
-  refreshFileList();
+  const done = page.hold || Promise.resolve();
+  const hold = done.then(async () => {
+    const local = new Set(directoryNames());
+    for (const [name, record] of await storedFiles()) {
+      const kept = storage.kept.get(name);
+      const unchangedHere = local.has(name) ? fileStamp(name) === kept : kept === undefined;
+      const newer = kept === undefined || record.time > Number(kept.split(':')[1]);
+      if (unchangedHere && newer) takeIn(name, record);
+    }
+    refreshFileList();
+  }).catch(() => {}).finally(() => {
+    if (page.hold === hold) page.hold = null;
+  });
+  page.hold = hold;
 }
 document.addEventListener('visibilitychange', () => {
-  if (document.visibilityState === 'visible' && window.Module && window.Module.FS) {
-    takeInOthersFiles();
-  }
+  if (document.visibilityState === 'visible') takeInOthersFiles();
 });
+if (storage.channel) storage.channel.onmessage = () => takeInOthersFiles();
+
+// Tells the other pages that this one wrote files.
+function announceFiles() {
+  if (storage.channel) storage.channel.postMessage('written');
+}
 
 // Writes the files changed since they were last kept.
 function keepFiles() {
@@ -113,9 +132,14 @@ function keepFiles() {
   const done = (failed) => {
     page.syncing = false;
     if (failed) showMessage(texts.storageFailed, true);
+    else announceFiles();
     if (storage.again) {
       storage.again = false;
       keepFiles();
+    }
+    if (storage.lookAgain) {
+      storage.lookAgain = false;
+      takeInOthersFiles();
     }
   };
   try {
@@ -230,6 +254,7 @@ function keepExamples(added) {
   return new Promise((resolve) => {
     const finish = (failed) => {
       if (failed) showMessage(texts.storageFailed, true);
+      else announceFiles();
       resolve();
     };
     try {

@@ -192,6 +192,7 @@ const page = {
   waiting: false,      // the program waits for a key with nothing pending
   polling: false,      // the program looks for a key with nothing pending
   syncing: false,      // files are being written to the browser's storage
+  hold: null,          // files being taken in from the storage: the program waits for them
   ended: false,
   changed: false,      // program changed since the last file action
   memory: null,        // the memory image at the program's last wait
@@ -213,8 +214,11 @@ const page = {
     if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
   },
 
+  // Resolves when events are pending (or after timeoutMs, unless it is negative), and not
+  // before files being taken in from the browser's storage are in the directory.
   waitForEvents(timeoutMs) {
-    if (page.events.length > 0) return Promise.resolve();
+    const held = () => page.hold || Promise.resolve();
+    if (page.events.length > 0) return held();
     return new Promise((resolve) => {
       let timer = null;
       page.waiting = timeoutMs < 0;
@@ -228,7 +232,7 @@ const page = {
         resolve();
       };
       if (timeoutMs >= 0) timer = setTimeout(page.waiter, timeoutMs);
-    });
+    }).then(held);
   },
 
   takeEvents() {
@@ -260,7 +264,7 @@ const page = {
   // (for drivers; the page's scripts run only while the program waits for something).
   idle() {
     return (page.waiting || page.polling || page.ended) && page.events.length === 0 &&
-      !page.syncing;
+      !page.syncing && !page.hold;
   },
 };
 window.cpusimPage = page;

@@ -1,6 +1,7 @@
 // The web page's entry: the page passes its settings as arguments
 // (--ega, --virtual-time, --factor K, --lang CODE, --tempo MS, then optionally the
 // program file to load at start).
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,25 @@
 
 // The program's directory, kept in the browser's storage by the page.
 static constexpr const char* ProgramDirectory = "/programme";
+
+// Makes every folder of the page's file system but the program directory take
+// no new files. Only the program directory is kept in the browser's storage, so
+// a file saved anywhere else would be lost at the next reload; SPEICHERN there
+// is refused (access denied) instead of reported as saved.
+static void ProtectOtherFolders(const std::string& folder) {
+  if (folder == ProgramDirectory) return;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      const std::string path = (folder == "/" ? "" : folder) + "/" + name;
+      struct stat st;
+      if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ProtectOtherFolders(path);
+    }
+    closedir(dir);
+  }
+  chmod(folder.c_str(), 0555);
+}
 
 // The rung named by `text` in decimal digits, or -1.
 static int TempoArgument(const std::string& text) {
@@ -46,6 +66,8 @@ int main(int argc, char** argv) {
   umask(022);
   if (chdir(ProgramDirectory) != 0) {
     // without the directory the program works in "/" (nothing is kept then)
+  } else {
+    ProtectOtherFolders("/");
   }
   SelectAdapter(ega ? Adapter::Ega : Adapter::Vga);
   SetParamStrings(args);

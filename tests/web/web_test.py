@@ -284,6 +284,67 @@ class Files(PageCase):
                 self.wait_for(lambda: message in self.page_state()['message'], message)
                 self.assertNotIn(name.upper(), self.page_state()['files'])
 
+    def test_save_outside_the_program_directory_is_refused(self):
+        # Only the program directory is kept: a save elsewhere would be lost at the
+        # next reload, so it is refused with an error window and the program stays
+        # changed. /proc refuses the native runner too: the same picture there.
+        erase = ' '.join(['BKSP'] * 80)  # the offered path, here and in the native run
+        for n, (path, where) in enumerate([
+                ('/tmp/x', '/tmp/X.CPU'), ('../x', '/X.CPU'),
+                ('/programme/../home/x', '/home/X.CPU'), ('/proc/x', '/proc/X.CPU')]):
+            with self.subTest(path):
+                script = f'{NEW_PROGRAM} F2 F5 {erase} "{path}" ENTER'
+                self.open()
+                self.keys(script)
+                state = self.page_state()
+                self.assertTrue(state['changed'])
+                self.assertFalse(self.browser.evaluate(
+                    f"Module.FS.analyzePath('{where}').exists"))
+                if path.startswith('/proc'):
+                    self.assert_same_picture(script, label=path)
+                # The program directory still takes the file.
+                self.keys(f'ESC F5 {erase} "outside{n}" ENTER ESC')
+                self.assertFalse(self.page_state()['changed'])
+                self.assertIn(f'OUTSIDE{n}.CPU', self.page_state()['files'])
+
+    def test_save_over_a_file_another_tab_wrote_asks_first(self):
+        # The second tab writes TABS.CPU after the first one started; the first,
+        # never brought to the front, asks before replacing it, and "n" keeps it.
+        first = self.open()
+        second = self.open(page=self.browser.new_tab())
+        self.assertEqual(first.evaluate('document.visibilityState'), 'hidden')
+        self.keys(SAVED_PROBE.replace('"probe"', '"tabs"'), second)
+        theirs = self.page_state(second)['memory']
+        erase = ' '.join(['BKSP'] * len('/programme/NONAME.CPU'))
+        self.keys(NEW_PROGRAM.replace('0c', '0d') + f' F2 F5 {erase} "tabs" ENTER', first)
+        self.assertTrue(self.page_state(first)['changed'], 'saved without asking')
+        self.keys('"n"', first)
+        self.assertTrue(self.page_state(first)['changed'])
+        self.assertEqual(Examples.files_in_store(first)['TABS.CPU'], theirs)
+        self.keys(f'F5 {erase} "tabs" ENTER "j"', first)  # asked again, replaced on "j"
+        self.assertFalse(self.page_state(first)['changed'])
+        self.assertEqual(Examples.files_in_store(first)['TABS.CPU'],
+                         self.page_state(first)['memory'])
+
+    def test_names_at_the_eight_character_limit(self):
+        # Eight characters make a program file name, nine do not, whatever the case.
+        self.open()
+        cases = [('ABCDEFGH.CPU', 'ABCDEFGH.CPU'), ('abcdefg1.cpu', 'ABCDEFG1.CPU'),
+                 ('ABCDEFGHI.CPU', None), ('abcdefgh1.cpu', None)]
+        for upload_name, listed in cases:
+            with self.subTest(upload_name):
+                path = os.path.join(self.work, upload_name)
+                with open(path, 'wb') as f:
+                    f.write(bytes([len(upload_name)] * 256))
+                before = self.page_state()['files']
+                self.set_upload_file(path)
+                if listed:
+                    self.wait_for(lambda: listed in self.page_state()['files'], listed)
+                else:
+                    self.wait_for(lambda: self.page_state()['message'].startswith(
+                        f'{upload_name}: der Name muss'), upload_name)
+                    self.assertEqual(self.page_state()['files'], before)
+
     def set_upload_file(self, path):
         document = self.browser.call('DOM.getDocument')
         node = self.browser.call('DOM.querySelector', nodeId=document['root']['nodeId'],
@@ -347,6 +408,40 @@ class Links(PageCase):
         self.assertEqual((state['name'], bytes(state['memory'])), ('KEPT~1.CPU', programs[1]))
         self.open(fragment=links[0])  # the first is still there under its own name
         self.assertIn('als KEPT.CPU bereit', self.page_state()['message'])
+
+    def test_link_with_many_minus_and_underscore_characters(self):
+        # 0xFB 0xEF 0xBE encode as "++++" and 0xFF 0xFF 0xFF as "////": base64url's - and _.
+        program = (bytes([0xFB, 0xEF, 0xBE, 0xFF, 0xFF, 0xFF]) * 43)[:256]
+        data = base64.urlsafe_b64encode(program).decode().rstrip('=')
+        self.assertGreater(data.count('-'), 100)
+        self.assertGreater(data.count('_'), 100)
+        self.open(fragment=f'#cpu={data}&name=minus')
+        self.assertIn('als MINUS.CPU bereit', self.page_state()['message'])
+        self.assertEqual(self.file_bytes('/programme/MINUS.CPU'), program)
+
+    def test_link_names_at_the_eight_character_limit(self):
+        program = bytes([0x42] * 256)
+        other = bytes([0x43] * 256)
+        self.open()
+        self.browser.evaluate("Module.FS.writeFile('/programme/LONGNAME.CPU', "
+                              f"new Uint8Array(256).fill({other[0]})); keepFiles()")
+        self.browser.wait_idle()
+        data = base64.urlsafe_b64encode(program).decode().rstrip('=')
+        cases = [('abcdefgh', 'als ABCDEFGH.CPU bereit'), ('ABCDEFGHI', 'ungültigen Dateinamen'),
+                 ('abcdefghi.cpu', 'ungültigen Dateinamen')]
+        for name, message in cases:
+            with self.subTest(name):
+                self.open(fragment=f'#cpu={data}&name={name}')
+                self.assertIn(message, self.page_state()['message'])
+        self.assertEqual(self.file_bytes('/programme/ABCDEFGH.CPU'), program)
+        # An eight-character name taken by other contents: the replacement keeps to eight.
+        self.open(fragment=f'#cpu={data}&name=longname')
+        self.assertIn('als LONGNA~1.CPU bereit', self.page_state()['message'])
+        self.assertEqual(self.file_bytes('/programme/LONGNA~1.CPU'), program)
+        self.assertEqual(self.file_bytes('/programme/LONGNAME.CPU'), other)
+
+    def file_bytes(self, path):
+        return bytes(self.browser.evaluate(f"Array.from(Module.FS.readFile('{path}'))"))
 
     def test_same_site_program_address_loads_it(self):
         source = os.path.join(self.work, 'example.txt')
