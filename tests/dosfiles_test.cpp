@@ -440,6 +440,7 @@ TEST_F(DosFilesTest, ReplaceFileContentsFollowsWhatSitsAtThePath) {
 // renamed over it) wherever that keeps them, else written into the file itself.
 TEST_F(DosFilesTest, ReplacingKeepsOwnerAndLinks) {
   const uid_t self = geteuid();
+  const bool asAnother = CanActAsAnotherUser();
   struct Case {
     const char* what;
     bool needsRoot;      // files made as root for another user
@@ -470,7 +471,7 @@ TEST_F(DosFilesTest, ReplacingKeepsOwnerAndLinks) {
   const std::string news = "new";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.needsRoot && self != 0) continue;  // only root can make files of another user here
+    if (c.needsRoot && !asAnother) continue;  // only root can make files of another user here
     ASSERT_EQ(std::system(("rm -rf '" + Path("sub") + "'").c_str()), 0);
     ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
     Write("sub/file", "old contents, longer than the new");
@@ -564,7 +565,7 @@ TEST_F(DosFilesTest, ANewFileGetsTheModeTheUmaskLeaves) {
 // Reading needs only read permission: another user's file opens for Read,
 // and for ReadWrite only when this user may write it.
 TEST_F(DosFilesTest, AnotherUsersFileOpensForReadingOnly) {
-  if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user here";
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "only root can act as another user here";
   Write("prog.cpu", "old");
   ASSERT_EQ(chmod(Path("prog.cpu").c_str(), 0644), 0);
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);

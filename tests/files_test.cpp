@@ -160,7 +160,7 @@ TEST_F(FilesTest, OnlyAFileWithoutWriteBitsIsRefusedByLoad) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Only root can act as another user here.
-    if (c.otherUser && geteuid() != 0) continue;
+    if (c.otherUser && !CanActAsAnotherUser()) continue;
     Restart();
     WriteFile("TEST.CPU", SampleImage());
     ASSERT_EQ(chmod((dir + "TEST.CPU").c_str(), c.mode), 0);
@@ -359,7 +359,7 @@ TEST_F(FilesTest, SaveOverExistingFileAsksFirst) {
 // In a sticky shared folder another user's file that one may write is saved
 // over, into the file itself: its owner stays.
 TEST_F(FilesTest, SaveOverAnotherUsersWritableFileInAStickyFolder) {
-  if (geteuid() != 0) GTEST_SKIP() << "only root can make another user's file here";
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "only root can make another user's file here";
   WriteFile("TEST.CPU", SampleImage());
   ASSERT_EQ(chmod((dir + "TEST.CPU").c_str(), 0666), 0);
   ASSERT_EQ(chmod(dir.c_str(), 01777), 0);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 #include <vector>
 
 #include "app/batch.h"
@@ -21,7 +22,7 @@
 #include "text/texts.h"
 
 static constexpr const char* Version = CPUSIM_VERSION;
-static const std::string Utf8ByteOrderMark = "\xEF\xBB\xBF";
+static constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 static const char* FrontDoors =
     "cpusim - teaching simulator of a tiny 8-bit von Neumann computer\n"

@@ -475,13 +475,16 @@ static bool NewContentsFit(int fd, const struct stat& st, std::size_t n) {
   return growth <= static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
 }
 
+// The largest old contents kept in memory to be written back after a failed write in place.
+static constexpr off_t MaxOldContentsKept = off_t{64} << 20;
+
 // Writes the new contents into the existing file itself, keeping its inode
 // (owner, links, permissions). First the contents are made complete in a
 // temporary file (beside the target, or in the system's temporary folder when
 // the target's folder takes no new file) unless `tempPath` already holds them,
 // and the free space is checked, so that the old file is touched only when
 // the write can be expected to succeed. If it still fails, the old contents
-// are written back as far as possible. 0 or an errno.
+// (up to 64 MiB) are written back as far as possible. 0 or an errno.
 static int RewriteInPlace(const WriteTarget& target, const uint8_t* data, std::size_t n,
                           std::string tempPath) {
   int err = 0;
@@ -493,9 +496,10 @@ static int RewriteInPlace(const WriteTarget& target, const uint8_t* data, std::s
   if (err == 0) {
     // Read too, to write the old contents back on failure; a file one may
     // only write is written all the same.
-    int fd = open(target.path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int fd = OpenForWriting(target.path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     const bool readable = fd >= 0;
-    if (fd < 0 && errno == EACCES) fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+      fd = OpenForWriting(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     struct stat st;
     if (fd < 0) {
       err = errno;
@@ -505,9 +509,10 @@ static int RewriteInPlace(const WriteTarget& target, const uint8_t* data, std::s
     } else if (!NewContentsFit(fd, st, n)) {
       err = ENOSPC;
     } else {
-      std::vector<uint8_t> old(static_cast<std::size_t>(st.st_size));
+      const bool keepOld = readable && st.st_size <= MaxOldContentsKept;
+      std::vector<uint8_t> old(keepOld ? static_cast<std::size_t>(st.st_size) : 0);
       const bool oldRead =
-          readable && pread(fd, old.data(), old.size(), 0) == static_cast<ssize_t>(old.size());
+          keepOld && pread(fd, old.data(), old.size(), 0) == static_cast<ssize_t>(old.size());
       err = WriteAll(fd, data, n);
       if (err == 0 && ftruncate(fd, static_cast<off_t>(n)) != 0) err = errno;
       if (err == 0 && fsync(fd) != 0) err = errno;

@@ -43,7 +43,7 @@ int FindFirst(const std::string& pattern, int attr, SearchRec& rec);
 int FindNext(SearchRec& rec);
 
 // A byte file. A file created for writing collects its bytes, and CloseFile
-// hands them to ReplaceFileContents, so a failed write never destroys the old file.
+// hands them to ReplaceFileContents, so a write that fails keeps the old file.
 struct DosFile {
   int fd = -1;                   // the open file when reading
   bool creating = false;

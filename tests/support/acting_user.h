@@ -10,8 +10,16 @@
 // The user id of nobody, who owns none of a test's files.
 constexpr uid_t NobodyUid = 65534;
 
+// True when this process can act as nobody and back: it runs as root, and
+// nobody's id exists here (a user namespace may map no such id).
+inline bool CanActAsAnotherUser() {
+  if (geteuid() != 0 || seteuid(NobodyUid) != 0) return false;
+  if (seteuid(0) != 0) std::abort();
+  return true;
+}
+
 // Acts as `uid` (the effective user id) while it lives, then switches back.
-// Only root can switch; a test checks geteuid() == 0 before it asks for another user.
+// Only root can switch; a test asks CanActAsAnotherUser() first.
 class ActingUser {
  public:
   explicit ActingUser(uid_t uid) : before_(geteuid()) {
