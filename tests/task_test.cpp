@@ -406,7 +406,7 @@ TEST_P(Aufgabe, SolutionPassesAndTheWrongOneFails) {
 
 INSTANTIATE_TEST_SUITE_P(Aufgaben, Aufgabe,
                          ::testing::Values("SUMME2", "MAXLISTE", "BLOCK", "MULT", "ABWAERTS",
-                                           "BITS", "VERGLEICH", "TABELLE", "BETRAG", "MASKE"),
+                                           "BITS", "ABGLEICH", "TABELLE", "BETRAG", "MASKE"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });

@@ -113,7 +113,10 @@ document.getElementById('copy-link').addEventListener('click', () => {
   const search = query.toString();
   const base = window.location.origin + window.location.pathname + (search ? `?${search}` : '');
   const name = page.name.replace(/\.CPU$/i, '');
-  const link = `${base}#cpu=${encodeBase64Url(page.memory)}&name=${encodeURIComponent(name)}`;
+  // A task carried in the link (#task=) goes on with the program.
+  const task = new URLSearchParams(window.location.hash.replace(/^#/, '')).get('task');
+  const link = `${base}#cpu=${encodeBase64Url(page.memory)}&name=${encodeURIComponent(name)}` +
+    (task !== null ? `&task=${task}` : '');
   const field = document.getElementById('link');
   field.value = link;
   field.hidden = false;

@@ -19,6 +19,7 @@ std::string PageTaskJson(std::string_view taskName, std::string_view taskText,
     // "[\n{...}\n]\n": the one object.
     const std::size_t open = array.find('{'), close = array.rfind('}');
     out += ",\"passedAll\":" + std::string(CheckPassed(task, p) ? "true" : "false") +
+           ",\"line\":" + JsonText(CheckLine(task, p)) +
            ",\"result\":" + array.substr(open, close - open + 1);
   }
   return out + "}";

@@ -7,8 +7,9 @@
 #include <string_view>
 
 // {"ok":true,"task":{...}} with the title, text and visible cases of the task
-// (edit/task_report.h TaskJson), and with `check` also "result": the check of
-// `memory` as a program file named `programName` (one object of CheckJson);
+// (edit/task_report.h TaskJson), and with `check` also "passedAll", "line"
+// (the report line of --check) and "result": the check of `memory` as a
+// program file named `programName` (one object of CheckJson);
 // {"ok":false,"error":"NAME:LINE: message"} for a bad task.
 std::string PageTaskJson(std::string_view taskName, std::string_view taskText,
                          const std::array<uint8_t, 256>& memory, const std::string& programName,

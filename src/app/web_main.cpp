@@ -2,10 +2,14 @@
 // (--ega, --virtual-time, --factor K, --lang CODE, --tempo MS, then optionally the
 // program file to load at start).
 #include <dirent.h>
+#include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "control/pace.h"
 #include "platform/console.h"
 #include "app/console_web.h"
+#include "app/task_page.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
 #include "text/texts.h"
@@ -45,6 +50,23 @@ static int TempoArgument(const std::string& text) {
   if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
     return -1;
   return std::atoi(text.c_str());
+}
+
+// The page's task (web/task.js): read from `text`, and with `check` run on
+// the 256 bytes at `memory`, the program in memory named `programName`. The
+// answer is JSON in memory from malloc, which the page frees. The page calls
+// it while the program waits, and it never waits itself.
+extern "C" EMSCRIPTEN_KEEPALIVE char* cpusim_task(const char* taskName, const char* text,
+                                                  const uint8_t* memory,
+                                                  const char* programName, int check) {
+  std::array<uint8_t, 256> image{};
+  if (memory != nullptr) std::copy(memory, memory + image.size(), image.begin());
+  auto orEmpty = [](const char* s) { return s != nullptr ? s : ""; };
+  const std::string json = PageTaskJson(orEmpty(taskName), orEmpty(text), image,
+                                        orEmpty(programName), check != 0);
+  char* answer = static_cast<char*>(std::malloc(json.size() + 1));
+  if (answer != nullptr) std::memcpy(answer, json.c_str(), json.size() + 1);
+  return answer;
 }
 
 int main(int argc, char** argv) {

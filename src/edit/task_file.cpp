@@ -1,7 +1,8 @@
 // Reading a task file: key lines, cases in the words of the expect lines.
+// Each step returns false at the first fault, with its message in `error`.
 #include "edit/task_file.h"
 
-#include <cctype>
+#include <vector>
 
 #include "core/machine.h"
 #include "text/texts.h"
@@ -10,17 +11,32 @@ namespace {
 
 constexpr std::string_view kArrow = "=>";
 constexpr uint8_t kFirstDataAddress = 0x80;
+constexpr std::size_t kMaxStepDigits = 7;  // more are beyond the limit anyway
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
   return s;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+// Whether `word` is `lower` in any case.
+bool Is(std::string_view word, std::string_view lower) {
+  if (word.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (Lower(word[i]) != lower[i]) return false;
+  return true;
+}
+
+// The message of a fault: the text of `key` with `first` and `second` filled in.
+bool Fail(std::string& error, const char* key, std::string_view first = {},
+          std::string_view second = {}) {
+  error = TxFill(key, std::string(first), std::string(second));
+  return false;
 }
 
 // Whether the line is UTF-8 text without control characters (tabs allowed).
@@ -29,8 +45,7 @@ bool IsTextLine(std::string_view s) {
   while (i < s.size()) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
-      if (c < 0x20 && c != '\t') return false;
-      if (c == 0x7F) return false;
+      if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
       ++i;
       continue;
     }
@@ -57,150 +72,154 @@ int HexByte(std::string_view s) {
   if (s.empty() || s.size() > 2) return -1;
   int value = 0;
   for (char c : s) {
-    const int d = std::isdigit(static_cast<unsigned char>(c))   ? c - '0'
-                  : (c >= 'a' && c <= 'f')                     ? c - 'a' + 10
-                  : (c >= 'A' && c <= 'F')                     ? c - 'A' + 10
-                                                               : -1;
+    const char l = Lower(c);
+    const int d = (l >= '0' && l <= '9') ? l - '0' : (l >= 'a' && l <= 'f') ? l - 'a' + 10 : -1;
     if (d < 0) return -1;
     value = value * 16 + d;
   }
   return value;
 }
 
-struct LineError {
-  std::string message;
-};
-
 // "R=HH" or "[AA]=HH"; before the run only A..D, F and Datensegment bytes.
-TaskValue ParseValue(std::string_view token, bool beforeRun) {
-  const std::string text(token);
+// Added to `values` unless that value is there already.
+bool AddValue(std::string_view token, bool beforeRun, std::vector<TaskValue>& values,
+              std::string& error) {
   const std::size_t eq = token.find('=');
-  if (eq == std::string_view::npos) throw LineError{TxFill("task.badValue", text)};
+  if (eq == std::string_view::npos) return Fail(error, "task.badValue", token);
   const std::string_view name = token.substr(0, eq);
-  const int value = HexByte(token.substr(eq + 1));
   TaskValue v;
   if (name.size() >= 3 && name.front() == '[' && name.back() == ']') {
     const int address = HexByte(name.substr(1, name.size() - 2));
-    if (address < 0) throw LineError{TxFill("task.badAddress", text)};
-    if (beforeRun && address < kFirstDataAddress) throw LineError{TxFill("task.notDataByte", text)};
+    if (address < 0) return Fail(error, "task.badAddress", token);
+    if (beforeRun && address < kFirstDataAddress) return Fail(error, "task.notDataByte", token);
     v.isByte = true;
     v.at = static_cast<uint8_t>(address);
   } else {
-    const std::string upper = [&] {
-      std::string u(name);
-      for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      return u;
-    }();
-    int slot = upper.size() == 1 ? SettableRegisterSlot(upper[0]) : -1;
-    if (!beforeRun && upper == "IP") slot = SlotIP;
+    int slot = name.size() == 1 ? SettableRegisterSlot(Upper(name[0])) : -1;
+    if (!beforeRun && Is(name, "ip")) slot = SlotIP;
     if (slot < 0)
-      throw LineError{TxFill(beforeRun ? "task.badRegisterBefore" : "task.badRegisterAfter", text)};
+      return Fail(error, beforeRun ? "task.badRegisterBefore" : "task.badRegisterAfter", token);
     v.at = static_cast<uint8_t>(slot);
   }
-  if (value < 0) throw LineError{TxFill("task.badHex", text)};
+  const int value = HexByte(token.substr(eq + 1));
+  if (value < 0) return Fail(error, "task.badHex", token);
   v.value = static_cast<uint8_t>(value);
-  return v;
-}
-
-void AddValue(std::vector<TaskValue>& values, const TaskValue& v, std::string_view token) {
   for (const TaskValue& known : values)
-    if (known.isByte == v.isByte && known.at == v.at)
-      throw LineError{TxFill("task.valueTwice", std::string(token))};
+    if (known.isByte == v.isByte && known.at == v.at) return Fail(error, "task.valueTwice", token);
   values.push_back(v);
+  return true;
 }
 
 std::vector<std::string_view> Words(std::string_view s) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
   while (i < s.size()) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && IsBlank(s[i])) ++i;
     const std::size_t start = i;
-    while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+    while (i < s.size() && !IsBlank(s[i])) ++i;
     if (i > start) words.push_back(s.substr(start, i - start));
   }
   return words;
 }
 
 // "SETS => END VALUES".
-TaskCase ParseCase(std::string_view text) {
+bool ParseCase(std::string_view text, TaskCase& c, std::string& error) {
   const std::size_t arrow = text.find(kArrow);
-  if (arrow == std::string_view::npos) throw LineError{Tx("task.noArrow")};
+  if (arrow == std::string_view::npos) return Fail(error, "task.noArrow");
   if (text.find(kArrow, arrow + kArrow.size()) != std::string_view::npos)
-    throw LineError{Tx("task.twoArrows")};
-  TaskCase c;
+    return Fail(error, "task.twoArrows");
   for (std::string_view word : Words(text.substr(0, arrow)))
-    AddValue(c.given, ParseValue(word, true), word);
+    if (!AddValue(word, true, c.given, error)) return false;
   const std::vector<std::string_view> after = Words(text.substr(arrow + kArrow.size()));
   bool ended = false;
   for (std::size_t i = 0; i < after.size(); ++i) {
-    const std::string word = Lower(after[i]);
-    if (word == "programmende" || word == "fehler") {
-      if (ended) throw LineError{Tx("task.twoEnds")};
-      ended = true;
-      if (word == "fehler") {
-        const std::string number = i + 1 < after.size() ? std::string(after[++i]) : "";
-        if (number != "13" && number != "14" && number != "15")
-          throw LineError{TxFill("task.badError", number)};
-        c.error = static_cast<uint8_t>(std::stoi(number));
-      }
+    const bool programEnd = Is(after[i], "programmende"), refused = Is(after[i], "fehler");
+    if (!programEnd && !refused) {
+      if (!AddValue(after[i], false, c.expected, error)) return false;
       continue;
     }
-    AddValue(c.expected, ParseValue(after[i], false), after[i]);
+    if (ended) return Fail(error, "task.twoEnds");
+    ended = true;
+    if (refused) {
+      const std::string_view number = i + 1 < after.size() ? after[++i] : std::string_view{};
+      if (number != "13" && number != "14" && number != "15")
+        return Fail(error, "task.badError", number);
+      c.error = static_cast<uint8_t>(10 + (number[1] - '0'));
+    }
   }
-  if (!ended) throw LineError{Tx("task.noEnd")};
-  return c;
+  return ended || Fail(error, "task.noEnd");
 }
 
-// "title", "title.en": the language code of a title or text key, "" if the key is another.
-bool LanguageOfKey(const std::string& key, const std::string& base, std::string& code) {
+// The language code of a "title" or "text" key ("title" German, "title.en"
+// English, every known code); false for any other key.
+bool LanguageOfKey(std::string_view key, std::string_view base, std::string_view& code) {
   if (key == base) {
     code = "de";
     return true;
   }
-  if (key.rfind(base + ".", 0) != 0) return false;
+  if (key.size() <= base.size() + 1 || key.substr(0, base.size()) != base ||
+      key[base.size()] != '.')
+    return false;
   code = key.substr(base.size() + 1);
   for (const Language& language : Languages())
     if (code == language.code) return true;
   return false;
 }
 
-void ParseLine(std::string_view line, int number, Task& task, std::map<std::string, int>& seen) {
-  if (!IsTextLine(line)) throw LineError{Tx("task.notText")};
-  const std::size_t colon = line.find(':');
-  if (colon == std::string_view::npos) throw LineError{Tx("task.noColon")};
-  const std::string key = Lower(Trim(line.substr(0, colon)));
-  const std::string_view value = Trim(line.substr(colon + 1));
-  std::string code;
-  if (LanguageOfKey(key, "title", code)) {
-    if (seen.count(key)) throw LineError{TxFill("task.keyTwice", key, std::to_string(seen[key]))};
-    seen[key] = number;
-    task.titles[code] = std::string(value);
-  } else if (LanguageOfKey(key, "text", code)) {
-    std::string& text = task.texts[code];
-    text += (text.empty() ? "" : "\n") + std::string(value);
-  } else if (key == "steps") {
-    if (seen.count(key)) throw LineError{TxFill("task.keyTwice", key, std::to_string(seen[key]))};
-    seen[key] = number;
-    // At most seven digits: more are beyond the limit anyway.
-    long steps = 0;
-    bool digits = !value.empty() && value.size() <= 7;
-    for (std::size_t i = 0; digits && i < value.size(); ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(value[i]))) digits = false;
-      else steps = steps * 10 + (value[i] - '0');
-    }
-    if (!digits || steps < 1 || steps > kTaskMaxSteps)
-      throw LineError{TxFill("task.badSteps", std::string(value), std::to_string(kTaskMaxSteps))};
-    task.steps = steps;
-  } else if (key == "case" || key == "hidden") {
-    if (task.cases.size() >= kTaskMaxCases)
-      throw LineError{TxFill("task.tooManyCases", std::to_string(kTaskMaxCases))};
-    TaskCase c = ParseCase(value);
-    c.line = number;
-    c.hidden = key == "hidden";
-    task.cases.push_back(std::move(c));
-  } else {
-    throw LineError{TxFill("task.unknownKey", key)};
+// Where a key that may stand once stood first (0: not yet).
+struct SeenLines {
+  std::map<std::string, int> lines;
+  bool Once(const std::string& key, int number, std::string& error) {
+    int& first = lines[key];
+    if (first != 0) return Fail(error, "task.keyTwice", key, std::to_string(first));
+    first = number;
+    return true;
   }
+};
+
+bool ParseSteps(std::string_view value, long& steps, std::string& error) {
+  long n = 0;
+  bool digits = !value.empty() && value.size() <= kMaxStepDigits;
+  for (std::size_t i = 0; digits && i < value.size(); ++i) {
+    if (value[i] < '0' || value[i] > '9') digits = false;
+    else n = n * 10 + (value[i] - '0');
+  }
+  if (!digits || n < 1 || n > kTaskMaxSteps)
+    return Fail(error, "task.badSteps", value, std::to_string(kTaskMaxSteps));
+  steps = n;
+  return true;
+}
+
+bool ParseLine(std::string_view line, int number, Task& task, SeenLines& seen,
+               std::string& error) {
+  if (!IsTextLine(line)) return Fail(error, "task.notText");
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return Fail(error, "task.noColon");
+  std::string key(Trim(line.substr(0, colon)));
+  for (char& c : key) c = Lower(c);
+  const std::string_view value = Trim(line.substr(colon + 1));
+  std::string_view code;
+  if (LanguageOfKey(key, "title", code)) {
+    if (!seen.Once(key, number, error)) return false;
+    task.titles[std::string(code)] = value;
+    return true;
+  }
+  if (LanguageOfKey(key, "text", code)) {
+    std::string& text = task.texts[std::string(code)];
+    if (!text.empty()) text += '\n';
+    text += value;
+    return true;
+  }
+  if (key == "steps") return seen.Once(key, number, error) && ParseSteps(value, task.steps, error);
+  if (key != "case" && key != "hidden") return Fail(error, "task.unknownKey", key);
+  if (task.cases.size() >= kTaskMaxCases)
+    return Fail(error, "task.tooManyCases", std::to_string(kTaskMaxCases));
+  TaskCase c;
+  if (!ParseCase(value, c, error)) return false;
+  c.line = number;
+  c.hidden = key == "hidden";
+  task.cases.push_back(std::move(c));
+  return true;
 }
 
 const std::string& InLanguage(const std::map<std::string, std::string>& byLanguage) {
@@ -215,9 +234,10 @@ const std::string& InLanguage(const std::map<std::string, std::string>& byLangua
 bool ParseTask(std::string_view name, std::string_view text, Task& task, std::string& error) {
   task = Task{};
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark
-  std::map<std::string, int> seen;
+  SeenLines seen;
   int number = 0;
   std::size_t start = 0;
+  std::string message;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
@@ -225,10 +245,8 @@ bool ParseTask(std::string_view name, std::string_view text, Task& task, std::st
     ++number;
     start = end + 1;
     if (line.empty() || line.front() == ';') continue;
-    try {
-      ParseLine(line, number, task, seen);
-    } catch (const LineError& e) {
-      error = std::string(name) + ":" + std::to_string(number) + ": " + e.message;
+    if (!ParseLine(line, number, task, seen, message)) {
+      error = std::string(name) + ":" + std::to_string(number) + ": " + message;
       task = Task{};
       return false;
     }

@@ -1,4 +1,5 @@
-// Reports of a check: the same fields in a line, a CSV row and JSON.
+// Reports of a check: the same fields in a line, a CSV row and JSON, each
+// written into one text.
 #include "edit/task_report.h"
 
 #include <cstdio>
@@ -15,86 +16,131 @@ int FirstFailedVisible(const Task& task, const ProgramCheck& check) {
   return -1;
 }
 
+std::string ErrorEnd(uint8_t error) { return TxFill("check.error", std::to_string(error)); }
+
 std::string ExpectedEnd(const TaskCase& c) {
-  return c.error == 0 ? Tx("batch.programEnd") : TxFill("check.error", std::to_string(c.error));
+  return c.error == 0 ? Tx("batch.programEnd") : ErrorEnd(c.error);
 }
 
 std::string EndOf(const CaseResult& r) {
-  switch (r.end) {
-    case CaseEnd::Refused: return TxFill("check.error", std::to_string(r.error));
-    case CaseEnd::StepLimit: return Tx("batch.stepLimit");
-    default: return Tx("batch.programEnd");
-  }
+  if (r.end == CaseEnd::Refused) return ErrorEnd(r.error);
+  return Tx(r.end == CaseEnd::StepLimit ? "batch.stepLimit" : "batch.programEnd");
 }
 
 // What the case expected and what came: the ends and the values that differ.
-void Difference(const TaskCase& c, const CaseResult& r, std::string& expected, std::string& got) {
-  expected = ExpectedEnd(c);
-  got = EndOf(r);
-  for (std::size_t i = 0; i < c.expected.size(); ++i) {
-    if (c.expected[i].value == r.got[i].value) continue;
-    expected += " " + TaskValueText(c.expected[i]);
-    got += " " + TaskValueText(r.got[i]);
-  }
-}
-
-std::string Csv(const std::string& field) {
-  // A cell a spreadsheet would take for a formula is kept as text.
-  std::string text = field;
-  if (!text.empty() && std::string("=+-@\t\r").find(text[0]) != std::string::npos)
-    text = "'" + text;
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
-}  // namespace
-
-std::string JsonText(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-          out += escaped;
-        } else {
-          out += static_cast<char>(c);
-        }
+struct Difference {
+  std::string expected, got;
+  Difference(const TaskCase& c, const CaseResult& r) : expected(ExpectedEnd(c)), got(EndOf(r)) {
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      if (c.expected[i].value == r.got[i].value) continue;
+      expected += ' ';
+      expected += TaskValueText(c.expected[i]);
+      got += ' ';
+      got += TaskValueText(r.got[i]);
     }
   }
-  return out + "\"";
-}
+};
 
-namespace {
-
-std::string Field(const char* name, const std::string& jsonValue) {
-  return std::string("\"") + name + "\":" + jsonValue;
-}
-
-std::string CaseJson(const TaskCase& c, const CaseResult& r, int number) {
-  std::string o = "{" + Field("case", std::to_string(number)) + "," +
-                  Field("line", std::to_string(c.line)) + "," +
-                  Field("hidden", c.hidden ? "true" : "false") + "," +
-                  Field("passed", r.passed ? "true" : "false");
-  if (!c.hidden) {
-    std::string expected, got;
-    Difference(c, r, expected, got);
-    o += "," + Field("end", JsonText(EndOf(r))) + "," +
-         Field("instructions", std::to_string(r.instructions)) + "," +
-         Field("microSteps", std::to_string(r.microSteps)) + "," +
-         Field("cycles", std::to_string(r.cycles));
-    if (!r.passed)
-      o += "," + Field("expected", JsonText(expected)) + "," + Field("got", JsonText(got));
+void AppendCsv(std::string& out, const std::string& field) {
+  // A cell a spreadsheet would take for a formula is kept as text.
+  const bool formula =
+      !field.empty() && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos;
+  const bool quoted = field.find_first_of(",\"\n\r") != std::string::npos;
+  if (quoted) out += '"';
+  if (formula) out += '\'';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
   }
-  return o + "}";
+  if (quoted) out += '"';
+}
+
+void AppendJsonText(std::string& out, const std::string& text) {
+  out += '"';
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
+// The fields of one JSON object, appended in turn.
+class JsonObject {
+ public:
+  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+  ~JsonObject() { out_ += '}'; }
+  std::string& Key(const char* key) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    out_ += '"';
+    out_ += key;
+    out_ += "\":";
+    return out_;
+  }
+  void Number(const char* key, long value) { Key(key) += std::to_string(value); }
+  void Bool(const char* key, bool value) { Key(key) += value ? "true" : "false"; }
+  void Text(const char* key, const std::string& text) { AppendJsonText(Key(key), text); }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+void AppendCase(std::string& out, const TaskCase& c, const CaseResult& r, int number) {
+  JsonObject o(out);
+  o.Number("case", number);
+  o.Number("line", c.line);
+  o.Bool("hidden", c.hidden);
+  o.Bool("passed", r.passed);
+  if (c.hidden) return;
+  o.Text("end", EndOf(r));
+  o.Number("instructions", r.instructions);
+  o.Number("microSteps", r.microSteps);
+  o.Number("cycles", r.cycles);
+  if (r.passed) return;
+  const Difference d(c, r);
+  o.Text("expected", d.expected);
+  o.Text("got", d.got);
+}
+
+void AppendProgram(std::string& out, const Task& task, const CheckedProgram& p) {
+  const ProgramCheck& c = p.check;
+  JsonObject o(out);
+  o.Text("program", p.name);
+  o.Bool("passedAll", CheckPassed(task, p));
+  o.Number("passed", p.problem.empty() ? c.passed : 0);
+  o.Number("cases", static_cast<long>(task.cases.size()));
+  if (!p.problem.empty()) {
+    o.Text("problem", p.problem);
+    return;
+  }
+  o.Number("instructions", c.maxInstructions);
+  o.Number("microSteps", c.maxMicroSteps);
+  o.Number("bytes", c.length);
+  const int failed = FirstFailedVisible(task, c);
+  if (failed >= 0) {
+    const Difference d(task.cases[failed], c.cases[failed]);
+    o.Number("failedCase", failed + 1);
+    o.Text("expected", d.expected);
+    o.Text("got", d.got);
+  }
+  std::string& results = o.Key("results");
+  results += '[';
+  for (std::size_t i = 0; i < c.cases.size(); ++i) {
+    if (i > 0) results += ',';
+    AppendCase(results, task.cases[i], c.cases[i], static_cast<int>(i + 1));
+  }
+  results += ']';
 }
 
 }  // namespace
@@ -104,23 +150,26 @@ bool CheckPassed(const Task& task, const CheckedProgram& p) {
 }
 
 std::string CheckLine(const Task& task, const CheckedProgram& p) {
-  if (!p.problem.empty()) return p.name + ": " + p.problem;
+  std::string line = p.name + ": ";
+  if (!p.problem.empty()) return line + p.problem;
   const ProgramCheck& c = p.check;
-  std::string line = p.name + ": " +
-                     TxFill("check.cases", std::to_string(c.passed),
-                            std::to_string(task.cases.size())) +
-                     ", " + TxFill("check.instructions", std::to_string(c.maxInstructions)) +
-                     ", " + TxFill("check.microSteps", std::to_string(c.maxMicroSteps)) + ", " +
-                     TxFill("check.bytes", std::to_string(c.length));
+  line += TxFill("check.cases", std::to_string(c.passed), std::to_string(task.cases.size()));
+  line += ", ";
+  line += TxFill("check.instructions", std::to_string(c.maxInstructions));
+  line += ", ";
+  line += TxFill("check.microSteps", std::to_string(c.maxMicroSteps));
+  line += ", ";
+  line += TxFill("check.bytes", std::to_string(c.length));
   const int failed = FirstFailedVisible(task, c);
-  if (failed >= 0) {
-    std::string expected, got;
-    Difference(task.cases[failed], c.cases[failed], expected, got);
-    line += "; " +
-            TxFill("check.failedCase", std::to_string(failed + 1),
-                   std::to_string(task.cases[failed].line)) +
-            ": " + TxFill("check.expected", expected) + ", " + TxFill("check.got", got);
-  }
+  if (failed < 0) return line;
+  const Difference d(task.cases[failed], c.cases[failed]);
+  line += "; ";
+  line += TxFill("check.failedCase", std::to_string(failed + 1),
+                 std::to_string(task.cases[failed].line));
+  line += ": ";
+  line += TxFill("check.expected", d.expected);
+  line += ", ";
+  line += TxFill("check.got", d.got);
   return line;
 }
 
@@ -130,17 +179,23 @@ std::string CheckCsvHeader() {
 
 std::string CheckCsvRow(const Task& task, const CheckedProgram& p) {
   const ProgramCheck& c = p.check;
-  std::string row = Csv(p.name) + ",";
-  if (!p.problem.empty())
-    return row + "0," + std::to_string(task.cases.size()) + ",,,,,,," + Csv(p.problem) + "\n";
-  row += std::to_string(c.passed) + "," + std::to_string(task.cases.size()) + "," +
-         std::to_string(c.maxInstructions) + "," + std::to_string(c.maxMicroSteps) + "," +
-         std::to_string(c.length) + ",";
+  const std::string cases = std::to_string(task.cases.size());
+  std::string row;
+  AppendCsv(row, p.name);
+  if (!p.problem.empty()) {
+    row += ",0," + cases + ",,,,,,,";
+    AppendCsv(row, p.problem);
+    return row + "\n";
+  }
+  row += ',' + std::to_string(c.passed) + ',' + cases + ',' + std::to_string(c.maxInstructions) +
+         ',' + std::to_string(c.maxMicroSteps) + ',' + std::to_string(c.length) + ',';
   const int failed = FirstFailedVisible(task, c);
   if (failed >= 0) {
-    std::string expected, got;
-    Difference(task.cases[failed], c.cases[failed], expected, got);
-    row += std::to_string(failed + 1) + "," + Csv(expected) + "," + Csv(got);
+    const Difference d(task.cases[failed], c.cases[failed]);
+    row += std::to_string(failed + 1) + ',';
+    AppendCsv(row, d.expected);
+    row += ',';
+    AppendCsv(row, d.got);
   } else {
     row += ",,";
   }
@@ -150,53 +205,46 @@ std::string CheckCsvRow(const Task& task, const CheckedProgram& p) {
 std::string CheckJson(const Task& task, const std::vector<CheckedProgram>& programs) {
   std::string out = "[";
   for (std::size_t k = 0; k < programs.size(); ++k) {
-    const CheckedProgram& p = programs[k];
-    const ProgramCheck& c = p.check;
     out += k == 0 ? "\n" : ",\n";
-    out += "{" + Field("program", JsonText(p.name)) + "," +
-           Field("passedAll", CheckPassed(task, p) ? "true" : "false") + "," +
-           Field("passed", std::to_string(p.problem.empty() ? c.passed : 0)) + "," +
-           Field("cases", std::to_string(task.cases.size()));
-    if (!p.problem.empty()) {
-      out += "," + Field("problem", JsonText(p.problem)) + "}";
-      continue;
-    }
-    out += "," + Field("instructions", std::to_string(c.maxInstructions)) + "," +
-           Field("microSteps", std::to_string(c.maxMicroSteps)) + "," +
-           Field("bytes", std::to_string(c.length));
-    const int failed = FirstFailedVisible(task, c);
-    if (failed >= 0) {
-      std::string expected, got;
-      Difference(task.cases[failed], c.cases[failed], expected, got);
-      out += "," + Field("failedCase", std::to_string(failed + 1)) + "," +
-             Field("expected", JsonText(expected)) + "," + Field("got", JsonText(got));
-    }
-    out += ",\"results\":[";
-    for (std::size_t i = 0; i < c.cases.size(); ++i)
-      out += (i == 0 ? "" : ",") + CaseJson(task.cases[i], c.cases[i], static_cast<int>(i + 1));
-    out += "]}";
+    AppendProgram(out, task, programs[k]);
   }
-  return out + (programs.empty() ? "]\n" : "\n]\n");
+  out += programs.empty() ? "]\n" : "\n]\n";
+  return out;
+}
+
+std::string JsonText(const std::string& text) {
+  std::string out;
+  AppendJsonText(out, text);
+  return out;
 }
 
 std::string TaskJson(const Task& task) {
-  int hidden = 0;
-  std::string cases;
-  for (std::size_t i = 0; i < task.cases.size(); ++i) {
-    const TaskCase& c = task.cases[i];
-    if (c.hidden) {
-      ++hidden;
-      continue;
+  std::string out;
+  {
+    JsonObject o(out);
+    o.Text("title", TaskTitle(task));
+    o.Text("text", TaskText(task));
+    o.Number("steps", task.steps);
+    long hidden = 0;
+    for (const TaskCase& c : task.cases) hidden += c.hidden;
+    o.Number("hidden", hidden);
+    std::string& cases = o.Key("cases");
+    cases += '[';
+    bool first = true;
+    for (std::size_t i = 0; i < task.cases.size(); ++i) {
+      const TaskCase& c = task.cases[i];
+      if (c.hidden) continue;  // a hidden case shows nothing of itself
+      if (!first) cases += ',';
+      first = false;
+      std::string given, expected = ExpectedEnd(c);
+      for (const TaskValue& v : c.given) given += (given.empty() ? "" : " ") + TaskValueText(v);
+      for (const TaskValue& v : c.expected) expected += " " + TaskValueText(v);
+      JsonObject item(cases);
+      item.Number("case", static_cast<long>(i + 1));
+      item.Text("given", given);
+      item.Text("expected", expected);
     }
-    std::string given, expected = ExpectedEnd(c);
-    for (const TaskValue& v : c.given) given += (given.empty() ? "" : " ") + TaskValueText(v);
-    for (const TaskValue& v : c.expected) expected += " " + TaskValueText(v);
-    cases += std::string(cases.empty() ? "" : ",") + "{" +
-             Field("case", std::to_string(i + 1)) + "," + Field("given", JsonText(given)) + "," +
-             Field("expected", JsonText(expected)) + "}";
+    cases += ']';
   }
-  return "{" + Field("title", JsonText(TaskTitle(task))) + "," +
-         Field("text", JsonText(TaskText(task))) + "," +
-         Field("steps", std::to_string(task.steps)) + "," +
-         Field("hidden", std::to_string(hidden)) + ",\"cases\":[" + cases + "]}";
+  return out;
 }

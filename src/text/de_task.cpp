@@ -41,11 +41,6 @@ constexpr TextEntry texts[] = {
     {"check.taskTooLarge", "%1: die Aufgabe ist größer als 1 MiB"},
     {"check.noPrograms", "keine Programmdatei angegeben"},
     {"check.emptyFolder", "%1: keine Programmdateien (.CPU) im Ordner"},
-    {"check.page.check", "Prüfen"},
-    {"check.page.allPassed", "Alle Fälle bestanden."},
-    {"check.page.passed", "bestanden"},
-    {"check.page.failed", "nicht bestanden"},
-    {"check.page.hidden", "verdeckter Fall"},
 };
 
 }  // namespace

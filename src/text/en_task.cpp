@@ -41,11 +41,6 @@ constexpr TextEntry texts[] = {
     {"check.taskTooLarge", "%1: the task is larger than 1 MiB"},
     {"check.noPrograms", "no program file given"},
     {"check.emptyFolder", "%1: no program files (.CPU) in the folder"},
-    {"check.page.check", "Check"},
-    {"check.page.allPassed", "All cases passed."},
-    {"check.page.passed", "passed"},
-    {"check.page.failed", "failed"},
-    {"check.page.hidden", "hidden case"},
 };
 
 }  // namespace

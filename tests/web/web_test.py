@@ -691,6 +691,117 @@ class Examples(PageCase):
             " k.continue(); }; }; })", await_promise=True)
 
 
+class Tasks(PageCase):
+    """A task from the site or the link: its title and text above the canvas, and the check of
+    the program in memory."""
+
+    SUMME2 = 'examples/aufgaben/SUMME2.AUF'
+
+    def task_state(self, page=None):
+        page = page or self.browser
+        deadline = time.time() + 20
+        while True:
+            state = page.evaluate(
+                '(() => { const s = window.cpusimTask; if (!s || !(s.task || s.error)) return null;'
+                " const text = (id) => document.getElementById(id).textContent;"
+                " return {title: document.querySelector('#task h1').textContent,"
+                " text: document.querySelector('#task .task-text').textContent,"
+                " shown: !document.getElementById('task').hidden, error: s.error,"
+                " cases: Array.from(document.querySelectorAll('#task .task-cases li'))"
+                '.map(li => li.textContent),'
+                " summary: text('task-summary'),"
+                " results: Array.from(document.querySelectorAll('#task-results li'))"
+                '.map(li => [li.className, li.textContent])}; })()')
+            if state is not None:
+                return state
+            if time.time() > deadline:
+                self.fail('the task did not come')
+            time.sleep(0.05)
+
+    def check(self, page=None):
+        page = page or self.browser
+        page.evaluate("document.getElementById('task-check').click()")
+        return self.task_state(page)
+
+    def test_task_of_the_site_with_its_solution_passes(self):
+        self.open(f'time=virtual&task={self.SUMME2}&program=examples/aufgaben/loesung/SUMME2.CPU')
+        state = self.task_state()
+        self.assertTrue(state['shown'])
+        self.assertEqual(state['title'], 'Summe zweier Zahlen')
+        self.assertEqual(state['text'],
+                         'Addiere die Bytes an 80 und 81 und schreibe die Summe nach 82.')
+        self.assertEqual(state['cases'][0], 'Fall 1: [80]=03 [81]=04 ⇒ Programmende [82]=07')
+        self.assertEqual(state['cases'][-1], '1 verdeckter Fall')
+        self.assertEqual(self.check()['summary'],
+                         'Es ist kein Programm im Arbeitsspeicher: erst LADEN oder ERSTELLEN.')
+        self.keys('ENTER')  # LADEN with the linked program's name
+        state = self.check()
+        self.assertEqual(state['summary'], 'Alle Fälle bestanden.')
+        self.assertEqual([r[0] for r in state['results']], ['passed'] * 4)
+        self.assertEqual(state['results'][3][1], 'Fall 4 (verdeckt): bestanden')
+
+    def test_wrong_program_fails_with_what_was_expected(self):
+        self.open(f'time=virtual&task={self.SUMME2}&program=examples/aufgaben/falsch/SUMME2.CPU')
+        self.task_state()
+        self.keys('ENTER')
+        state = self.check()
+        self.assertEqual(state['results'][0],
+                         ['failed', 'Fall 1: nicht bestanden – erwartet Programmende [82]=07, '
+                          'erhalten Programmende [82]=06'])
+        self.assertEqual(state['results'][3], ['failed', 'Fall 4 (verdeckt): nicht bestanden'])
+        self.assertIn('1 von 4 Fällen', state['summary'])
+
+    def test_check_while_the_program_waits_changes_nothing_of_it(self):
+        text = 'title: A\ncase: => Programmende A=0C\nhidden: => Programmende A=0D\n'
+        data = base64.urlsafe_b64encode(text.encode()).decode().rstrip('=')
+        self.open('time=virtual', f'#task={data}')
+        self.task_state()
+        self.keys(NEW_PROGRAM)
+        state = self.check()
+        self.assertEqual([r[0] for r in state['results']], ['passed', 'failed'])
+        self.assertIn('1 von 2 Fällen', state['summary'])
+        self.keys('F3 F3')
+        self.assert_same_picture(NEW_PROGRAM + ' F3 F3', label='after the check')
+
+    def test_task_carried_in_the_link_in_english(self):
+        text = ('title: Summe\ntitle.en: Sum\ntext.en: Add 80 and 81.\n'
+                'case: [80]=01 [81]=02 => Programmende [82]=03\n')
+        data = base64.urlsafe_b64encode(text.encode()).decode().rstrip('=')
+        self.open('time=virtual&lang=en', f'#task={data}')
+        state = self.task_state()
+        self.assertEqual((state['title'], state['text']), ('Sum', 'Add 80 and 81.'))
+        self.keys('F2 F2 ENTER ESC')  # ERSTELLEN: an empty program named NONAME.CPU
+        state = self.check()
+        self.assertEqual(state['results'][0][0], 'failed')
+        self.assertIn('expected Program end [82]=03, got Program end [82]=00',
+                      state['results'][0][1])
+        link = self.browser.evaluate("document.getElementById('copy-link').click();"
+                                     "document.getElementById('link').value")
+        self.assertIn(f'&task={data}', link)
+
+    def test_bad_tasks_are_reported_and_nothing_is_checked(self):
+        bad = base64.urlsafe_b64encode(b'case: [80]=01\n').decode().rstrip('=')
+        for query, fragment, error in [
+                ('time=virtual', f'#task={bad}', 'AUFGABE.AUF:1: dem Fall fehlt =>'),
+                ('time=virtual', '#task=%%%', 'Der Link enthält keine gültige Aufgabe'),
+                ('time=virtual', '#task=' + base64.urlsafe_b64encode(b'title: \xff\n').decode(),
+                 'Der Link enthält keine gültige Aufgabe'),
+                ('time=virtual&task=http://example.invalid/T.AUF', '',
+                 'Aufgaben werden nur von dieser Seite geladen'),
+                ('time=virtual&task=examples/aufgaben/NONE.AUF', '',
+                 'Die Aufgabe examples/aufgaben/NONE.AUF konnte nicht geladen werden (HTTP 404)')]:
+            self.open(query, fragment)
+            state = self.task_state()
+            self.assertTrue(state['shown'])
+            self.assertTrue(state['error'].startswith(error), (fragment or query, state['error']))
+            self.assertTrue(self.browser.evaluate(
+                "document.getElementById('task-check').parentElement.hidden"))
+
+    def test_without_a_task_the_page_has_no_task_section(self):
+        self.open()
+        self.assertIsNone(self.browser.evaluate("document.getElementById('task')"))
+
+
 class Size(unittest.TestCase):
     """The size budget of the page: wasm <= 600 KB, whole page <= 250 KB gzipped."""
 
@@ -706,7 +817,7 @@ class Size(unittest.TestCase):
         self.assertLessEqual(transfer, 250 * 1024)
 
     def test_page_fetches_nothing_from_elsewhere(self):
-        for name in ('index.html', 'page.js', 'files.js', 'links.js'):
+        for name in ('index.html', 'page.js', 'files.js', 'links.js', 'task.js'):
             with open(os.path.join(SITE, name), encoding='utf-8') as f:
                 text = f.read()
             for marker in ('http://', 'https://', '//cdn', 'import('):

@@ -1,4 +1,4 @@
-; VERGLEICH - falsch: hält gleiche Bytes für größer
+; ABGLEICH - falsch: hält gleiche Bytes für größer
         MOV A,[80]
         MOV D,[81]
         MOV C,01

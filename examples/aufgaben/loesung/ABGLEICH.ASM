@@ -1,4 +1,4 @@
-; VERGLEICH - Lösung: 01, 00 oder FF nach 82
+; ABGLEICH - Lösung: 01, 00 oder FF nach 82
 ; CMP A,00 setzt kein CY, darum wird [81] = 00 vorher geprüft.
         MOV A,[80]
         MOV D,[81]
