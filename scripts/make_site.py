@@ -94,12 +94,15 @@ def script_text(text):
 
 
 def lesson_files(site):
-    """Every file of the page's examples/ folder: name -> bytes."""
+    """Every file below the page's examples/ folder (lessons, tasks): path -> bytes."""
     folder = os.path.join(site, 'examples')
-    if not os.path.isdir(folder):
-        return {}
-    return {name: read(folder, name, 'rb') for name in sorted(os.listdir(folder))
-            if os.path.isfile(os.path.join(folder, name))}
+    found = {}
+    for root, dirs, files in os.walk(folder):
+        dirs.sort()
+        for name in sorted(files):
+            path = os.path.join(root, name)
+            found[os.path.relpath(path, folder).replace(os.sep, '/')] = read(root, name, 'rb')
+    return found
 
 
 def loader_script(wasm, lessons):

@@ -83,7 +83,9 @@ class WebLessons(unittest.TestCase):
         self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
         sources = sorted(n for n in os.listdir(os.path.join(SOURCE, 'examples')) if n.endswith('.ASM'))
         programs = [n[:-4] + '.CPU' for n in sources]
-        self.assertEqual(sorted(os.listdir(os.path.join(site, 'examples'))),
+        published = os.path.join(site, 'examples')
+        self.assertEqual(sorted(n for n in os.listdir(published)
+                                if os.path.isfile(os.path.join(published, n))),
                          sorted(sources + programs + ['programs.txt']))
         with open(os.path.join(site, 'examples', 'programs.txt')) as f:
             self.assertEqual(f.read().split(), programs)

@@ -90,8 +90,9 @@ class Site(unittest.TestCase):
             self.assertIn('http.server', text, name)
         # Only the lesson programs and their sources are published.
         lessons = lesson_programs()
-        self.assertEqual(sorted(n for n in os.listdir(os.path.join(self.folder, 'examples'))
-                                if n != 'programs.txt'),
+        examples = os.path.join(self.folder, 'examples')
+        self.assertEqual(sorted(n for n in os.listdir(examples)
+                                if n != 'programs.txt' and os.path.isfile(os.path.join(examples, n))),
                          sorted(lessons + [n[:-4] + '.ASM' for n in lessons]))
 
     def test_served_folder_and_single_file_start_alike(self):
