@@ -117,7 +117,7 @@ def loader_script(wasm, lessons):
   const folder = new URL('examples/', location.href).href;
   const pageFetch = window.fetch ? window.fetch.bind(window) : null;
   window.fetch = (input, init) => {{
-    const url = new URL(typeof input === 'string' ? input : input.url, location.href).href;
+    const url = new URL(input instanceof Request ? input.url : String(input), location.href).href;
     if (url.startsWith(folder)) {{
       const name = decodeURIComponent(url.slice(folder.length).split(/[?#]/)[0]);
       if (Object.prototype.hasOwnProperty.call(lessons, name))

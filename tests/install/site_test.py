@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -114,6 +115,24 @@ class Site(unittest.TestCase):
         self.assertEqual(single.canvas_pixels(), served_picture, 'the LADEN dialog as served')
         # The single file fetched nothing: no file beside it is needed.
         self.assertEqual(os.listdir(self.work).count('cpusim.wasm'), 0)
+
+    def test_single_file_takes_tasks_and_programs_of_its_own_folder(self):
+        """?task= and ?program= name files below examples/, answered from the file itself."""
+        tasks = os.path.join(SITE, 'examples', 'aufgaben')
+        if not os.path.isdir(tasks):
+            self.skipTest('the page carries no tasks')
+        task = sorted(n for n in os.listdir(tasks) if n.endswith('.AUF'))[0]
+        with open(os.path.join(tasks, task), encoding='utf-8') as f:
+            title = next(line.split(':', 1)[1].strip() for line in f if line.startswith('title:'))
+        tab = self.start(f'file://{self.single}?time=virtual&task=examples/aufgaben/{task}'
+                         '&program=examples/SUMME.CPU', self.browser.new_tab())
+        deadline = time.time() + 20
+        while time.time() < deadline and title not in tab.evaluate('document.body.innerText'):
+            time.sleep(0.05)
+        text = tab.evaluate('document.body.innerText')
+        self.assertIn(title, text)
+        self.assertNotIn('nicht geladen', text)
+        self.assertIn('SUMME.CPU', self.files_and_message(tab)['message'])
 
     def test_single_file_without_storage_says_programs_are_kept_by_download(self):
         tab = self.browser.new_tab()
