@@ -144,6 +144,15 @@ def module_script():
 """
 
 
+# The page's test for a copy opened from disk, which cannot load its program: the
+# single file carries its program and is no such copy.
+FROM_DISK_TEST = "window.location.protocol === 'file:'"
+
+
+def page_script(text):
+    return text.replace(FROM_DISK_TEST, f"({FROM_DISK_TEST} && !window.cpusimSingleFile)")
+
+
 def single_file(site):
     """index.html with its style sheets and scripts inlined, as one file."""
     html = read(site, 'index.html')
@@ -166,7 +175,7 @@ def single_file(site):
             first[0] = False
         if name == 'cpusim.js':
             text += '<script>\n' + script_text(module_script()) + '</script>\n'
-        return text + '<script>\n' + script_text(read(site, name)) + '</script>'
+        return text + '<script>\n' + script_text(page_script(read(site, name))) + '</script>'
     html, count = re.subn(r'<script src="([^"/]+)"></script>', script, html)
     if count == 0 or 'cpusim.js' not in read(site, 'index.html'):
         raise SystemExit('make_site.py: index.html names no cpusim.js script')
