@@ -87,8 +87,14 @@ class WebLessons(unittest.TestCase):
         self.assertEqual(sorted(n for n in os.listdir(published)
                                 if os.path.isfile(os.path.join(published, n))),
                          sorted(sources + programs + ['programs.txt']))
+        # programs.txt lists them in the lessons' order: "; Lektion N" in each header.
+        def number(source):
+            with open(os.path.join(SOURCE, 'examples', source), encoding='utf-8') as f:
+                third = f.read().split('\n')[2]
+            return int(third.split()[2])
+        in_order = [n[:-4] + '.CPU' for n in sorted(sources, key=number)]
         with open(os.path.join(site, 'examples', 'programs.txt')) as f:
-            self.assertEqual(f.read().split(), programs)
+            self.assertEqual(f.read().split(), in_order)
 
 
 def main():
