@@ -269,12 +269,6 @@ const page = {
     }
   },
 
-  // A changed rectangle of the picture, at its place in the canvas.
-  showRect(pixels, x, y, width, height) {
-    const view = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
-    context.putImageData(new ImageData(view, width, height), x, y);
-  },
-
   // Resolves when events are pending (or after timeoutMs, unless it is negative), and not
   // before files being taken in from the browser's storage are in the directory.
   waitForEvents(timeoutMs) {

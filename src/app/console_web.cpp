@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/window_picture.h"
 #include "core/machine.h"
 #include "edit/files.h"
 #include "platform/console.h"
@@ -22,9 +21,6 @@
 EM_JS(void, JsShowFrame, (const uint8_t* rgba, int width, int height, int factor), {
   Module.cpusimPage.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
                               factor);
-});
-EM_JS(void, JsShowRect, (const uint8_t* rgba, int x, int y, int width, int height), {
-  Module.cpusimPage.showRect(HEAPU8.subarray(rgba, rgba + width * height * 4), x, y, width, height);
 });
 EM_ASYNC_JS(void, JsWaitForEvents, (int timeoutMs), {
   await Module.cpusimPage.waitForEvents(timeoutMs);
@@ -125,49 +121,29 @@ class WebBackend : public ConsoleBackend {
   }
 
  private:
-  // The picture, and the window title (the tempo) as the page's title. As the
-  // window does, only the rectangles that changed since the last picture go to
-  // the canvas; a new size or palette sends the whole picture.
+  // The picture, and the window title (the tempo) as the page's title.
   void ShowFrame() {
     if (const char* title = TakeNewWindowTitle()) JsSetTitle(title);
     int w = FrameWidth(), h = FrameHeight();
     if (w <= 0 || h <= 0 || !FramePixels()) return;
     if (FrameVersion() == shownVersion_ && w == shownWidth_ && h == shownHeight_) return;
-    const std::size_t n = static_cast<std::size_t>(w) * h;
-    std::array<uint32_t, 16> palette{};
-    for (int i = 0; i < 16; i++) palette[static_cast<std::size_t>(i)] = PaletteRgb(i);
-    const uint8_t* frame = FramePixels();
-    if (w != shownWidth_ || h != shownHeight_ || palette != shownPalette_ || shown_.size() != n) {
-      SendRect(frame, w, {0, 0, w, h}, true);
-    } else {
-      for (const PixelRect& r : ChangedRects(shown_.data(), frame, w, h)) SendRect(frame, w, r, false);
+    std::size_t n = static_cast<std::size_t>(w) * h;
+    rgb_.resize(n);
+    rgba_.resize(n * 4);
+    FrameToRgb(rgb_.data());
+    for (std::size_t i = 0; i < n; i++) {
+      uint32_t c = rgb_[i];
+      rgba_[i * 4] = static_cast<uint8_t>(c >> 16);
+      rgba_[i * 4 + 1] = static_cast<uint8_t>(c >> 8);
+      rgba_[i * 4 + 2] = static_cast<uint8_t>(c);
+      rgba_[i * 4 + 3] = 255;
     }
-    shown_.assign(frame, frame + n);
-    shownPalette_ = palette;
+    JsShowFrame(rgba_.data(), w, h, ResolutionFactor());
     ShowKeyPlaces();
     ShowMenuLines();
     shownVersion_ = FrameVersion();
     shownWidth_ = w;
     shownHeight_ = h;
-  }
-
-  // One rectangle of the frame (frame width `w`) to the canvas as RGBA; `whole`: the
-  // whole picture, at its size and resolution factor.
-  void SendRect(const uint8_t* frame, int w, const PixelRect& r, bool whole) {
-    rgba_.resize(static_cast<std::size_t>(r.w) * r.h * 4);
-    uint8_t* out = rgba_.data();
-    for (int y = r.y; y < r.y + r.h; y++) {
-      const uint8_t* row = frame + static_cast<std::size_t>(y) * w + r.x;
-      for (int x = 0; x < r.w; x++, out += 4) {
-        const uint32_t c = PaletteRgb(row[x]);
-        out[0] = static_cast<uint8_t>(c >> 16);
-        out[1] = static_cast<uint8_t>(c >> 8);
-        out[2] = static_cast<uint8_t>(c);
-        out[3] = 255;
-      }
-    }
-    if (whole) JsShowFrame(rgba_.data(), r.w, r.h, ResolutionFactor());
-    else JsShowRect(rgba_.data(), r.x, r.y, r.w, r.h);
   }
 
   // The key names the picture shows, one a line: "NAME X Y W H" in canvas pixels.
@@ -206,8 +182,7 @@ class WebBackend : public ConsoleBackend {
   int shownWidth_ = 0, shownHeight_ = 0;
   std::string shownPlaces_;
   std::array<std::string, 2> shownLines_;
-  std::vector<uint8_t> shown_;  // the frame the canvas shows
-  std::array<uint32_t, 16> shownPalette_{};
+  std::vector<uint32_t> rgb_;
   std::vector<uint8_t> rgba_;
 };
 

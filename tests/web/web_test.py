@@ -130,22 +130,6 @@ class Screens(PageCase):
                 self.keys(script)
                 self.assert_same_picture(script, ega, label)
 
-    def test_only_the_changed_rectangles_go_to_the_canvas(self):
-        # As the window does: moving the IP sends the IP's field and the code lines only.
-        self.open()
-        self.keys(AT_FIRST_STEP)
-        self.browser.evaluate(
-            'window.sent = {whole: 0, area: 0}; const rect = cpusimPage.showRect,'
-            ' frame = cpusimPage.showFrame;'
-            ' cpusimPage.showRect = (p, x, y, w, h) => { sent.area += w * h; rect(p, x, y, w, h); };'
-            ' cpusimPage.showFrame = (...a) => { sent.whole += 1; frame(...a); }')
-        self.keys('F6')
-        sent = self.browser.evaluate('sent')
-        self.assertEqual(sent['whole'], 0)
-        self.assertGreater(sent['area'], 0)
-        self.assertLess(sent['area'], 640 * 480 // 10)
-        self.assert_same_picture(AT_FIRST_STEP + ' F6', label='after the changed rectangles')
-
     def test_keys_typed_one_by_one_give_the_same_picture(self):
         # Keys arriving while the program is busy or waiting make no difference.
         script = AT_FIRST_STEP + ' F2 F2 F2'
