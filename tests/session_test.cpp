@@ -303,12 +303,13 @@ TEST_F(WindowRun, KeysAndTextReachTheProgram) {
 }
 
 TEST_F(WindowRun, DrawsAtTheFactorThatFitsOrTheOneGiven) {
-  // SDL's dummy display is 1024 x 768: factor 1 fits; --scale fixes another.
+  // SDL's dummy display is 1024 x 768: its full-screen picture is 1.6 times the screen,
+  // so the graphics draw at 2 (reduced to fit); --scale fixes another.
   struct Case {
     bool fixed;
     int scale, factor;
   };
-  for (const Case& c : {Case{false, 1, 1}, Case{true, 3, 3}, Case{true, 2, 2}}) {
+  for (const Case& c : {Case{false, 1, 2}, Case{true, 3, 3}, Case{true, 2, 2}, Case{true, 1, 1}}) {
     RunOptions options;
     options.scale = c.scale;
     options.scaleFixed = c.fixed;
