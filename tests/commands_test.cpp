@@ -17,7 +17,7 @@ class CommandsTest : public ControlTest {
   // One Befehl as the command menu runs it.
   void Befehl() {
     LoadInstructionRegister(machine, ProgramInMemory());
-    ExecuteInstruction(2);
+    ExecuteInstruction(BefehlMode);
   }
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/encoding.h"
+#include "core/hextext.h"
 #include "core/mnemonic.h"
 
 namespace {

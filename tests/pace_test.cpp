@@ -70,7 +70,7 @@ TEST_F(TempoTest, SchrittPausesScaleWithTheRung) {
     ResetConsole();
     SetConsoleBackend(&console);
     LoadInstructionRegister(machine, true);
-    ExecuteInstruction(1);
+    ExecuteInstruction(SchrittMode);
     const DelayStats d = GetDelayStats();
     if (rung == 25) steps = d.count;  // the specified pace counts every slide step
     ASSERT_GT(steps, 0);

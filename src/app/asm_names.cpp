@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/hextext.h"
 #include "core/mnemonic.h"
 
 static bool IsNameChar(char c) {
@@ -14,12 +15,6 @@ static bool IsNameChar(char c) {
 static std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-static std::string Hex(uint8_t b) {
-  char text[3];
-  std::snprintf(text, sizeof text, "%02X", b);
-  return text;
 }
 
 bool IsIdentifier(const std::string& word) {
@@ -84,7 +79,7 @@ bool SubstituteNames(const AsmNameTable& names, std::string& compact, bool place
     }
     const auto found = names.find(word);
     if (found != names.end()) {
-      result += Hex(found->second.value);
+      result += ByteToHexText(found->second.value);
     } else if (placeholders) {
       result += "00";
     } else {

@@ -1,16 +1,11 @@
 // Source text of the assembler: its lines, and the form in which a message
 // shows a piece of it.
 #include "app/asm_text.h"
+#include "core/hextext.h"
 
 #include <cstdio>
 
 static constexpr std::size_t EchoLimit = 60;  // characters of a source text shown in a message
-
-static std::string HexByte(unsigned b) {
-  char text[5];
-  std::snprintf(text, sizeof text, "%02X", b & 0xFF);
-  return text;
-}
 
 // Length of the valid UTF-8 sequence at s[i] (0: none there).
 static std::size_t Utf8Length(const std::string& s, std::size_t i) {
@@ -45,7 +40,7 @@ std::string EchoText(const std::string& s) {
       shown += "\\t";
       ++i;
     } else if (b < 0x20 || b == 0x7F) {
-      shown += "\\x" + HexByte(b);
+      shown += "\\x" + ByteToHexText(b);
       ++i;
     } else if (b < 0x80) {
       shown += static_cast<char>(b);
@@ -54,7 +49,7 @@ std::string EchoText(const std::string& s) {
       shown += s.substr(i, n);
       i += n;
     } else {
-      shown += "\\x" + HexByte(b);
+      shown += "\\x" + ByteToHexText(b);
       ++i;
     }
     ++characters;

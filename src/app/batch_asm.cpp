@@ -14,13 +14,14 @@
 #include "app/batch.h"
 #include "app/input_file.h"
 #include "app/output_file.h"
+#include "core/error_numbers.h"
+#include "core/hextext.h"
+#include "core/machine.h"
 #include "core/mnemonic.h"
 #include "text/texts.h"
 #include "ui/errors.h"
 
 namespace {
-
-constexpr unsigned LastCodeAddress = 0x7F;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -34,12 +35,6 @@ std::string Trim(const std::string& s) {
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-std::string HexByte(unsigned b) {
-  char text[5];
-  std::snprintf(text, sizeof text, "%02X", b & 0xFF);
-  return text;
 }
 
 // The error window's lines, empty ones left out, joined by single blanks.
@@ -101,13 +96,13 @@ std::string AssembleByteLine(Pass& pass, const std::string& text, unsigned first
   const std::size_t colon = text.find(':');
   const std::string addressWord = Trim(text.substr(0, colon));
   uint8_t address = 0;
-  if (!ReadByte(addressWord, address)) return MessageText(18, addressWord);
+  if (!ReadByte(addressWord, address)) return MessageText(ErrorInvalidHexValue, addressWord);
   if (address < first || address > last) {
-    if (!isCode) return MessageText(7, "");
-    return TxFill("asm.codeAddress", HexByte(address));
+    if (!isCode) return MessageText(ErrorNotInDatensegment, "");
+    return TxFill("asm.codeAddress", ByteToHexText(address));
   }
   const std::vector<std::string> words = Words(text.substr(colon + 1));
-  if (words.empty()) return MessageText(18, text);
+  if (words.empty()) return MessageText(ErrorInvalidHexValue, text);
   ByteRun run;
   run.address = address;
   for (const std::string& word : words) {
@@ -115,12 +110,12 @@ std::string AssembleByteLine(Pass& pass, const std::string& text, unsigned first
     std::string unknown;
     if (!WordValue(pass.names, word, pass.firstPass, value, unknown)) {
       if (!unknown.empty()) return TxFill("asm.unknownName", EchoText(unknown));
-      return MessageText(18, word);
+      return MessageText(ErrorInvalidHexValue, word);
     }
     run.bytes.push_back(value);
   }
   if (address + run.bytes.size() > last + 1)
-    return TxFill("asm.pastEnd", HexByte(address), HexByte(last));
+    return TxFill("asm.pastEnd", ByteToHexText(address), ByteToHexText(last));
   pass.runs.push_back(run);
   return "";
 }
@@ -134,10 +129,10 @@ std::string AssembleInstruction(Pass& pass, const std::string& line) {
   if (!SubstituteNames(pass.names, compact, pass.firstPass, unknown))
     return TxFill("asm.unknownName", EchoText(unknown));
   const ParsedInstruction p = ParseInstruction(compact);
-  if (p.opcode == 0) return MessageText(5, line);
+  if (p.opcode == 0) return MessageText(ErrorUndefinedInstruction, line);
   std::vector<uint8_t>& image = pass.image;
   const unsigned end = image[0];
-  if (end + p.length > LastCodeAddress) return MessageText(6, "");
+  if (end + p.length > LastCodeAddress) return MessageText(ErrorCodesegmentFull, "");
   image[end + 1] = p.opcode;
   if (p.length == 2) image[end + 2] = p.second;
   image[0] = static_cast<uint8_t>(end + p.length);
@@ -167,7 +162,7 @@ std::string AssembleConstant(Pass& pass, const std::string& line, int lineNumber
   std::string unknown;
   if (!WordValue(pass.names, valueWord, false, value, unknown)) {
     if (!unknown.empty()) return TxFill("asm.unknownName", EchoText(unknown));
-    return MessageText(18, valueWord);
+    return MessageText(ErrorInvalidHexValue, valueWord);
   }
   return Define(pass, name, value, lineNumber);
 }
@@ -185,7 +180,7 @@ std::string AssembleLine(Pass& pass, std::string line, int lineNumber) {
   const std::size_t colon = line.find(':');
   if (colon != std::string::npos) {
     const std::string head = Trim(line.substr(0, colon));
-    if (!IsNameWord(head)) return AssembleByteLine(pass, line, 0x80, 0xFF, false);
+    if (!IsNameWord(head)) return AssembleByteLine(pass, line, DatensegmentStart, 0xFF, false);
     if (pass.firstPass) {
       const std::string error =
           Define(pass, head, static_cast<uint8_t>(pass.image[0] + 1), lineNumber);

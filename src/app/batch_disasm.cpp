@@ -10,20 +10,14 @@
 
 #include "app/batch.h"
 #include "core/encoding.h"
+#include "core/hextext.h"
+#include "core/machine.h"
 #include "core/mnemonic.h"
 #include "text/texts.h"
 
 namespace {
 
-constexpr unsigned LastCodeAddress = 0x7F;
-
-std::string Hex(unsigned b) {
-  char text[3];
-  std::snprintf(text, sizeof text, "%02X", b & 0xFF);
-  return text;
-}
-
-std::string Label(unsigned address) { return "L" + Hex(address); }
+std::string Label(unsigned address) { return "L" + ByteToHexText(address); }
 
 struct Instruction {
   unsigned address = 0;
@@ -76,8 +70,8 @@ void ByteLines(const std::vector<uint8_t>& image, unsigned first, unsigned last,
     if (start > stop) continue;
     unsigned end = stop;
     while (image[end] == 0) --end;
-    out += prefix + Hex(start) + ":";
-    for (unsigned a = start; a <= end; ++a) out += " " + Hex(image[a]);
+    out += prefix + ByteToHexText(start) + ":";
+    for (unsigned a = start; a <= end; ++a) out += " " + ByteToHexText(image[a]);
     out += "\n";
   }
 }
@@ -104,19 +98,19 @@ std::string DisassembleImage(const std::vector<uint8_t>& image, const std::strin
       text = text.substr(0, text.size() - 2) + Label(i.second);
     const bool labelled = targets.count(i.address) > 0;
     out += Padded(labelled ? Label(i.address) + ":" : "", 8) + Padded(text, 14) + "; " +
-           Hex(i.address) + (labelled ? ", " + Tx("disasm.invented") : "") + "\n";
+           ByteToHexText(i.address) + (labelled ? ", " + Tx("disasm.invented") : "") + "\n";
   }
   if (targets.count(programEnd + 1))
-    out += Padded(Label(programEnd + 1) + ":", 22) + "; " + Hex(programEnd + 1) + ", " +
+    out += Padded(Label(programEnd + 1) + ":", 22) + "; " + ByteToHexText(programEnd + 1) + ", " +
            Tx("disasm.behindEnd") + "\n";
 
   std::string code;
-  if (image[0] != programEnd) code += "CODE 00: " + Hex(image[0]) + "\n";
+  if (image[0] != programEnd) code += "CODE 00: " + ByteToHexText(image[0]) + "\n";
   if (programEnd < LastCodeAddress) ByteLines(image, programEnd + 1, LastCodeAddress, "CODE ", code);
   if (!code.empty())
     out += Tx("disasm.code") + "\n" + code;
   std::string data;
-  ByteLines(image, 0x80, 0xFF, "", data);
+  ByteLines(image, DatensegmentStart, 0xFF, "", data);
   if (!data.empty()) out += Tx("disasm.data") + "\n" + data;
   return out;
 }

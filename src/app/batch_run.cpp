@@ -11,6 +11,7 @@
 #include "app/batch.h"
 #include "core/program_run.h"
 #include "core/encoding.h"
+#include "core/hextext.h"
 #include "core/machine.h"
 #include "core/microsteps.h"
 #include "edit/codeline.h"
@@ -25,13 +26,6 @@ struct RegisterPreset {
   std::array<uint8_t, 5> value{};
 };
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Parses "A=12,B=80"; false with a message on the first bad entry.
 bool ParsePresets(const std::string& text, RegisterPreset& preset, std::string& error) {
   if (text.empty()) return true;
@@ -41,8 +35,8 @@ bool ParsePresets(const std::string& text, RegisterPreset& preset, std::string& 
     const std::string entry =
         text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     const int slot = entry.size() == 4 && entry[1] == '=' ? SettableRegisterSlot(static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])))) : -1;
-    const int high = slot >= 0 ? HexDigit(entry[2]) : -1;
-    const int low = slot >= 0 ? HexDigit(entry[3]) : -1;
+    const int high = slot >= 0 ? HexDigitValue(entry[2], true) : -1;
+    const int low = slot >= 0 ? HexDigitValue(entry[3], true) : -1;
     if (high < 0 || low < 0) {
       error = "--set " + text + ": bad entry \"" + entry +
               "\" (expected R=HH, R one of A, B, C, D, F, HH two hex digits)";
@@ -53,12 +47,6 @@ bool ParsePresets(const std::string& text, RegisterPreset& preset, std::string& 
     if (comma == std::string::npos) return true;
     start = comma + 1;
   }
-}
-
-std::string Hex(uint8_t b) {
-  char text[3];
-  std::snprintf(text, sizeof text, "%02X", b);
-  return text;
 }
 
 // "Fehler N: " and the message lines of the error window.
@@ -190,10 +178,10 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
   const uint8_t refused = run.error;
   const bool limitReached = refused == 0 && m.current[SlotIP] <= ProgramEnd(m);
 
-  for (int a = 0x80; a <= 0xFF; ++a) {
+  for (int a = DatensegmentStart; a <= 0xFF; ++a) {
     if (before[a] != m.memory[a]) {
-      out << Hex(static_cast<uint8_t>(a)) << ": " << Hex(before[a]) << " -> "
-          << Hex(m.memory[a]) << '\n';
+      out << ByteToHexText(static_cast<uint8_t>(a)) << ": " << ByteToHexText(before[a]) << " -> "
+          << ByteToHexText(m.memory[a]) << '\n';
     }
   }
   if (refused != 0) {

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/encoding.h"
+#include "core/error_numbers.h"
+#include "core/hextext.h"
 #include "core/machine.h"
 #include "core/mnemonic.h"
 #include "diagram/fields.h"
@@ -25,7 +27,7 @@ void EnterSingleCommand() {
     // Replaces any command already pending.
     machine.singleCommand = {parsed.opcode, parsed.second, text.substr(0, 10)};
   } else {
-    ShowError(5, typed);
+    ShowError(ErrorUndefinedInstruction, typed);
     machine.singleCommand = {};  // a failed entry also discards a pending command
   }
 }
@@ -35,18 +37,18 @@ void ChangeRegister() {
   WriteMenuLine(0, 8, Tx("register.prompt"));
   const std::string text = ReadLine(1, 4, "");
   if (text.size() != 4 || text[1] != ':') {
-    ShowError(8, text);
+    ShowError(ErrorInvalidEntry, text);
     return;
   }
   const int slot = SettableRegisterSlot(text[0]);
   if (slot < 0) {
-    ShowError(17, text);
+    ShowError(ErrorOnlyRegistersABCDF, text);
     return;
   }
   const std::string digits = text.substr(2, 2);
   const HexPair value = ParseHexPair(digits);
   if (value.invalid) {
-    ShowError(18, digits);
+    ShowError(ErrorInvalidHexValue, digits);
     return;
   }
   machine.previous[slot] = machine.current[slot];

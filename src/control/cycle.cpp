@@ -7,6 +7,7 @@
 #include "control/menus.h"
 #include "control/pace.h"
 #include "control/pace_texts.h"
+#include "core/error_numbers.h"
 #include "core/execute.h"
 #include "core/machine.h"
 #include "core/microsteps.h"
@@ -26,12 +27,12 @@ static std::vector<std::string> shownStepTexts;
 // Draws the Datensegment line of address a with its column marked, showing
 // `value` in place of the byte at a.
 static void DrawMarkedDataLine(uint8_t a, uint8_t value) {
-  if (a < 0x80) return;  // only the Datensegment has lines
+  if (a < DatensegmentStart) return;  // only the Datensegment has lines
   const uint8_t first = a & 0xF8;
   std::array<uint8_t, 8> bytes{};
   for (int i = 0; i < 8; ++i) bytes[i] = machine.memory[first + i];
   bytes[a - first] = value;
-  DrawDataLine(static_cast<uint8_t>((a % 8) + 1), static_cast<uint8_t>((a - 0x80) / 8), first,
+  DrawDataLine(static_cast<uint8_t>((a % 8) + 1), static_cast<uint8_t>((a - DatensegmentStart) / 8), first,
                bytes.data());
 }
 
@@ -150,22 +151,22 @@ static uint8_t WrittenAddress(uint8_t destination) {
 }
 
 uint8_t ExecuteInstruction(uint8_t mode) {
-  const bool stepped = mode == 1 || mode == LaufMode;
+  const bool stepped = mode == SchrittMode || mode == LaufMode;
   if (stepped) shownStepTexts.clear();
   Execution ex = BeginExecution(machine);
-  if (ex.error == 12) {
-    ShowError(12, "");
-    return 12;
+  if (ex.error == ErrorAtProgramEnd) {
+    ShowError(ErrorAtProgramEnd, "");
+    return ErrorAtProgramEnd;
   }
   if (machine.dataWindowStale) RefreshDataWindow();
   machine.dataWindowStale = false;
-  if (mode == 2) RefreshInstructionRegister();
+  if (mode == BefehlMode) RefreshInstructionRegister();
   PlanExecution(machine, ex);
   if (stepped) ShowSteps(mode);
 
   ex.error = CheckExecution(machine, ex, machine.listing);
-  if (ex.error != 0) ShowError(ex.error, "");
-  const bool writes = ex.error == 0 && (ex.destination == OperandAtB ||
+  if (ex.error != ErrorNone) ShowError(ex.error, "");
+  const bool writes = ex.error == ErrorNone && (ex.destination == OperandAtB ||
                                         ex.destination == OperandAtNN);
   const uint8_t address = writes ? WrittenAddress(ex.destination) : 0;
   CommitExecution(machine, ex);

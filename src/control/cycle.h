@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
-constexpr uint8_t LaufMode = 3;
-// Runs the instruction in the instruction register in mode 1 (Schritt), 2 (Befehl) or
-// LaufMode. Returns the error shown (12 to 15) or 0.
+// How ExecuteInstruction runs an instruction.
+enum StepMode : uint8_t {
+  SchrittMode = 1,  // by micro steps, a key after each
+  BefehlMode = 2,   // at once
+  LaufMode = 3,     // by micro steps with pauses instead of keys
+};
+// Runs the instruction in the instruction register in a StepMode. Returns the
+// error shown (12 to 15) or 0.
 uint8_t ExecuteInstruction(uint8_t mode);
 // Texts the micro-step box showed during the last Schritt (or a Lauf's last one), in order.
 const std::vector<std::string>& LastMicroStepTexts();

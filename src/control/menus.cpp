@@ -203,25 +203,18 @@ static void DrawCommandScreen() {
 // Keys of the command menu beside ESC and F1..F10.
 constexpr uint8_t HistoryForwardKey = 11;  // Shift+F10
 constexpr uint8_t ShiftF10 = 0x5D;
-constexpr uint8_t FunctionKeyBase = 0x3A;
 
-// ReadMenuKey(8) of the command menu, with F9, F10 and Shift+F10 besides;
-// + and - change the tempo without leaving the wait.
+// + and - change the tempo without leaving the command menu's key wait.
+static bool CommandMenuPlainKey(uint8_t b) {
+  if (!HandleTempoKey(b)) return false;
+  WaitOutNotice();
+  return true;
+}
+static uint8_t CommandMenuExtendedKey(uint8_t c) { return c == ShiftF10 ? HistoryForwardKey : 0; }
+
+// ReadMenuKey(10) of the command menu, with Shift+F10 and the tempo keys besides.
 static uint8_t ReadCommandMenuKey() {
-  for (;;) {
-    const uint8_t b = ReadKey();
-    if (b == Key::Esc) return 0;
-    if (HandleTempoKey(b)) {
-      WaitOutNotice();
-      continue;
-    }
-    if (b != 0) continue;
-    const uint8_t c = ReadKey();
-    if (c > FunctionKeyBase && c <= Key::F10) return static_cast<uint8_t>(c - FunctionKeyBase);
-    if (c == ShiftF10) return HistoryForwardKey;
-    // The credits leave the key that closes them unread; this loop takes it next.
-    if (c == Key::CtrlF1) ShowCredits();
-  }
+  return ReadMenuKey(10, {CommandMenuPlainKey, CommandMenuExtendedKey});
 }
 
 // After a move in the history: the windows and register fields show the machine.
@@ -261,11 +254,11 @@ void CommandMenu() {
         break;
       case 2:
         redrawFlag = 0;  // Schritt sets it once its steps overwrite the menu lines
-        ExecuteInstruction(1);
+        ExecuteInstruction(SchrittMode);
         break;
       case 3:
         redrawFlag = 0;
-        ExecuteInstruction(2);
+        ExecuteInstruction(BefehlMode);
         break;
       case 4:
         EnterSingleCommand();

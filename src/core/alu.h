@@ -4,8 +4,20 @@
 
 #include "core/machine.h"
 
-// The ALU operation of an opcode: 1 INC, 2 DEC, 3 NOT (20h..37h), 5 ADD, 6 AND,
-// 7 OR, 8 XOR, 9 CMP (60h..FFh); 0 for jumps and MOV, which never reach the ALU.
+// The operations of the ALU. The numbers follow the opcodes: one-operand
+// operations are 1 + bits 3..4 of 20h..37h, two-operand ones 2 + bits 5..7 of 60h..FFh.
+enum AluOp : uint8_t {
+  AluOpNone = 0,  // jumps and MOV, which never reach the ALU
+  AluOpInc = 1,
+  AluOpDec = 2,
+  AluOpNot = 3,
+  AluOpAdd = 5,
+  AluOpAnd = 6,
+  AluOpOr = 7,
+  AluOpXor = 8,
+  AluOpCmp = 9,
+};
+// The ALU operation of an opcode (an AluOp).
 constexpr uint8_t AluOperation(uint8_t opcode);
 // d := result (CMP leaves d), F := flags (cleared first) of an operation; defined
 // below, inline, because every instruction runs it.
@@ -18,7 +30,7 @@ bool JumpTaken(uint8_t opcode, uint8_t F);
 constexpr uint8_t AluOperation(uint8_t opcode) {
   if (opcode >= 0x60) return static_cast<uint8_t>(2u + (opcode >> 5));
   if (opcode >= 0x20 && opcode < 0x38) return static_cast<uint8_t>(1u + ((opcode >> 3) & 3));
-  return 0;
+  return AluOpNone;
 }
 
 [[gnu::always_inline]] constexpr void AluApply(uint8_t operation, uint8_t& d, uint8_t s,
@@ -28,14 +40,14 @@ constexpr uint8_t AluOperation(uint8_t opcode) {
   unsigned sum = 0;
   unsigned r = 0;
   switch (operation) {
-    case 1: sum = d + 1u; r = sum & 0xFF; d = static_cast<uint8_t>(r); break;
-    case 2: sum = d + 0xFFu; r = sum & 0xFF; d = static_cast<uint8_t>(r); break;
-    case 3: r = d ^ 0xFFu; d = static_cast<uint8_t>(r); break;
-    case 5: sum = unsigned(d) + s; r = sum & 0xFF; d = static_cast<uint8_t>(r); break;
-    case 6: r = unsigned(d & s); d = static_cast<uint8_t>(r); break;
-    case 7: r = unsigned(d | s); d = static_cast<uint8_t>(r); break;
-    case 8: r = unsigned(d ^ s); d = static_cast<uint8_t>(r); break;
-    case 9:
+    case AluOpInc: sum = d + 1u; r = sum & 0xFF; d = static_cast<uint8_t>(r); break;
+    case AluOpDec: sum = d + 0xFFu; r = sum & 0xFF; d = static_cast<uint8_t>(r); break;
+    case AluOpNot: r = d ^ 0xFFu; d = static_cast<uint8_t>(r); break;
+    case AluOpAdd: sum = unsigned(d) + s; r = sum & 0xFF; d = static_cast<uint8_t>(r); break;
+    case AluOpAnd: r = unsigned(d & s); d = static_cast<uint8_t>(r); break;
+    case AluOpOr: r = unsigned(d | s); d = static_cast<uint8_t>(r); break;
+    case AluOpXor: r = unsigned(d ^ s); d = static_cast<uint8_t>(r); break;
+    case AluOpCmp:
       // Two's complement of d in 8 bits (its own carry dropped), added to s.
       sum = unsigned(s) + ((0x100u - d) & 0xFF);
       r = sum & 0xFF;

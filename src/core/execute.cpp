@@ -8,7 +8,7 @@ void PlanExecution(MachineState& m, Execution& ex) {
   const uint8_t opcode = m.instructionRegister.opcode;
   ex.length = InstructionLength(opcode);
   PlanMicroOperations(opcode, m.current, m.microPlan);
-  ex.destination = (m.microPlan.phaseMask[3] & 0x01) ? m.microPlan.operandSlots[0] : 0;
+  ex.destination = (m.microPlan.phaseMask[3] & PhaseBit::AToDestination) ? m.microPlan.operandSlots[0] : 0;
 }
 
 uint8_t CheckExecution(const MachineState& m, const Execution& ex, const ListingTable& listing) {
@@ -30,7 +30,7 @@ void CommitExecution(MachineState& m, Execution& ex) {
   if (ex.destination == OperandAtB || ex.destination == OperandAtNN) {
     const uint8_t slot = ex.destination;
     const uint8_t a = slot == OperandAtB ? m.previous[SlotB] : m.previous[OperandNN];
-    if (a < 0x80) return;  // never below the Datensegment, even unchecked
+    if (a < DatensegmentStart) return;  // never below the Datensegment, even unchecked
     m.previous[slot] = m.memory[a];
     m.memory[a] = m.current[slot];
     m.dataWindowStale = true;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include "core/error_numbers.h"
 #include "core/machine.h"
 
 struct Execution {
@@ -45,11 +46,11 @@ template <typename StartsInstruction>
                                                 const StartsInstruction& startsInstruction) {
   switch (destination) {
     case SlotIP:
-      if (target > programEnd) return 13;
-      return startsInstruction(target) ? 0 : 14;
-    case OperandAtB: return b < 0x80 ? 15 : 0;
-    case OperandAtNN: return nn < 0x80 ? 15 : 0;
-    default: return 0;
+      if (target > programEnd) return ErrorJumpOutsideProgram;
+      return startsInstruction(target) ? ErrorNone : ErrorJumpNotOnInstruction;
+    case OperandAtB: return b < DatensegmentStart ? ErrorWriteBelowDatensegment : ErrorNone;
+    case OperandAtNN: return nn < DatensegmentStart ? ErrorWriteBelowDatensegment : ErrorNone;
+    default: return ErrorNone;
   }
 }
 
@@ -64,6 +65,6 @@ template <typename StartsInstruction>
   m.current[OperandAtB] = m.previous[OperandAtB] = atB;
   m.current[OperandAtNN] = m.previous[OperandAtNN] = atNN;
   m.current[OperandNN] = m.previous[OperandNN] = nn;
-  if (m.current[SlotIP] > m.memory[0] && m.singleCommand.opcode == 0) ex.error = 12;
+  if (m.current[SlotIP] > m.memory[0] && m.singleCommand.opcode == 0) ex.error = ErrorAtProgramEnd;
   return ex;
 }

@@ -4,7 +4,6 @@
 #include "core/mnemonic.h"
 
 namespace {
-constexpr unsigned LastCodeAddress = 0x7F;
 constexpr std::size_t EntryWidth = 10;
 }  // namespace
 

@@ -23,6 +23,11 @@ using ListingTable = std::array<std::string, 128>;
 // Flag bits of F.
 constexpr uint8_t FlagCY = 0x01, FlagZR = 0x08, FlagNG = 0x80;
 
+// The Codesegment holds the program (00h: its end, 01h..7Fh: instructions);
+// the Datensegment 80h..FFh its data.
+constexpr uint8_t LastCodeAddress = 0x7F;
+constexpr uint8_t DatensegmentStart = 0x80;
+
 struct InstructionRegister {
   uint8_t opcode = 0;
   uint8_t operand = 0;
@@ -33,6 +38,36 @@ struct SingleCommand {
   uint8_t operand = 0;
   std::string text;     // mnemonic text, at most 10 characters
 };
+
+// Bits of the micro plan's phase masks, one mask per cycle.
+namespace PhaseBit {
+// Cycle 1, fetch: "IP -> A.Bus", "Speicher -> Bef.Reg.".
+constexpr uint8_t IpToAddressBus = 0x01, FetchOpcode = 0x02;
+// Cycle 2, operands: the condition test of a conditional jump, then for each
+// operand slot i (its bits shifted by OperandShift * i) "slot -> OP",
+// "A -> A2" and "OP -> A".
+constexpr uint8_t TestCondition = 0x01, ToOperand = 0x02, AToA2 = 0x04, OpToA = 0x08;
+constexpr int OperandShift = 4;
+// The bits of operand slot 0 and slot 1.
+constexpr uint8_t First(uint8_t bits) { return bits; }
+constexpr uint8_t Second(uint8_t bits) { return static_cast<uint8_t>(bits << OperandShift); }
+// Cycle 3, ALU: bit n is AluStep n (below).
+// Cycle 4, write back: "A -> slot 0", then "A2 -> OP" and "OP -> A".
+constexpr uint8_t AToDestination = 0x01, RestoreA = 0x02;
+}  // namespace PhaseBit
+
+// The ALU steps of cycle 3, in the order they run: bit numbers of its mask.
+enum AluStep : uint8_t {
+  AluNegate,     // "Negiere A"
+  AluIncrement,  // "Addiere A + 1"
+  AluDecrement,  // "Addiere A + FFh"
+  AluAdd,        // "Addiere A + OP"
+  AluAnd,        // "UND A,OP"
+  AluOr,         // "ODER A,OP"
+  AluXor,        // "EX-ODER A,OP"
+  AluStepCount
+};
+constexpr uint8_t AluBit(AluStep step) { return static_cast<uint8_t>(1u << step); }
 
 // Micro plan: one bit mask per cycle and the two operand slots.
 struct MicroPlan {

@@ -83,13 +83,13 @@ struct StepBuilder {
   void Fetch() {
     cycle = 1;
     const uint8_t mask = plan.phaseMask[0];
-    if (mask & 0x01) {
+    if (mask & PhaseBit::IpToAddressBus) {
       const uint8_t ip = prev[SlotIP];
       Add(Keyed("micro.toAddressBus", SlotName(SlotIP)), Route::ToAddressBus, SlotIP, ip).after = {
           U(Show::Address, ip), U(Show::Register, SlotIP, static_cast<uint8_t>(ip + 1))};
       Stamp();
     }
-    if (mask & 0x02) {
+    if (mask & PhaseBit::FetchOpcode) {
       MicroStep& s =
           Add(Keyed("micro.toInstructionRegister"), Route::FetchToInstructionRegister, 0, ir.opcode);
       s.after = {{Show::OpcodeMnemonic, ir.opcode, 0, ListInstruction(false, ir.opcode, 0).text},
@@ -101,7 +101,7 @@ struct StepBuilder {
   void Operands() {
     cycle = 2;
     const uint8_t mask = plan.phaseMask[1];
-    if (mask & 0x01) {
+    if (mask & PhaseBit::TestCondition) {
       Add(Keyed("micro.flagsToControl"), Route::FlagsToControlUnit, SlotF, prev[SlotF]);
       Stamp();
       Add(Keyed("micro.checkCondition"), Route::None, 0, 0);
@@ -109,8 +109,8 @@ struct StepBuilder {
     }
     for (int i = 0; i < 2; ++i) {
       const uint8_t slot = plan.operandSlots[i];
-      const int shift = 4 * i;
-      if (mask & (0x02 << shift)) {
+      const int shift = PhaseBit::OperandShift * i;
+      if (mask & (PhaseBit::ToOperand << shift)) {
         const uint8_t address = AddressSteps(slot, true);
         aluOP = slot == SlotA2 ? aluA2 : prev[slot < RegisterSlotCount ? slot : 0];
         MicroStep& s = Add(Keyed("micro.toOperand", SlotName(slot)), Route::ToOperand, slot, aluOP,
@@ -118,31 +118,31 @@ struct StepBuilder {
         s.after = {U(Show::AluField, 1, aluOP), U(Show::AddressBus)};
         Stamp();
       }
-      if (mask & (0x04 << shift)) {
+      if (mask & (PhaseBit::AToA2 << shift)) {
         aluA2 = aluA;
         Add(Keyed("micro.aToA2"), Route::AToA2, SlotA2, aluA2).after = {U(Show::Register, SlotA2, aluA2)};
         Stamp();
       }
-      if (mask & (0x08 << shift)) OpToA(true);
+      if (mask & (PhaseBit::OpToA << shift)) OpToA(true);
     }
   }
 
   void Alu() {
     cycle = 3;
     const uint8_t mask = plan.phaseMask[2];
-    static const uint8_t signs[7] = {'-', 'I', 'D', '+', 'A', 'O', 'X'};
-    for (int bit = 0; bit < 7; ++bit) {
+    static const uint8_t signs[AluStepCount] = {'-', 'I', 'D', '+', 'A', 'O', 'X'};
+    for (int bit = 0; bit < AluStepCount; ++bit) {
       if ((mask & (1 << bit)) == 0) continue;
-      std::vector<DisplayUpdate> before = {U(Show::AluBlock, bit <= 2 ? 3 : 1),
+      std::vector<DisplayUpdate> before = {U(Show::AluBlock, bit <= AluDecrement ? 3 : 1),
                                            U(Show::AluField, 0, aluA),
                                            U(Show::AluField, 1, aluOP)};
       switch (bit) {
-        case 0: aluA = static_cast<uint8_t>(aluA ^ 0xFF); break;
-        case 1: aluA = static_cast<uint8_t>(aluA + 1); break;
-        case 2: aluA = static_cast<uint8_t>(aluA + 0xFF); break;
-        case 3: aluA = static_cast<uint8_t>(aluA + aluOP); break;
-        case 4: aluA &= aluOP; break;
-        case 5: aluA |= aluOP; break;
+        case AluNegate: aluA = static_cast<uint8_t>(aluA ^ 0xFF); break;
+        case AluIncrement: aluA = static_cast<uint8_t>(aluA + 1); break;
+        case AluDecrement: aluA = static_cast<uint8_t>(aluA + 0xFF); break;
+        case AluAdd: aluA = static_cast<uint8_t>(aluA + aluOP); break;
+        case AluAnd: aluA &= aluOP; break;
+        case AluOr: aluA |= aluOP; break;
         default: aluA ^= aluOP; break;
       }
       MicroStep& s = Add(Keyed("micro.alu." + std::to_string(bit)), Route::AluToA, SlotA, aluA);
@@ -162,7 +162,7 @@ struct StepBuilder {
   void WriteBack() {
     cycle = 4;
     const uint8_t mask = plan.phaseMask[3];
-    if (mask & 0x01) {
+    if (mask & PhaseBit::AToDestination) {
       const uint8_t d = plan.operandSlots[0];
       const uint8_t address = AddressSteps(d, false);
       MicroStep& s = Add(Keyed("micro.aTo", SlotName(d)), Route::AToDestination, d, aluA,
@@ -173,7 +173,7 @@ struct StepBuilder {
       s.after.push_back(U(Show::AddressBus));
       Stamp();
     }
-    if (mask & 0x02) {
+    if (mask & PhaseBit::RestoreA) {
       aluOP = aluA2;
       Add(Keyed("micro.toOperand", SlotName(SlotA2)), Route::ToOperand, SlotA2, aluOP).after = {U(Show::AluField, 1, aluOP)};
       Stamp();

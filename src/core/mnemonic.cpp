@@ -4,13 +4,9 @@
 #include <cstring>
 
 #include "core/encoding.h"
+#include "core/hextext.h"
 
 namespace {
-
-std::string Hex(uint8_t b) {
-  static const char digits[] = "0123456789ABCDEF";
-  return {digits[b >> 4], digits[b & 0x0F]};
-}
 
 // Register letter A..D of a register number 0..3.
 char Letter(int k) { return static_cast<char>('A' + k); }
@@ -43,7 +39,7 @@ std::string Mnemonic(uint8_t opcode) {
 
 std::string OperandText(bool showOperand, uint8_t opcode, uint8_t second) {
   const int h = RegFieldHigh(opcode), l = RegFieldLow(opcode);
-  const std::string value = showOperand ? Hex(second) : "c";
+  const std::string value = showOperand ? ByteToHexText(second) : "c";
   const std::string direct = "[" + value + "]";
   if (opcode < 0x20) return value;
   if (opcode < 0x38) {
@@ -186,19 +182,4 @@ ParsedInstruction ParseInstruction(std::string& text) {
 std::size_t MnemonicLength(const std::string& compact) {
   const MnemonicEntry* m = FindMnemonic(compact);
   return m == nullptr ? 0 : std::strlen(m->name);
-}
-
-HexPair ParseHexPair(const std::string& text) {
-  HexPair pair;
-  if (text.size() < 2) return pair;
-  auto digit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  const int high = digit(text[0]), low = digit(text[1]);
-  if (high < 0 || low < 0) return pair;
-  pair.value = static_cast<uint8_t>(16 * high + low);
-  pair.invalid = false;
-  return pair;
 }

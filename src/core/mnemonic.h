@@ -21,9 +21,3 @@ ParsedInstruction ParseInstruction(std::string& text);
 // Number of characters of the mnemonic a blank-free text starts with (0: none).
 std::size_t MnemonicLength(const std::string& compact);
 
-struct HexPair {
-  uint8_t value = 0;
-  bool invalid = true;
-};
-// Two characters "0".."9"/"A".."F" (upper case only) to a byte.
-HexPair ParseHexPair(const std::string& text);

@@ -51,6 +51,13 @@ constexpr bool RecipeUses(const Recipe& e, uint8_t slot) {
 }
 
 namespace recipe_rules {
+using namespace PhaseBit;
+
+// Masks most recipes share: the whole fetch; operand slot 1 to OP, A kept in
+// A2, OP to A; the write back of A followed by A's restoring from A2.
+constexpr uint8_t kFetch = IpToAddressBus | FetchOpcode;
+constexpr uint8_t kSecondToA2AndA = Second(ToOperand | AToA2 | OpToA);
+constexpr uint8_t kWriteAndRestore = AToDestination | RestoreA;
 
 // Destination and source slots of the operand field of 40h..FFh.
 constexpr void OperandSlotsOf(uint8_t opcode, uint8_t& dest, uint8_t& source) {
@@ -71,13 +78,13 @@ constexpr void JumpRecipe(uint8_t opcode, Recipe& r) {
   r.dest = SlotIP;
   r.source = OperandNN;
   if (opcode >= 0x18) {
-    r.plan.phaseMask = {0x03, 0xE0, 0x00, 0x03};
+    r.plan.phaseMask = {kFetch, kSecondToA2AndA, 0, kWriteAndRestore};
     r.notTaken = r.plan;
     return;
   }
-  r.plan.phaseMask = {0x03, 0xE1, 0x00, 0x03};
+  r.plan.phaseMask = {kFetch, kSecondToA2AndA | TestCondition, 0, kWriteAndRestore};
   r.notTaken.operandSlots = r.plan.operandSlots;
-  r.notTaken.phaseMask = {0x03, 0x01, 0x00, 0x00};
+  r.notTaken.phaseMask = {kFetch, TestCondition, 0, 0};
   constexpr uint8_t tested[3] = {FlagCY, FlagNG, FlagZR};
   r.flagTested = tested[(opcode >> 3) & 3];
   r.flagWanted = (opcode & 0x04) ? r.flagTested : 0;
@@ -88,11 +95,12 @@ constexpr void OneOperandRecipe(uint8_t opcode, Recipe& r) {
   if ((opcode & 7) == 5) slot = OperandAtB;
   if ((opcode & 7) == 7) slot = OperandAtNN;
   r.plan.operandSlots = {slot, SlotA};
-  constexpr uint8_t aluStep[4] = {0x00, 0x02, 0x04, 0x01};  // by class: INC, DEC, NOT
+  constexpr uint8_t aluStep[4] = {0, AluBit(AluIncrement), AluBit(AluDecrement),
+                                  AluBit(AluNegate)};  // by class: INC, DEC, NOT
   r.plan.phaseMask[2] = aluStep[ClassByteByRules(opcode) >> 4];
   const bool inA = slot == SlotA;
-  r.plan.phaseMask[1] = inA ? 0x00 : 0x0E;
-  r.plan.phaseMask[3] = inA ? 0x00 : 0x03;
+  r.plan.phaseMask[1] = inA ? 0 : First(ToOperand | AToA2 | OpToA);
+  r.plan.phaseMask[3] = inA ? 0 : kWriteAndRestore;
   r.effect = AluResult;
   r.dest = slot;
   r.source = SlotA;  // not used by INC, DEC and NOT
@@ -101,9 +109,9 @@ constexpr void OneOperandRecipe(uint8_t opcode, Recipe& r) {
 constexpr void DirectStoreRecipe(uint8_t opcode, Recipe& r) {
   const uint8_t source = (opcode & 0x04) ? SlotC : SlotA;
   r.plan.operandSlots = {OperandAtNN, source};
-  r.plan.phaseMask[2] = 0x00;
-  r.plan.phaseMask[1] = source == SlotA ? 0x00 : 0xE0;
-  r.plan.phaseMask[3] = source == SlotA ? 0x01 : 0x03;
+  r.plan.phaseMask[2] = 0;
+  r.plan.phaseMask[1] = source == SlotA ? 0 : kSecondToA2AndA;
+  r.plan.phaseMask[3] = source == SlotA ? AToDestination : kWriteAndRestore;
   r.dest = OperandAtNN;
   r.source = source;
 }
@@ -112,16 +120,16 @@ constexpr void MoveRecipe(uint8_t opcode, Recipe& r) {
   uint8_t dest = 0, source = 0;
   OperandSlotsOf(opcode, dest, source);
   r.plan.operandSlots = {dest, source};
-  r.plan.phaseMask[2] = 0x00;
+  r.plan.phaseMask[2] = 0;
   if (dest == SlotA) {
-    r.plan.phaseMask[1] = 0xA0;
-    r.plan.phaseMask[3] = 0x00;
+    r.plan.phaseMask[1] = Second(ToOperand | OpToA);
+    r.plan.phaseMask[3] = 0;
   } else if (source == SlotA) {
-    r.plan.phaseMask[1] = 0x00;
-    r.plan.phaseMask[3] = 0x01;
+    r.plan.phaseMask[1] = 0;
+    r.plan.phaseMask[3] = AToDestination;
   } else {
-    r.plan.phaseMask[1] = 0xE0;
-    r.plan.phaseMask[3] = 0x03;
+    r.plan.phaseMask[1] = kSecondToA2AndA;
+    r.plan.phaseMask[3] = kWriteAndRestore;
   }
   r.dest = dest;
   r.source = source;
@@ -131,14 +139,15 @@ constexpr void TwoOperandRecipe(uint8_t opcode, Recipe& r) {
   uint8_t dest = 0, source = 0;
   OperandSlotsOf(opcode, dest, source);
   r.plan.operandSlots = {dest, source};
-  constexpr uint8_t aluStep[4] = {0x08, 0x10, 0x20, 0x40};  // ADD, AND, OR, XOR
+  constexpr uint8_t aluStep[4] = {AluBit(AluAdd), AluBit(AluAnd), AluBit(AluOr), AluBit(AluXor)};
   r.plan.phaseMask[2] = aluStep[(ClassByteByRules(opcode) >> 4) - ClassAdd];
   if (dest == SlotA) {
-    r.plan.phaseMask[1] = source == SlotA ? 0x02 : 0x20;
-    r.plan.phaseMask[3] = 0x00;
+    r.plan.phaseMask[1] = source == SlotA ? First(ToOperand) : Second(ToOperand);
+    r.plan.phaseMask[3] = 0;
   } else {
-    r.plan.phaseMask[1] = source == SlotA ? 0x06 : 0x2E;
-    r.plan.phaseMask[3] = 0x03;
+    r.plan.phaseMask[1] = source == SlotA ? First(ToOperand | AToA2)
+                                          : First(ToOperand | AToA2 | OpToA) | Second(ToOperand);
+    r.plan.phaseMask[3] = kWriteAndRestore;
   }
   r.effect = AluResult;
   r.dest = dest;
@@ -150,12 +159,13 @@ constexpr void CompareRecipe(uint8_t opcode, Recipe& r) {
   uint8_t first = 0, second = 0;
   OperandSlotsOf(opcode, first, second);
   r.plan.operandSlots = {second, first};
-  r.plan.phaseMask[2] = 0x0B;
-  r.plan.phaseMask[3] = 0x02;
+  r.plan.phaseMask[2] = AluBit(AluNegate) | AluBit(AluIncrement) | AluBit(AluAdd);
+  r.plan.phaseMask[3] = RestoreA;
   if (second == SlotA)
-    r.plan.phaseMask[1] = first == OperandAtB ? 0x24 : 0x60;
+    r.plan.phaseMask[1] =
+        first == OperandAtB ? First(AToA2) | Second(ToOperand) : Second(ToOperand | AToA2);
   else
-    r.plan.phaseMask[1] = 0x2E;
+    r.plan.phaseMask[1] = First(ToOperand | AToA2 | OpToA) | Second(ToOperand);
   r.effect = CompareOnly;
   r.dest = second;
   r.source = first;
@@ -168,7 +178,7 @@ constexpr void CompareRecipe(uint8_t opcode, Recipe& r) {
 constexpr Recipe RecipeOf(uint8_t opcode) {
   using namespace recipe_rules;
   Recipe r;
-  r.plan.phaseMask = {0x03, 0x00, 0x00, 0x03};
+  r.plan.phaseMask = {kFetch, 0, 0, kWriteAndRestore};
   r.plan.operandSlots = {RegFieldHigh(opcode), RegFieldLow(opcode)};
   const uint8_t classCode = ClassByteByRules(opcode) >> 4;
   switch (classCode) {
@@ -188,8 +198,9 @@ constexpr Recipe RecipeOf(uint8_t opcode) {
   if (classCode != ClassJump) r.notTaken = r.plan;
   r.operation = AluOperation(opcode);
   r.length = static_cast<uint8_t>(InstructionLength(opcode));
-  r.destination = (r.plan.phaseMask[3] & 0x01) ? r.plan.operandSlots[0] : 0;
-  r.destinationNotTaken = (r.notTaken.phaseMask[3] & 0x01) ? r.notTaken.operandSlots[0] : 0;
+  r.destination = (r.plan.phaseMask[3] & PhaseBit::AToDestination) ? r.plan.operandSlots[0] : 0;
+  r.destinationNotTaken =
+      (r.notTaken.phaseMask[3] & PhaseBit::AToDestination) ? r.notTaken.operandSlots[0] : 0;
   return r;
 }
 

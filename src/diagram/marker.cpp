@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/hextext.h"
+#include "core/machine.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
@@ -168,7 +169,7 @@ static constexpr int AddressBoxX = 205, AddressBoxY = 340;
 // Column x and line y of a memory byte's cell in the Datensegment window.
 static int CellX(uint8_t address) { return 482 + 18 * (address % 8); }
 static int CellY(uint8_t address) { return 113 + 11 * (address / 8); }
-static bool InDataWindow(uint8_t address) { return address >= 0x80; }
+static bool InDataWindow(uint8_t address) { return address >= DatensegmentStart; }
 
 // The y at which the marker enters or leaves a register row (slots 0..6).
 static int RowY(uint8_t slot) {

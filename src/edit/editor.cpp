@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/encoding.h"
+#include "core/error_numbers.h"
 #include "core/hextext.h"
 #include "core/machine.h"
 #include "core/mnemonic.h"
@@ -20,10 +21,9 @@
 #include "ui/errors.h"
 #include "ui/input.h"
 
-uint8_t dataPresetAddress = 0x80;
+uint8_t dataPresetAddress = DatensegmentStart;
 
 namespace {
-constexpr unsigned LastCodeAddress = 0x7F;
 
 uint8_t& Byte(unsigned address) { return machine.memory[address & 0xFF]; }
 
@@ -53,7 +53,7 @@ unsigned InsertionPoint(unsigned end) {
 }
 }  // namespace
 
-void ResetEditor() { dataPresetAddress = 0x80; }
+void ResetEditor() { dataPresetAddress = DatensegmentStart; }
 
 void InsertInstruction() {
   WriteMenuLine(0, 8, Tx("editor.prompt"));
@@ -63,9 +63,9 @@ void InsertInstruction() {
   const unsigned end = ProgramEnd(machine);
   const unsigned length = static_cast<unsigned>(parsed.length);
   if (parsed.opcode == 0) {
-    ShowError(5, typed);
+    ShowError(ErrorUndefinedInstruction, typed);
   } else if (length + end > LastCodeAddress) {
-    ShowError(6, "");
+    ShowError(ErrorCodesegmentFull, "");
     WriteMenuLine(0, 8, Tx("editor.full"));
     WriteMenuLine(1, 8, "");
   } else if (end == 0) {
@@ -142,13 +142,13 @@ void ChangeData() {
     value = ParseHexPair(entry.substr(3, 2));
   }
   if (address.invalid || value.invalid) {
-    ShowError(18, entry);
-  } else if (address.value < 0x80) {
-    ShowError(7, "");
+    ShowError(ErrorInvalidHexValue, entry);
+  } else if (address.value < DatensegmentStart) {
+    ShowError(ErrorNotInDatensegment, "");
   } else {
     machine.memory[address.value] = value.value;
     SnapshotRegisters(machine);
-    dataPresetAddress = address.value == 0xFF ? 0x80 : static_cast<uint8_t>(address.value + 1);
+    dataPresetAddress = address.value == 0xFF ? DatensegmentStart : static_cast<uint8_t>(address.value + 1);
     RefreshDataWindow();
   }
 }
@@ -193,7 +193,7 @@ void StepIpForward() {
 
 bool EditorMenu(const EditorHooks& hooks) {
   if (!ProgramInMemory()) {
-    ShowError(4, "");
+    ShowError(ErrorNoProgram, "");
     return false;
   }
   ShowFileName(currentFileName);

@@ -6,9 +6,10 @@
 #include <array>
 #include <cstdint>
 
+#include "core/error_numbers.h"
+#include "core/listing.h"
 #include "core/machine.h"
 #include "edit/editor.h"
-#include "core/listing.h"
 #include "edit/memwindows.h"
 #include "platform/dosfiles.h"
 #include "screen/graphics_setup.h"
@@ -37,7 +38,7 @@ void RememberImage() { imageAtFileOp = machine.memory; }
 void StartNewProgram() {
   machine.current[SlotIP] = 1;
   SnapshotRegisters(machine);
-  dataPresetAddress = 0x80;
+  dataPresetAddress = DatensegmentStart;
   RememberImage();
 }
 
@@ -46,7 +47,7 @@ void ApplyExtensionRule(std::string& ext) {
   if (ext.empty()) {
     ext = ".CPU";
   } else if (ext != ".CPU") {
-    ShowError(3, ".CPU");
+    ShowError(ErrorExtensionCorrected, ".CPU");
     ext = ".CPU";
   }
 }
@@ -54,19 +55,19 @@ void ApplyExtensionRule(std::string& ext) {
 // Reports a failed open, create or write by its DOS code.
 void ShowFileError(int code, const std::string& fullPath) {
   if (code == DosCode::PathNotFound) {
-    ShowError(1, fullPath);
+    ShowError(ErrorInvalidPath, fullPath);
   } else if (code == DosCode::WriteProtected || code == DosCode::UnknownUnit ||
              code == DosCode::DriveNotReady) {
-    ShowError(2, "");
+    ShowError(ErrorDiskRead, "");
   } else {
-    ShowError(11, std::to_string(code));
+    ShowError(ErrorDos, std::to_string(code));
   }
 }
 
 // DOS takes no "*" or "?" in a file name: such a path is invalid (error 1).
 bool RefuseWildcards(const std::string& fullPath) {
   if (fullPath.find_first_of("*?") == std::string::npos) return false;
-  ShowError(1, fullPath);
+  ShowError(ErrorInvalidPath, fullPath);
   return true;
 }
 
@@ -87,9 +88,9 @@ void ListDirectory(const std::string& dir) {
   int code = FindFirst(pattern, SearchAllEntries, rec);
   int count = 0;
   if (code == DosCode::PathNotFound) {
-    ShowError(1, pattern);
+    ShowError(ErrorInvalidPath, pattern);
   } else if (code > DosCode::NoMoreFiles) {
-    ShowError(2, "");
+    ShowError(ErrorDiskRead, "");
   } else {
     while (code == DosCode::Ok) {
       ++count;
@@ -106,7 +107,7 @@ bool ReadProgramImage(const std::string& fullPath, const std::string& fileName,
   DosFile file;
   int code = OpenExisting(file, fullPath, OpenMode::Read);
   if (code == DosCode::FileNotFound) {
-    ShowError(10, fileName);
+    ShowError(ErrorFileNotFound, fileName);
     return false;
   }
   if (code != DosCode::Ok) {
@@ -115,7 +116,7 @@ bool ReadProgramImage(const std::string& fullPath, const std::string& fileName,
   }
   if (FileLength(file) != static_cast<long>(ProgramFileSize)) {
     CloseFile(file);
-    ShowError(9, fileName);
+    ShowError(ErrorWrongFileFormat, fileName);
     return false;
   }
   std::size_t got = 0;
@@ -123,7 +124,7 @@ bool ReadProgramImage(const std::string& fullPath, const std::string& fileName,
   CloseFile(file);
   if (code == DosCode::Ok && got != ProgramFileSize) code = DiskReadError;
   if (code != DosCode::Ok) {
-    ShowError(11, std::to_string(code));
+    ShowError(ErrorDos, std::to_string(code));
     return false;
   }
   return true;
@@ -204,7 +205,7 @@ bool LoadProgram() {
 
 bool SaveProgram() {
   if (!ProgramInMemory()) {
-    ShowError(4, "");
+    ShowError(ErrorNoProgram, "");
     return false;
   }
   WriteMenuLine(0, 8, Tx("files.savePrompt"));
@@ -213,7 +214,7 @@ bool SaveProgram() {
   FSplit(entry, dir, name, ext);
   ApplyExtensionRule(ext);
   if (name.empty()) {
-    ShowError(8, "");
+    ShowError(ErrorInvalidEntry, "");
     return false;
   }
   const std::string fullPath = dir + name + ext;

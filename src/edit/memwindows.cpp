@@ -4,9 +4,9 @@
 #include "edit/memwindows.h"
 
 #include "core/encoding.h"
+#include "core/listing.h"
 #include "core/machine.h"
 #include "edit/codeline.h"
-#include "core/listing.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
@@ -113,7 +113,7 @@ void RefreshCodeWindow() {
 
 void RefreshDataWindow() {
   for (int k = 0; k < 16; ++k) {
-    const int first = 0x80 + 8 * k;
+    const int first = DatensegmentStart + 8 * k;
     DrawDataLine(0, static_cast<uint8_t>(k), static_cast<uint8_t>(first), &machine.memory[first]);
   }
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/hextext.h"
 #include "core/machine.h"
 #include "text/texts.h"
 
@@ -72,8 +73,7 @@ int HexByte(std::string_view s) {
   if (s.empty() || s.size() > 2) return -1;
   int value = 0;
   for (char c : s) {
-    const char l = Lower(c);
-    const int d = (l >= '0' && l <= '9') ? l - '0' : (l >= 'a' && l <= 'f') ? l - 'a' + 10 : -1;
+    const int d = HexDigitValue(c, true);
     if (d < 0) return -1;
     value = value * 16 + d;
   }

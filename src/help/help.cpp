@@ -1,6 +1,7 @@
 // The help menu procedure that all four menus run over their help tables.
 #include "help/help.h"
 
+#include "core/error_numbers.h"
 #include "help/intro.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
@@ -21,7 +22,7 @@ static void ShowTopic(const HelpTopic& topic) {
 static void ShowZoomedIntroduction() {
   OpenZoomWindow(150, 80, ZoomSlot);
   if (graphics.zoom.window == ZoomSlot) ShowIntroduction();
-  else ShowError(16, "");
+  else ShowError(ErrorWindowNotAtResolution, "");
   CloseWindow(ZoomSlot);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/machine.h"
 #include "diagram/blocks.h"
 #include "diagram/fields.h"
 #include "edit/memwindows.h"
@@ -312,7 +313,7 @@ void DrawExampleMemory() {
   uint8_t line = 0;
   for (const ExampleCodeLine& code : exampleCode)
     DrawCodeLine(false, line++, code.address, code.opcodeWord, code.text);
-  for (uint8_t k = 0; k < 16; ++k) DrawDataLine(0, k, uint8_t(0x80 + 8 * k), exampleData[k]);
+  for (uint8_t k = 0; k < 16; ++k) DrawDataLine(0, k, uint8_t(DatensegmentStart + 8 * k), exampleData[k]);
 }
 
 void DrawGreyControlUnit() { DrawControlUnit(0, 15, 400); }

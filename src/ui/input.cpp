@@ -14,13 +14,19 @@ static void (*creditsHandler)() = nullptr;
 
 void SetCreditsHandler(void (*handler)()) { creditsHandler = handler; }
 
-uint8_t ReadMenuKey(uint8_t n) {
+uint8_t ReadMenuKey(uint8_t n, const MenuKeyExtras& extras) {
   for (;;) {
     const uint8_t b = ReadKey();
     if (b == Key::Esc) return 0;
-    if (b != 0) continue;
+    if (b != 0) {
+      if (extras.plainKey) extras.plainKey(b);
+      continue;
+    }
     const uint8_t c = ReadKey();
     if (c > MenuKeyBase && c < MenuKeyBase + 1 + n) return static_cast<uint8_t>(c - MenuKeyBase);
+    if (extras.extendedKey) {
+      if (const uint8_t k = extras.extendedKey(c)) return k;
+    }
     // The credits leave the key that closes them unread; this loop takes it next.
     if (c == Key::CtrlF1 && creditsHandler) creditsHandler();
   }

@@ -3,8 +3,16 @@
 #include <cstdint>
 #include <string>
 
-// 0 for ESC, k for the extended key 3Ah + k (1 <= k <= n); Ctrl+F1 calls the credits handler.
-uint8_t ReadMenuKey(uint8_t n);
+// What a menu's key wait takes besides ESC and F1..Fn: a plain key handled on
+// the spot (true: taken, the wait goes on) and further extended keys, each
+// answered with a number above n (0: not a key of the menu).
+struct MenuKeyExtras {
+  bool (*plainKey)(uint8_t key) = nullptr;
+  uint8_t (*extendedKey)(uint8_t code) = nullptr;
+};
+// 0 for ESC, k for the extended key 3Ah + k (1 <= k <= n), or what `extras` answer;
+// Ctrl+F1 calls the credits handler.
+uint8_t ReadMenuKey(uint8_t n, const MenuKeyExtras& extras = {});
 // The procedure Ctrl+F1 calls in a menu (the credits, installed at start); nullptr: none.
 void SetCreditsHandler(void (*handler)());
 // Reads a line in menu line `line` (upper-cased, 22h..7Ah, at most maxLength) until Enter.

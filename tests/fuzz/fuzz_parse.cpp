@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/hextext.h"
 #include "core/mnemonic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
