@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/hextext.h"
+#include "core/error_numbers.h"
 #include "core/machine.h"
 #include "text/texts.h"
 
@@ -141,10 +142,14 @@ bool ParseCase(std::string_view text, TaskCase& c, std::string& error) {
     if (ended) return Fail(error, "task.twoEnds");
     ended = true;
     if (refused) {
+      // Only a refused jump or write ends a run with an error.
       const std::string_view number = i + 1 < after.size() ? after[++i] : std::string_view{};
-      if (number != "13" && number != "14" && number != "15")
+      const bool twoDigits = number.size() == 2 && number[0] >= '0' && number[0] <= '9' &&
+                             number[1] >= '0' && number[1] <= '9';
+      const int n = twoDigits ? (number[0] - '0') * 10 + (number[1] - '0') : -1;
+      if (n < ErrorJumpOutsideProgram || n > ErrorWriteBelowDatensegment)
         return Fail(error, "task.badError", number);
-      c.error = static_cast<uint8_t>(10 + (number[1] - '0'));
+      c.error = static_cast<uint8_t>(n);
     }
   }
   return ended || Fail(error, "task.noEnd");
