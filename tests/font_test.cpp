@@ -1,5 +1,6 @@
 // Stroked font: glyph table, UTF-8, metrics, column layout of byte texts,
 // umlauts, justification and char size scaling, checked on pixels.
+#include "core/utf8.h"
 #include "platform/font.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST(FontUtf8, DecodesAndSkipsMalformedBytes) {
       {"\xF4\x90\x80\x80", U""},     // above U+10FFFF
       {"\x80x\xFF", U"x"},           // stray bytes
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(DecodeUtf8(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(DecodeUtf8Lenient(in), out) << in;
 }
 
 TEST_F(Text, HexDigitsBlankAndColonAdvanceSixPixelsAtNaturalSize) {

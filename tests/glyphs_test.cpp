@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -70,21 +72,73 @@ Ink FormOf(char c, const GlyphCase& gc) {
   return InkIn(kX - 4, kX + advance - 1);
 }
 
+// A form as rows of bits, for counting overlaps a word at a time: bit
+// x + offset of row y - top is the ink pixel (x, y).
+struct BitRows {
+  int top = 0, words = 0;
+  std::vector<uint64_t> bits;  // row after row, `words` words each
+  std::size_t count = 0;       // ink pixels
+};
+
+BitRows ToBitRows(const Ink& ink, int offset, int top, int rows, int words) {
+  BitRows b{top, words, std::vector<uint64_t>(static_cast<std::size_t>(rows * words)), ink.size()};
+  for (const auto& [x, y] : ink) {
+    const int bit = x + offset;
+    b.bits[static_cast<std::size_t>((y - top) * words + bit / 64)] |= uint64_t{1} << (bit % 64);
+  }
+  return b;
+}
+
+// Ink pixels that `a` and `b` share with b's rows moved down by dy.
+std::size_t Overlap(const BitRows& a, const BitRows& b, int dy) {
+  const int rows = static_cast<int>(a.bits.size()) / a.words;
+  std::size_t shared = 0;
+  for (int r = std::max(0, dy); r < std::min(rows, rows + dy); ++r)
+    for (int w = 0; w < a.words; ++w)
+      shared += static_cast<std::size_t>(std::popcount(
+          a.bits[static_cast<std::size_t>(r * a.words + w)] &
+          b.bits[static_cast<std::size_t>((r - dy) * a.words + w)]));
+  return shared;
+}
+
+// The forms of one case as bit rows: each form once in place and, for the
+// comparisons, moved by every column shift up to a program pixel each way.
+struct FormRows {
+  std::vector<BitRows> placed;                 // per form
+  std::vector<std::vector<BitRows>> shifted;   // per form, per shift -k..k
+};
+
+FormRows ToFormRows(const std::vector<Ink>& forms, int k) {
+  int top = 1 << 30, bottom = -(1 << 30), right = 0;
+  for (const Ink& ink : forms)
+    for (const auto& [x, y] : ink) {
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      right = std::max(right, x);
+    }
+  if (top > bottom) top = bottom = 0;  // no ink at all: the forms are reported empty
+  // Room for a shift of k rows or columns either way.
+  top -= k;
+  const int rows = bottom + k + 1 - top;
+  const int words = (right + 2 * k + 1 + 63) / 64;
+  FormRows f;
+  for (const Ink& ink : forms) {
+    f.placed.push_back(ToBitRows(ink, k, top, rows, words));
+    std::vector<BitRows> moved;
+    for (int dx = -k; dx <= k; ++dx) moved.push_back(ToBitRows(ink, k + dx, top, rows, words));
+    f.shifted.push_back(std::move(moved));
+  }
+  return f;
+}
+
 // Pixels in one form and not the other, the forms laid over each other at
 // the shift (up to a program pixel each way) where they match best: a form
 // that is another one moved is no form of its own.
-std::size_t Difference(const Ink& a, const Ink& b, int k) {
-  std::size_t best = a.size() + b.size();
-  for (int dy = -k; dy <= k; ++dy)
-    for (int dx = -k; dx <= k; ++dx) {
-      Ink moved;
-      for (const auto& p : b) moved.insert({p.first + dx, p.second + dy});
-      std::vector<std::pair<int, int>> d;
-      std::set_symmetric_difference(a.begin(), a.end(), moved.begin(), moved.end(),
-                                    std::back_inserter(d));
-      best = std::min(best, d.size());
-    }
-  return best;
+std::size_t Difference(const FormRows& f, std::size_t i, std::size_t j, int k) {
+  std::size_t best = 0;
+  for (const BitRows& moved : f.shifted[j])
+    for (int dy = -k; dy <= k; ++dy) best = std::max(best, Overlap(f.placed[i], moved, dy));
+  return f.placed[i].count + f.placed[j].count - 2 * best;
 }
 
 class GlyphDistinctness : public ::testing::TestWithParam<GlyphCase> {
@@ -103,9 +157,10 @@ TEST_P(GlyphDistinctness, EveryMeaningfulGlyphDiffersClearlyFromEveryOther) {
   // Two program pixels apart at the least (a comma is a point with a tail),
   // or all of the smaller form where it has fewer (a point against a colon).
   const std::size_t twoPixels = 2 * gc.factor * gc.factor;
+  const FormRows rows = ToFormRows(forms, gc.factor);
   for (std::size_t i = 0; i < forms.size(); ++i)
     for (std::size_t j = i + 1; j < forms.size(); ++j)
-      EXPECT_GE(Difference(forms[i], forms[j], gc.factor),
+      EXPECT_GE(Difference(rows, i, j, gc.factor),
                 std::min({twoPixels, forms[i].size(), forms[j].size()}))
           << "'" << kMeaningful[i] << "' and '" << kMeaningful[j] << "' look alike";
 }

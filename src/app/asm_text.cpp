@@ -1,31 +1,20 @@
 // Source text of the assembler: its lines, and the form in which a message
 // shows a piece of it.
 #include "app/asm_text.h"
-#include "core/hextext.h"
 
 #include <cstdio>
 
+#include "core/hextext.h"
+#include "core/utf8.h"
+
 static constexpr std::size_t EchoLimit = 60;  // characters of a source text shown in a message
 
-// Length of the valid UTF-8 sequence at s[i] (0: none there).
+// Length of the valid UTF-8 sequence at s[i] (0: none there); C1 controls
+// are escaped too.
 static std::size_t Utf8Length(const std::string& s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b = byte(i);
-  std::size_t n = 0;
-  unsigned min = 0;
-  if (b >= 0xC2 && b <= 0xDF) n = 2, min = 0x80;
-  else if (b >= 0xE0 && b <= 0xEF) n = 3, min = 0x800;
-  else if (b >= 0xF0 && b <= 0xF4) n = 4, min = 0x10000;
-  else return 0;
-  if (i + n > s.size()) return 0;
-  unsigned code = b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i + k) & 0x3F);
-  }
-  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  if (code >= 0x80 && code <= 0x9F) return 0;  // C1 controls are escaped too
-  return n;
+  const Utf8Char c = DecodeUtf8At(s, i);
+  if (c.code >= 0x80 && c.code <= 0x9F) return 0;
+  return c.length;
 }
 
 // A source text as a message may show it: control bytes and bytes that are no

@@ -7,6 +7,7 @@
 #include "core/hextext.h"
 #include "core/error_numbers.h"
 #include "core/machine.h"
+#include "core/utf8.h"
 #include "text/texts.h"
 
 namespace {
@@ -43,28 +44,11 @@ bool Fail(std::string& error, const char* key, std::string_view first = {},
 
 // Whether the line is UTF-8 text without control characters (tabs allowed).
 bool IsTextLine(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
-      ++i;
-      continue;
-    }
-    int more = 0;
-    unsigned min = 0, code = 0;
-    if ((c & 0xE0) == 0xC0) more = 1, min = 0x80, code = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) more = 2, min = 0x800, code = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) more = 3, min = 0x10000, code = c & 0x07;
-    else return false;
-    if (i + more >= s.size()) return false;
-    for (int k = 1; k <= more; ++k) {
-      const unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      code = code << 6 | (d & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += more + 1;
+  for (std::size_t i = 0; i < s.size();) {
+    const Utf8Char c = DecodeUtf8At(s, i);
+    if (c.length == 0) return false;
+    if ((c.code < 0x20 && c.code != '\t') || c.code == 0x7F) return false;
+    i += c.length;
   }
   return true;
 }

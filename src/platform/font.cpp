@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/utf8.h"
+
 // Pixel coordinates are kept well inside int so that later arithmetic cannot overflow.
 static constexpr int64_t kCoordLimit = int64_t{1} << 30;
 
@@ -23,43 +25,6 @@ static int64_t RoundDiv(__int128 num, __int128 den) {
   return static_cast<int64_t>(q);
 }
 
-std::u32string DecodeUtf8(const std::string& text) {
-  std::u32string out;
-  std::size_t i = 0, n = text.size();
-  while (i < n) {
-    unsigned char b = static_cast<unsigned char>(text[i]);
-    int len = 0;
-    char32_t cp = 0, min = 0;
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    } else if ((b & 0xE0) == 0xC0) {
-      len = 2, cp = b & 0x1F, min = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      len = 3, cp = b & 0x0F, min = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      len = 4, cp = b & 0x07, min = 0x10000;
-    } else {
-      ++i;  // stray continuation byte or invalid lead byte
-      continue;
-    }
-    bool ok = i + len <= n;
-    for (int k = 1; ok && k < len; ++k) {
-      unsigned char c = static_cast<unsigned char>(text[i + k]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      ++i;  // skip the lead byte only; the rest is looked at again
-      continue;
-    }
-    out.push_back(cp);
-    i += len;
-  }
-  return out;
-}
-
 const FontGlyph* FindGlyph(char32_t codepoint) {
   if (codepoint >= 32 && codepoint <= 126 && kFontGlyphCount >= 95) {
     return &kFontGlyphs[codepoint - 32];
@@ -72,7 +37,7 @@ const FontGlyph* FindGlyph(char32_t codepoint) {
 
 int64_t TextAdvanceUnits(const std::string& utf8Text) {
   int64_t total = 0;
-  for (char32_t cp : DecodeUtf8(utf8Text)) {
+  for (char32_t cp : DecodeUtf8Lenient(utf8Text)) {
     if (const FontGlyph* g = FindGlyph(cp)) total += g->right - g->left;
   }
   return total;
@@ -170,7 +135,7 @@ void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scal
                 std::vector<StrokeSegment>& out, int factor) {
   if (!ScaleUsable(scale) || factor < 1) return;
   int64_t pen = 0;  // half units from the start of the text
-  for (char32_t cp : DecodeUtf8(utf8Text)) {
+  for (char32_t cp : DecodeUtf8Lenient(utf8Text)) {
     const FontGlyph* g = FindGlyph(cp);
     if (!g) continue;
     // Each glyph starts on a whole pixel, so a character looks the same
@@ -194,7 +159,7 @@ int LayoutTextInWidth(const std::string& utf8Text, int x, int y, const FontScale
   };
   std::vector<Placed> glyphs;
   int64_t pen = 0;
-  for (char32_t cp : DecodeUtf8(utf8Text)) {
+  for (char32_t cp : DecodeUtf8Lenient(utf8Text)) {
     const FontGlyph* g = FindGlyph(cp);
     if (!g) continue;
     Placed p{cp, g, {}, FontUnitsToPixelsX(pen, scale), 0, -1};

@@ -51,8 +51,6 @@ struct FittedRun {
   int x, y, length;
 };
 
-// Code points of a UTF-8 text; malformed bytes are skipped.
-std::u32string DecodeUtf8(const std::string& text);
 // Glyph of a code point, or nullptr when the font has none.
 const FontGlyph* FindGlyph(char32_t codepoint);
 // Hand-fitted pixel form of a glyph at this char size (natural size and 6/5,

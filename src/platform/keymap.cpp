@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "core/utf8.h"
 #include "platform/console.h"
 
 namespace {
@@ -42,22 +43,6 @@ bool SameName(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); i++)
     if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
       return false;
-  return true;
-}
-
-// Decodes one UTF-8 sequence at text[i]; false for a malformed one.
-bool DecodeUtf8(const std::string& text, std::size_t& i, uint32_t& cp) {
-  unsigned char c = static_cast<unsigned char>(text[i]);
-  int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-  if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return false;
-  cp = extra == 0 ? c : c & (0x3F >> extra);
-  for (int k = 1; k <= extra; k++) {
-    unsigned char next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-    if ((next & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  if (extra > 0 && cp < 0x80) return false;  // overlong form
-  i += static_cast<std::size_t>(extra) + 1;
   return true;
 }
 
@@ -102,14 +87,15 @@ bool DosByteForCodepoint(uint32_t cp, uint8_t& byte) {
 
 bool Utf8ToDosBytes(const std::string& text, std::vector<uint8_t>& bytes, std::string& error) {
   for (std::size_t i = 0; i < text.size();) {
-    uint32_t cp = 0;
-    std::size_t at = i;
-    if (!DecodeUtf8(text, i, cp)) {
+    const std::size_t at = i;
+    const Utf8Char c = DecodeUtf8At(text, i);
+    if (c.length == 0) {
       error = "malformed UTF-8 at byte " + std::to_string(at + 1);
       return false;
     }
+    i += c.length;
     uint8_t b = 0;
-    if (!DosByteForCodepoint(cp, b)) {
+    if (!DosByteForCodepoint(c.code, b)) {
       error = "the character \"" + text.substr(at, i - at) + "\" has no key on a DOS keyboard";
       return false;
     }
@@ -121,13 +107,14 @@ bool Utf8ToDosBytes(const std::string& text, std::vector<uint8_t>& bytes, std::s
 std::vector<uint8_t> TypedTextToDosBytes(const std::string& text) {
   std::vector<uint8_t> bytes;
   for (std::size_t i = 0; i < text.size();) {
-    uint32_t cp = 0;
-    uint8_t b = 0;
-    if (!DecodeUtf8(text, i, cp)) {
+    const Utf8Char c = DecodeUtf8At(text, i);
+    if (c.length == 0) {
       i++;  // skip the bad byte
       continue;
     }
-    if (DosByteForCodepoint(cp, b)) bytes.push_back(b);
+    i += c.length;
+    uint8_t b = 0;
+    if (DosByteForCodepoint(c.code, b)) bytes.push_back(b);
   }
   return bytes;
 }
