@@ -8,6 +8,7 @@
 #include "core/error_numbers.h"
 #include "core/machine.h"
 #include "core/utf8.h"
+#include "core/utf8.h"
 #include "text/texts.h"
 
 namespace {
@@ -46,8 +47,7 @@ bool Fail(std::string& error, const char* key, std::string_view first = {},
 bool IsTextLine(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const Utf8Char c = DecodeUtf8At(s, i);
-    if (c.length == 0) return false;
-    if ((c.code < 0x20 && c.code != '\t') || c.code == 0x7F) return false;
+    if (c.length == 0 || (c.code < 0x20 && c.code != '\t') || c.code == 0x7F) return false;
     i += c.length;
   }
   return true;
