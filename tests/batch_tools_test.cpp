@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "support/control_support.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ namespace fs = std::filesystem;
 class BatchToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("cpusim-batch-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = MakeTempDir();
   }
   void TearDown() override { fs::remove_all(dir_); }
 

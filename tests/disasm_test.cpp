@@ -13,6 +13,7 @@
 
 #include "app/batch.h"
 #include "core/mnemonic.h"
+#include "support/control_support.h"
 #include "text/texts.h"
 
 namespace {
@@ -139,8 +140,7 @@ TEST(Disasm, EnglishComments) {
 
 TEST(Disasm, CommandLineRoundTrip) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("cpusim-disasm-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = MakeTempDir();
   std::mt19937 rng(7);
   std::string bytes(256, '\0');
   for (char& b : bytes) b = static_cast<char>(rng());

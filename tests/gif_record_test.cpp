@@ -17,6 +17,7 @@
 
 #include "app/gif_record.h"
 #include "platform/console.h"
+#include "support/control_support.h"
 
 namespace {
 
@@ -95,10 +96,7 @@ class GifRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetConsole();
-    dir_ = fs::temp_directory_path() / ("cpusim-gif-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = MakeTempDir();  // a name of its own: a parameterised test's name holds a "/"
   }
   void TearDown() override {
     ResetGifRecording();
@@ -219,6 +217,32 @@ TEST_F(GifRecordTest, EachScriptedKeyReadHoldsThePicture) {
   ReadKey();
   const Decoded d = Finish();
   EXPECT_EQ(d.delays, (std::vector<int>{GifKeyHoldMs / 10, (GifKeyHoldMs + 50) / 10, GifKeyHoldMs / 10}));
+}
+
+TEST_F(GifRecordTest, AtTheSizeLimitLaterPicturesAreLeftOut) {
+  for (const std::size_t limit : {std::size_t{1}, GifMaxBytes}) {
+    SCOPED_TRACE(limit);
+    StartGifRecording({}, limit);
+    for (int fill = 1; fill <= 3; ++fill) {
+      GifRecordFrame(Frame(fill));
+      GifRecordPause(100);
+    }
+    bool cut = false;
+    std::string error;
+    const std::string path = (dir_ / "run.gif").string();
+    ASSERT_TRUE(FinishGifRecording(path, error, &cut)) << error;
+    const Decoded d = Decode(path);
+    if (limit == 1) {
+      // The header alone fills it: the first picture stays for the whole run.
+      EXPECT_TRUE(cut);
+      ASSERT_EQ(d.pictures.size(), 1u);
+      EXPECT_EQ(d.pictures[0], Colours(Frame(1)));
+      EXPECT_EQ(d.delays, std::vector<int>{30});
+    } else {
+      EXPECT_FALSE(cut);
+      EXPECT_EQ(d.pictures.size(), 3u);
+    }
+  }
 }
 
 TEST_F(GifRecordTest, ARunWithoutPicturesIsReported) {

@@ -1,6 +1,7 @@
 // The history of machine states: F10 back, Shift+F10 forward, beside zurück.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,74 @@ TEST(History, TheScreenShowsTheStateAfterAMove) {
   EXPECT_EQ(s->State()["memory"][0x81], 0x0C);
   EXPECT_FALSE(s->Frame() == before);
 }
+
+// Keys enough for every micro step of one Schritt; the menu ignores the rest.
+std::string Schritt() {
+  std::string keys = "F2";
+  for (int i = 0; i < 16; ++i) keys += " SPACE";
+  return keys;
+}
+
+// The picture with the two places blanked where the Steuerbus arrows to the ALU
+// and the registers cross the Adressbus: after a Schritt the arrows lie over the
+// bus, after the diagram is drawn anew under it. That is the diagram's look, no
+// display of a state.
+std::vector<uint8_t> Displays(const HeadlessSession& s) {
+  std::vector<uint8_t> frame = s.Frame();
+  const int width = s.Width();
+  for (int y = 333; y <= 366; ++y)
+    for (int x0 : {45 + 76, 235 + 58})
+      for (int x = x0 - 1; x <= x0 + 15; ++x) frame[static_cast<std::size_t>(y * width + x)] = 0xFF;
+  return frame;
+}
+
+struct DisplaysCase {
+  const char* name;
+  const char* source;
+  std::vector<std::string> actions;  // the first makes the diagram look as after a Schritt
+};
+void PrintTo(const DisplaysCase& c, std::ostream* os) { *os << c.name; }
+
+class HistoryDisplays : public ::testing::TestWithParam<DisplaysCase> {};
+
+// Every state put back shows the picture it showed when it was made: the A2
+// row empty or filled as then, and the Datensegment byte marked as then.
+TEST_P(HistoryDisplays, ARestoredStateLooksAsItDid) {
+  const DisplaysCase& c = GetParam();
+  auto s = LoadedSession(c.source);
+  // The picture of each entry as last seen, and the action that left it.
+  std::map<std::size_t, std::pair<std::vector<uint8_t>, std::string>> seen;
+  for (const std::string& keys : c.actions) {
+    s->Send(keys);
+    seen[HistoryPosition()] = {Displays(*s), keys};
+  }
+  const std::size_t first = seen.begin()->first, last = HistoryPosition();
+  ASSERT_GE(last, first + 2);
+  for (std::size_t k = last - 1; k >= first; --k) {
+    s->Send("F10");
+    ASSERT_EQ(HistoryPosition(), k);
+    EXPECT_TRUE(Displays(*s) == seen[k].first) << "back to the state after: " << seen[k].second;
+  }
+  for (std::size_t k = first + 1; k <= last; ++k) {
+    s->Send("SHIFT+F10");
+    EXPECT_TRUE(Displays(*s) == seen[k].first) << "forward to the state after: " << seen[k].second;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, HistoryDisplays,
+    ::testing::Values(
+        DisplaysCase{"Schritt", "INC A\nINC B\nINC B\nINC B\nJMP 01\n",
+                     {Schritt(), Schritt(), "F3", Schritt(), "F7 \"c:05\" ENTER", "F3"}},
+        DisplaysCase{"Einzelbefehl", "INC A\nINC B\nINC B\nJMP 01\n",
+                     {Schritt(), "F4 \"inc b\" ENTER", Schritt(), "F4 \"inc c\" ENTER", "F3"}},
+        DisplaysCase{"LaufStoppedByAKey", "INC A\nINC B\nINC B\nINC B\nJMP 01\n",
+                     {Schritt(), "F9 SPACE", "F9 SPACE", "F3"}},
+        DisplaysCase{"WrittenByte", "MOV B,80\nMOV [B],A\nINC A\nMOV [B],A\nINC B\nJMP 01\n",
+                     {Schritt(), "F3", "F3", "F3", Schritt(), "F8", "F3"}},
+        DisplaysCase{"ReenteredMenu", "MOV B,7E\nINC B\nINC B\nMOV [B],A\nJMP 01\n",
+                     {Schritt(), Schritt(), "ESC F3 F1 ESC", "F3", "F3", "ESC F3", "F3"}}),
+    [](const ::testing::TestParamInfo<DisplaysCase>& info) { return std::string(info.param.name); });
 
 TEST(History, ANewActionDropsTheEntriesAhead) {
   auto s = LoadedSession("INC A\nINC A\nINC A\nINC A\n");

@@ -3,7 +3,10 @@
 
 #include <set>
 
+#include "platform/graphics.h"
+#include "screen/graphics_setup.h"
 #include "screen/images.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -59,6 +62,28 @@ TEST(BuiltInImages, TheHandMovesAndImageFourOnlyLosesThePupils) {
       ++pupils;
     }
   EXPECT_GT(pupils, 0);
+}
+
+// The images a frame takes follow the resolution factor, also when it changes
+// within one run: each program pixel of the plain image as a k x k block.
+TEST(RegisteredImages, FollowAChangeOfTheResolutionFactorWithinOneRun) {
+  for (int k : {1, 2, 3, 2, 4, 1, 3}) {
+    StartTestScreen(Adapter::Vga, k);
+    for (int n = 1; n <= 5; ++n) {
+      const std::vector<uint8_t>& image = RegisteredImage(n);
+      const std::vector<uint8_t>& plain = BuiltInImage(n);
+      const int width = ImageWidth * k, height = ImageHeight * k;
+      ASSERT_EQ(image.size(), 4u + static_cast<std::size_t>(width * height)) << "factor " << k << ", image " << n;
+      EXPECT_EQ(image[0] | image[1] << 8, width);
+      EXPECT_EQ(image[2] | image[3] << 8, height);
+      int wrong = 0;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          wrong += image[4 + y * width + x] != Pixel(plain, x / k, y / k);
+      EXPECT_EQ(wrong, 0) << "factor " << k << ", image " << n;
+    }
+  }
+  StartTestScreen();
 }
 
 }  // namespace

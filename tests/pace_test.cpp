@@ -156,6 +156,43 @@ TEST(TempoKeys, DuringASchrittTheyChangeThePaceButDoNotStep) {
   EXPECT_EQ(LastMicroStepTexts(), (std::vector<std::string>{"IP -> A.Bus", "Speicher -> Bef.Reg."}));
 }
 
+struct TempoNoticeCase {
+  int from;
+  char key;
+  const char* notice;  // menu line 1 while it shows
+};
+
+TEST_F(TempoTest, TheNoticeNamesTheFastestAndTheSlowestRung) {
+  const TempoNoticeCase cases[] = {
+      {5, '+', "Tempo: 0 ms, die Werte springen ohne Bewegung  (schnellste Stufe)"},
+      {0, '+', "Tempo: 0 ms, die Werte springen ohne Bewegung  (schnellste Stufe)"},
+      {0, '-', "Tempo: 5 ms je Bewegungsschritt"},
+      {10, '+', "Tempo: 5 ms je Bewegungsschritt"},
+      {25, '-', "Tempo: 50 ms je Bewegungsschritt"},
+      {50, '-', "Tempo: 100 ms je Bewegungsschritt  (langsamste Stufe)"},
+      {100, '-', "Tempo: 100 ms je Bewegungsschritt  (langsamste Stufe)"},
+      {100, '+', "Tempo: 50 ms je Bewegungsschritt"},
+  };
+  for (const TempoNoticeCase& c : cases) {
+    SetTempo(c.from);
+    WriteMenuLine(1, 7, CommandLine1);
+    EXPECT_TRUE(HandleTempoKey(static_cast<uint8_t>(c.key)));
+    EXPECT_EQ(menuLineTexts[1], c.notice) << c.from << " " << c.key;
+    EndNotice(true);
+    EXPECT_EQ(menuLineTexts[1], CommandLine1);
+  }
+  ASSERT_TRUE(SetLanguage("en"));
+  SetTempo(5);
+  HandleTempoKey('+');
+  EXPECT_EQ(menuLineTexts[1], TempoNoticeText(0, -1));
+  EndNotice(true);
+  SetTempo(50);
+  HandleTempoKey('-');
+  EXPECT_EQ(menuLineTexts[1], "Tempo: 100 ms per marker step  (slowest)");
+  EndNotice(true);
+  ResetTexts();
+}
+
 TEST_F(TempoTest, NoticeShowsAndThenPutsTheLineBackExactly) {
   WriteMenuLine(1, 7, CommandLine1);
   const std::vector<uint8_t> before(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
@@ -264,6 +301,25 @@ TEST(Lauf, AKeyStopsItAfterOneMicroStep) {
     EXPECT_FALSE(s->Exited()) << key << " was taken by the Lauf, not by the menu";
     EXPECT_FALSE(s->State()["windows"][4]["open"]) << key;
   }
+}
+
+TEST(Lauf, UnattendedItStopsAfterItsLimitAsAtAKey) {
+  {
+    HeadlessSession s;
+    EXPECT_EQ(UnattendedRunLimit(), HeadlessLaufSteps);
+  }
+  EXPECT_EQ(HeadlessLaufSteps, 100'000);
+  EXPECT_EQ(UnattendedRunLimit(), -1) << "someone at the keyboard stops it";
+  RunOptions options;
+  options.program = WriteBytesFile(MakeTempDir(), "LOOP.CPU", Assemble("INC A\nJMP 01\n"));
+  options.laufSteps = 5;
+  HeadlessSession s(options);
+  s.Send("ENTER ESC F3 F9");
+  EXPECT_EQ(OutcomeOf(s.State()).registers, (std::vector<int>{0x03, 0, 0, 0, 0, 0x02}));
+  EXPECT_EQ(s.State()["menuLines"][1], CommandLine1) << "no notice: it stopped as at a key";
+  s.Send("F9");
+  EXPECT_EQ(OutcomeOf(s.State()).registers, (std::vector<int>{0x05, 0, 0, 0, 0, 0x01}))
+      << "each Lauf has the limit";
 }
 
 TEST(Lauf, TempoKeysDoNotStopIt) {

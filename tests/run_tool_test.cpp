@@ -96,6 +96,20 @@ TEST_F(RunToolTest, StepLimitEndsALoop) {
             "Schrittgrenze\n");
 }
 
+TEST_F(RunToolTest, WithoutStepsALoopStopsAfterTenMillionInstructions) {
+  // INC [80], JMP 01: the byte at 80h counts the passes, one per two instructions.
+  std::vector<uint8_t> image;
+  std::string error;
+  ASSERT_TRUE(AssembleSource("loop", "INC [80]\nJMP 01\n", image, error)) << error;
+  const RunResult unlimited = Run(image, Options(-1, false, true, ""));
+  EXPECT_EQ(unlimited.code, 3);
+  EXPECT_EQ(unlimited.out, "80: 00 -> 40\nSchrittgrenze\n") << "5,000,000 passes";
+  EXPECT_EQ(Run(image, Options(DefaultRunSteps, false, true, "")).out, unlimited.out);
+  EXPECT_EQ(Run(image, Options(DefaultRunSteps + 1, false, true, "")).out,
+            "80: 00 -> 41\nSchrittgrenze\n");
+  EXPECT_EQ(DefaultRunSteps, 10'000'000);
+}
+
 TEST_F(RunToolTest, ProgramEndWinsOverAReachedLimit) {
   EXPECT_EQ(Run(ProgramImage({0x20}), Options(1, false, true, "")).out, "Programmende\n");
   EXPECT_EQ(Run(ProgramImage({}), Options(0, false, true, "")).out, "Programmende\n");

@@ -1,6 +1,7 @@
 // Headless sessions (the hand-off between test and program thread), the
 // whole program through them, the window back end on SDL's dummy driver,
 // and the front doors of the cpusim binary.
+#include "app/batch.h"
 #include "app/frames.h"
 #include "app/keyscript.h"
 #include "app/png.h"
@@ -348,8 +349,8 @@ Outcome RunCpusimBinary(const std::vector<std::string>& args,
                         const std::vector<std::string>& env = {},
                         const std::vector<std::string>& unset = {}, bool pipedOut = false) {
   static int counter = 0;
-  std::string base = ::testing::TempDir() + "cpusim_out_" + std::to_string(getpid()) + "_" +
-                     std::to_string(counter++);
+  static const std::string dir = MakeTempDir();
+  std::string base = dir + "/out_" + std::to_string(counter++);
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; e++) {
     std::string entry = *e;
@@ -410,7 +411,7 @@ TEST(FrontDoors, VersionAndHelp) {
   for (const char* part : {"cpusim [--ega] [--scale K] [PROGRAM]", "--headless", "--realtime", "--keys",
                            "--keys-file", "--screenshot", "--state", "--asm", "-o", "--list",
                            "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1",
-                           "--tempo MS", "SHIFT+F1..SHIFT+F10"})
+                           "--tempo MS", "SHIFT+F1..SHIFT+F10", "10,000,000", "100,000", "50 MB"})
     EXPECT_NE(h.out.find(part), std::string::npos) << part;
   EXPECT_EQ(h.out.find(":FILE"), std::string::npos);  // option value names as given
 }
@@ -442,8 +443,8 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
       {"--run", source, "--steps", "x"},
       {"--run", source, "--steps", "-1"},
       {"--asm", source},
-      {"-o", "x.cpu"},
-      {"--asm", source, "-o", "x.cpu", "--list", source},
+      {"-o", tmp + "x.cpu"},
+      {"--asm", source, "-o", tmp + "x.cpu", "--list", source},
       {"--list", source, "--headless"},
       {"--list", source, "--scale", "2"},
       {"--scale", "5"},
@@ -459,7 +460,10 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
     EXPECT_EQ(o.code, 2) << shown;
     EXPECT_EQ(o.err.rfind("cpusim: ", 0), 0u) << shown << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << shown << o.err;
-    EXPECT_LT(o.err.size(), 120u) << shown << o.err;  // a line one can read
+    // A line one can read, whatever the temporary folder's name.
+    std::string line = o.err;
+    for (std::size_t at; (at = line.find(tmp)) != std::string::npos;) line.replace(at, tmp.size(), "/tmp/");
+    EXPECT_LT(line.size(), 120u) << shown << o.err;
     EXPECT_EQ(o.out, "") << shown;
   }
   std::remove(source.c_str());
@@ -469,8 +473,7 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
 // The output files follow the writing rules of the file services: /dev/stdout is written,
 // a link is written through, a file without write permission is refused and kept.
 TEST(FrontDoors, OutputFilesFollowWhatSitsAtThePath) {
-  const std::string dir = ::testing::TempDir() + "front_door_out_" + std::to_string(getpid()) + "/";
-  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir '" + dir + "'").c_str()), 0);
+  const std::string dir = MakeTempDir() + "/";
   const std::string png = std::string("\x89PNG\r\n\x1a\n", 8);
   for (const char* option : {"--state", "--screenshot", "--record"}) {
     SCOPED_TRACE(option);
@@ -499,7 +502,6 @@ TEST(FrontDoors, OutputFilesFollowWhatSitsAtThePath) {
     EXPECT_EQ(Slurp(dir + "kept"), "old");
     ASSERT_EQ(std::system(("rm -f '" + dir + "'*").c_str()), 0);
   }
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 // A folder of the test's own, removed when the test ends.
@@ -643,8 +645,7 @@ TEST(FrontDoors, TheBinaryLeavesSdlToTheWindow) {
 
 TEST(FrontDoors, WithoutALoadableSdlTheWindowSaysSoInOneLine) {
   // A broken library found first stands for one that is missing.
-  std::string dir = ::testing::TempDir() + "no_sdl_" + std::to_string(getpid());
-  mkdir(dir.c_str(), 0755);
+  const std::string dir = MakeTempDir();
   std::ofstream(dir + "/libSDL2-2.0.so.0") << "not a library";
   Outcome o = RunCpusimBinary({}, {"LD_LIBRARY_PATH=" + dir});
   EXPECT_NE(o.code, 0);
@@ -655,8 +656,6 @@ TEST(FrontDoors, WithoutALoadableSdlTheWindowSaysSoInOneLine) {
   Outcome headless = RunCpusimBinary({"--headless", "--keys", "ESC \"j\""}, {"LD_LIBRARY_PATH=" + dir});
   EXPECT_EQ(headless.code, 0) << headless.err;
   EXPECT_EQ(headless.out, ExitLinesVga);
-  std::remove((dir + "/libSDL2-2.0.so.0").c_str());
-  rmdir(dir.c_str());
 }
 
 void ExpectNoDisplayLine(const Outcome& o) {
@@ -702,6 +701,47 @@ TEST(FrontDoors, HeadlessRunWritesScreenshotStateAndExitLines) {
   EXPECT_EQ(state["menuLines"][1], "***   Dateiverwaltung   ***    <ESC> Hauptmenue");
   std::remove(png.c_str());
   std::remove(json.c_str());
+}
+
+// A Lauf with no one at the keyboard stops after its limit of instructions as
+// at a key, so the run rests in the command menu and writes what it was asked to.
+TEST(FrontDoors, AHeadlessLaufStopsAfterItsLimitAndTheRunWritesItsOutputs) {
+  std::vector<uint8_t> image;
+  std::string error;
+  ASSERT_TRUE(AssembleSource("loop", "INC [80]\nJMP 01\n", image, error)) << error;
+  const std::string dir = MakeTempDir();
+  const std::string program = WriteBytesFile(dir, "LOOP.CPU", image), json = dir + "/lauf.json";
+  for (int steps : {0, 7}) {
+    SCOPED_TRACE(steps);
+    Outcome o = RunCpusimBinary({"--headless", "--keys", "ENTER ESC F3 F9", "--steps",
+                                 std::to_string(steps), "--state", json, program});
+    ASSERT_EQ(o.code, 0) << o.err;
+    const nlohmann::json state = nlohmann::json::parse(Slurp(json));
+    EXPECT_EQ(state["memory"][0x80], (steps + 1) / 2) << "one pass per two instructions";
+    EXPECT_EQ(state["current"][SlotIP], steps % 2 == 1 ? 3 : 1);
+    EXPECT_EQ(state["menuLines"][1], "*** Befehlsbearbeitung ***    <F8>zurück  <ESC> Hauptmenue");
+    EXPECT_FALSE(state["windows"][4]["open"]);
+    EXPECT_FALSE(state["exited"]);
+  }
+  // The window has someone at the keyboard: --steps is for --run and headless runs.
+  Outcome window = RunCpusimBinary({"--steps", "7", program});
+  EXPECT_EQ(window.code, 2);
+  EXPECT_EQ(window.err, "cpusim: --steps needs --run or --headless\n");
+}
+
+// A recording that reaches its size stops adding pictures, says so and is still written.
+TEST(FrontDoors, ARecordingAtItsSizeLimitSaysSo) {
+  const std::string gif = MakeTempDir() + "/run.gif";
+  RunOptions options;
+  options.recordMaxBytes = 1;
+  std::ostringstream err;
+  std::streambuf* const kept = std::cerr.rdbuf(err.rdbuf());
+  const int code = RunHeadless(options, "F2 F3", "", "", gif);
+  std::cerr.rdbuf(kept);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(err.str(), "cpusim: the recording " + gif +
+                           " reached its size limit of 1 bytes; the pictures after that are left out\n");
+  EXPECT_EQ(Slurp(gif).substr(0, 6), "GIF89a");
 }
 
 // The front door runs the program to its first rest without a second thread;

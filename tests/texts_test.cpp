@@ -107,8 +107,11 @@ TEST(TextTables, LocaleValuesNameTheirLanguage) {
   const struct {
     const char* locale;
     const char* code;
-  } cases[] = {{"en_GB.UTF-8", "en"}, {"en", "en"}, {"de_AT@euro", "de"}, {"C.UTF-8", ""},
-               {"POSIX", ""},         {"", ""},     {"fr_FR.UTF-8", ""}};
+  } cases[] = {{"en_GB.UTF-8", "en"}, {"en", "en"},           {"de_AT@euro", "de"},
+               {"de_DE@euro", "de"},  {"en@quot", "en"},      {"de@euro", "de"},
+               {"en.UTF-8", "en"},    {"en_US.UTF-8@quot", "en"}, {"fr@euro", ""},
+               {"C.UTF-8", ""},       {"POSIX", ""},          {"", ""},
+               {"fr_FR.UTF-8", ""},   {"@euro", ""}};
   for (const auto& c : cases) EXPECT_EQ(LanguageOfLocale(c.locale), c.code) << c.locale;
 }
 
@@ -119,6 +122,8 @@ TEST(TextTables, TheFirstSetLocaleVariableNamesTheLanguage) {
                {"", "de_DE.UTF-8", "en_US.UTF-8", "de"},
                {nullptr, nullptr, "en_US.UTF-8", "en"},
                {"C", nullptr, "en_US.UTF-8", ""},
+               {"en@quot", "de_DE.UTF-8", nullptr, "en"},
+               {nullptr, "de_DE@euro", "en_US.UTF-8", "de"},
                {nullptr, nullptr, nullptr, ""}};
   for (const auto& c : cases) {
     const std::pair<const char*, const char*> vars[] = {

@@ -16,9 +16,12 @@ int RunDisasmTool(const std::string& programPath, std::ostream& out, std::ostrea
 // The source text of a memory image of 256 bytes; `fileName` goes into its first comment.
 std::string DisassembleImage(const std::vector<uint8_t>& image, const std::string& fileName);
 
+// Instructions --run executes at most without --steps.
+constexpr long DefaultRunSteps = 10'000'000;
+
 struct RunToolOptions {
   std::string programPath;
-  long steps = -1;          // -1: no limit
+  long steps = -1;          // -1: DefaultRunSteps
   bool micro = false;
   bool quiet = false;
   std::string setRegisters; // "A=12,B=80"

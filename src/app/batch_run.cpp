@@ -167,7 +167,7 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
   m.previous = m.current;
   const std::array<uint8_t, 256> before = m.memory;
 
-  const long limit = options.steps >= 0 ? options.steps : -1;
+  const long limit = options.steps >= 0 ? options.steps : DefaultRunSteps;
   ProgramOutcome run;
   if (options.quiet) {
     run = RunProgram(m, m.listing, limit);

@@ -7,16 +7,21 @@ static FrameSnapshot keptFrame;
 static uint64_t keptVersion = 0;
 static bool haveKept = false;
 
-static FrameSnapshot LiveFrame() {
-  FrameSnapshot frame;
+// Copies the framebuffer into `frame`, reusing its buffer.
+static void CopyLiveFrame(FrameSnapshot& frame) {
   frame.width = FrameWidth();
   frame.height = FrameHeight();
   const uint8_t* pixels = FramePixels();
   if (frame.width > 0 && frame.height > 0 && pixels)
     frame.pixels.assign(pixels, pixels + static_cast<std::size_t>(frame.width) * frame.height);
   else
-    frame.width = frame.height = 0;
+    frame.width = frame.height = 0, frame.pixels.clear();
   for (int i = 0; i < 16; i++) frame.palette[static_cast<std::size_t>(i)] = PaletteRgb(i);
+}
+
+static FrameSnapshot LiveFrame() {
+  FrameSnapshot frame;
+  CopyLiveFrame(frame);
   return frame;
 }
 
@@ -25,7 +30,7 @@ static bool GraphicsOpen() { return FrameWidth() > 0 && FrameHeight() > 0 && Fra
 void KeepFrame() {
   if (!GraphicsOpen()) return;
   if (haveKept && FrameVersion() == keptVersion) return;
-  keptFrame = LiveFrame();
+  CopyLiveFrame(keptFrame);  // a run presents often: no new buffer each time
   keptVersion = FrameVersion();
   haveKept = true;
 }

@@ -38,6 +38,8 @@ struct Recorder {
   FrameSnapshot before, shown;
   long long openCs = 0;
   std::string error;
+  std::size_t maxBytes = GifMaxBytes;
+  bool cut = false;  // pictures left out at the size limit
 };
 
 Recorder rec;
@@ -145,9 +147,10 @@ void CountKeyHolds() {
 
 }  // namespace
 
-void StartGifRecording(const std::vector<uint8_t>& scriptKeys) {
+void StartGifRecording(const std::vector<uint8_t>& scriptKeys, std::size_t maxBytes) {
   ResetGifRecording();
   rec.active = true;
+  rec.maxBytes = maxBytes;
   for (std::size_t i = 0; i < scriptKeys.size(); ++i) {
     if (scriptKeys[i] == 0x00 && i + 1 < scriptKeys.size()) ++i;  // extended key: two bytes
     rec.keyEnds.push_back(i + 1);
@@ -180,6 +183,10 @@ void GifRecordFrame(const FrameSnapshot& frame) {
     return;
   }
   if (rec.open && frame.pixels == rec.shown.pixels && frame.palette == rec.shown.palette) return;
+  if (rec.cut || (rec.open && rec.bytes.size() >= rec.maxBytes)) {
+    rec.cut = true;  // the picture on screen stays to the end
+    return;
+  }
   const long long now = Centiseconds(rec.clockMs);
   if (rec.open && now != rec.openCs) {
     WriteOpenFrame(now - rec.openCs);
@@ -193,7 +200,8 @@ void GifRecordFrame(const FrameSnapshot& frame) {
 
 long long GifRecordedMs() { return rec.clockMs; }
 
-bool FinishGifRecording(const std::string& path, std::string& error) {
+bool FinishGifRecording(const std::string& path, std::string& error, bool* cut) {
+  if (cut) *cut = rec.cut;
   if (rec.active) CountKeyHolds();
   if (rec.error.empty() && !rec.open) Fail("the run presented no picture");
   if (rec.error.empty()) WriteOpenFrame(Centiseconds(rec.clockMs) - rec.openCs);

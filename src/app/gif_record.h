@@ -10,9 +10,12 @@
 
 // How long the picture before a scripted key stays when the program reads the key.
 constexpr int GifKeyHoldMs = 200;
+// Size of the GIF beyond which no further pictures are added (50 MB).
+constexpr std::size_t GifMaxBytes = 50'000'000;
 
 // Starts a recording; `scriptKeys` are the key bytes queued for the run (00 + code is one key).
-void StartGifRecording(const std::vector<uint8_t>& scriptKeys);
+// Once the GIF holds `maxBytes`, later pictures are left out; the last one stays to the end.
+void StartGifRecording(const std::vector<uint8_t>& scriptKeys, std::size_t maxBytes = GifMaxBytes);
 // True while a recording runs.
 bool GifRecording();
 // The back end presents: the framebuffer is recorded when it changed.
@@ -24,6 +27,7 @@ void GifRecordFrame(const FrameSnapshot& frame);
 // The recording's clock in milliseconds: pauses and key holds since the start.
 long long GifRecordedMs();
 // Ends the recording and writes the GIF through the output writer; false with a message.
-bool FinishGifRecording(const std::string& path, std::string& error);
+// `cut` (if given) tells whether pictures were left out at the size limit.
+bool FinishGifRecording(const std::string& path, std::string& error, bool* cut = nullptr);
 // Drops a recording in progress.
 void ResetGifRecording();

@@ -29,17 +29,20 @@ static const char* FrontDoors =
     "  cpusim [--ega] [--scale K] [PROGRAM]\n"
     "      the simulator in a window (PROGRAM: a program file, loaded at start)\n"
     "  cpusim --headless [--ega] [--scale K] [--realtime] [--keys SCRIPT | --keys-file FILE]\n"
-    "         [--screenshot OUT.png] [--state OUT.json] [--record OUT.gif] [PROGRAM]\n"
+    "         [--screenshot OUT.png] [--state OUT.json] [--record OUT.gif] [--steps N] [PROGRAM]\n"
     "      runs the program without a window on the scripted keys, then writes the\n"
     "      screenshot, the state record and the recording\n"
     "      (window and headless runs take --tempo MS, the pace of the value marker;\n"
     "      in the command menu + and - change it, F9 runs the program (Lauf), and\n"
     "      F10 and Shift+F10 step back and forth through the history)\n"
+    "      Limits: a headless Lauf stops after 100,000 instructions (or N) as if a key\n"
+    "      had been pressed; --record adds no pictures beyond 50 MB and says so\n"
     "  cpusim --asm SOURCE -o PROGRAM.CPU    assembles a text file into a program file\n"
     "  cpusim --list PROGRAM.CPU             prints a program file as the Codesegment shows it\n"
     "  cpusim --disasm PROGRAM.CPU           prints a program file as a source for --asm\n"
     "  cpusim --run PROGRAM.CPU [--steps N] [--micro] [--quiet] [--set R=HH,...]\n"
-    "      executes a program file as Befehl (F3) would\n"
+    "      executes a program file as Befehl (F3) would; it stops after 10,000,000\n"
+    "      instructions (or N) with \"Schrittgrenze\" (exit code 3)\n"
     "  cpusim --check TASK.AUF PROGRAM.CPU|FOLDER... [--format text|csv|json]\n"
     "      checks program files against the cases of a task, one report per program\n"
     "  cpusim --help | --version\n"
@@ -180,7 +183,8 @@ int main(int argc, char** argv) {
       ->type_name("OUT.png");
   app.add_option("--state", state, "Headless: writes the state record as JSON")->type_name("OUT.json");
   app.add_option("--record", record,
-                 "Headless: writes every picture of the run as an animated GIF, with its timing")
+                 "Headless: writes every picture of the run as an animated GIF, with its timing; "
+                 "pictures beyond 50 MB are left out")
       ->type_name("OUT.gif");
   app.add_option("--asm", asmSource, "Assembles SOURCE into the program file given with -o")
       ->type_name("SOURCE")
@@ -195,7 +199,9 @@ int main(int argc, char** argv) {
   app.add_option("--run", runProgram, "Executes a program file from IP 01")
       ->type_name("PROGRAM.CPU")
       ->check(CLI::ExistingFile.description(""));
-  app.add_option("--steps", steps, "--run: stops after N instructions (without it a program that loops runs until stopped)")
+  app.add_option("--steps", steps,
+                 "--run: stops after N instructions (10,000,000 without it); headless: a Lauf "
+                 "stops after N instructions (100,000 without it)")
       ->type_name("N")
       ->check(CLI::Validator(
           [](std::string& text) {
@@ -243,7 +249,7 @@ int main(int argc, char** argv) {
               (!disasmProgram.empty()) + (!check.empty());
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
                       !record.empty() || realtime;
-  bool runOnly = steps >= 0 || micro || quiet || !setRegisters.empty();
+  bool runOnly = micro || quiet || !setRegisters.empty();
   if (tools > 1) return Fail("--asm, --list, --disasm, --run and --check cannot be combined");
   // A program named after other options belongs to the check too.
   if (!check.empty() && !program.empty()) {
@@ -253,7 +259,8 @@ int main(int argc, char** argv) {
   if (tools == 1 && (headless || ega || tempo >= 0 || headlessOnly || scaleOption->count() > 0 ||
                      !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
-  if (runOnly && runProgram.empty()) return Fail("--steps, --micro, --quiet and --set need --run");
+  if (runOnly && runProgram.empty()) return Fail("--micro, --quiet and --set need --run");
+  if (steps >= 0 && runProgram.empty() && !headless) return Fail("--steps needs --run or --headless");
   if (!format.empty() && check.empty()) return Fail("--format needs --check");
   if (!output.empty() && asmSource.empty()) return Fail("-o needs --asm");
   if (headlessOnly && !headless)
@@ -299,6 +306,7 @@ int main(int argc, char** argv) {
   options.tempoMs = tempo;
   options.scale = scale;
   options.scaleFixed = scaleOption->count() > 0;
+  options.laufSteps = steps;
   if (!program.empty()) {
     const std::string problem = ProgramFileProblem(program);
     if (!problem.empty()) return Fail(problem);

@@ -9,6 +9,7 @@
 #include "app/keyscript.h"
 #include "app/output_file.h"
 #include "app/png.h"
+#include "app/run_setup.h"
 #include "app/state_json.h"
 
 #include <chrono>
@@ -57,16 +58,10 @@ void ResetAllModules() {
   ResetGifRecording();
 }
 
-// Prepares the globals of a run: modules reset, adapter, command line.
-static void PrepareRun(const RunOptions& options) {
+// Prepares the globals of a run: modules reset, then the run's set-up.
+static void ResetAndPrepareRun(const RunOptions& options) {
   ResetAllModules();
-  SetLanguage(options.language);
-  if (options.ega) SelectAdapter(Adapter::Ega);
-  SetResolutionFactor(options.scale);
-  SetTempo(options.tempoMs);
-  std::vector<std::string> args{"cpusim"};
-  if (!options.program.empty()) args.push_back(options.program);
-  SetParamStrings(args);
+  PrepareRun(options);
 }
 
 namespace {
@@ -81,6 +76,9 @@ class HeadlessBackend : public ConsoleBackend {
   void Present() override {
     KeepFrame();
     GifRecordPresent();
+  }
+  long UnattendedRunLimit() const override {
+    return options_.laufSteps >= 0 ? options_.laufSteps : HeadlessLaufSteps;
   }
   void Pause(int ms) override {
     GifRecordPause(ms);
@@ -225,7 +223,7 @@ HeadlessSession::HeadlessSession(const RunOptions& options)
 HeadlessSession::HeadlessSession(const RunOptions& options, std::function<int()> program) {
   if (sessionActive) throw std::logic_error("only one HeadlessSession can run at a time");
   sessionActive = true;
-  PrepareRun(options);
+  ResetAndPrepareRun(options);
   impl_ = std::make_unique<Impl>(options, std::move(program));
   SetConsoleBackend(&impl_->run);
   try {
@@ -305,6 +303,17 @@ class InlineRun : public HeadlessBackend {
   bool rested_ = false;
 };
 
+// "50 MB", or the bytes of a size that is no whole number of MB.
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t MB = 1'000'000;
+  return bytes % MB == 0 ? std::to_string(bytes / MB) + " MB" : std::to_string(bytes) + " bytes";
+}
+
+// The size at which a recording stops adding pictures.
+std::size_t RecordLimit(const RunOptions& options) {
+  return options.recordMaxBytes > 0 ? options.recordMaxBytes : GifMaxBytes;
+}
+
 }  // namespace
 
 int RunHeadless(const RunOptions& options, const std::string& keyScript,
@@ -339,16 +348,20 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
       std::cerr << "cpusim: cannot write the state file " << statePath << ": " << why << "\n";
       rc = 1;
     }
-    if (!recordPath.empty() && !FinishGifRecording(recordPath, error)) {
+    bool cut = false;
+    if (!recordPath.empty() && !FinishGifRecording(recordPath, error, &cut)) {
       std::cerr << "cpusim: cannot record " << recordPath << ": " << error << "\n";
       rc = 1;
     }
+    if (cut)
+      std::cerr << "cpusim: the recording " << recordPath << " reached its size limit of "
+                << SizeText(RecordLimit(options)) << "; the pictures after that are left out\n";
     exitLines << TextScreenOutput() << std::flush;
   };
-  PrepareRun(options);
+  ResetAndPrepareRun(options);
   InlineRun run(options, writeOutputs);
   SetConsoleBackend(&run);
-  if (!recordPath.empty()) StartGifRecording(keys);
+  if (!recordPath.empty()) StartGifRecording(keys, RecordLimit(options));
   run.Run(keys, [] { return RunCpusim(); });
   if (std::exception_ptr failure = run.TakeFailure()) {
     std::cerr << "cpusim: the program failed: " << FailureText(failure) << "\n";

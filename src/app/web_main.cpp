@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/console_web.h"
+#include "app/run_setup.h"
+#include "app/task_page.h"
 #include "control/menus.h"
 #include "control/pace.h"
 #include "platform/console.h"
-#include "app/console_web.h"
-#include "app/task_page.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
 #include "text/texts.h"
@@ -70,18 +71,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* cpusim_task(const char* taskName, const ch
 }
 
 int main(int argc, char** argv) {
-  bool ega = false, virtualTime = false;
-  std::vector<std::string> args{"cpusim"};
+  bool virtualTime = false;
+  RunOptions options;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
-    if (arg == "--ega") ega = true;
+    if (arg == "--ega") options.ega = true;
     else if (arg == "--virtual-time") virtualTime = true;
-    else if (arg == "--factor" && i + 1 < argc) SetResolutionFactor(std::atoi(argv[++i]));
+    else if (arg == "--factor" && i + 1 < argc) options.scale = std::atoi(argv[++i]);
     // The page's ?lang=: an unknown code keeps German.
-    else if (arg == "--lang" && i + 1 < argc) SetLanguage(argv[++i]);
+    else if (arg == "--lang" && i + 1 < argc) options.language = argv[++i];
     // The page's ?tempo=: anything but a rung keeps the default.
-    else if (arg == "--tempo" && i + 1 < argc) SetTempo(TempoArgument(argv[++i]));
-    else args.push_back(arg);
+    else if (arg == "--tempo" && i + 1 < argc) options.tempoMs = TempoArgument(argv[++i]);
+    else if (options.program.empty()) options.program = arg;
   }
   // emscripten starts with a umask of 0777; new program files would get no
   // permissions at all (read-only for the file services) without the usual one.
@@ -91,8 +92,7 @@ int main(int argc, char** argv) {
   } else {
     ProtectOtherFolders("/");
   }
-  SelectAdapter(ega ? Adapter::Ega : Adapter::Vga);
-  SetParamStrings(args);
+  PrepareRun(options);
   InstallWebConsole(virtualTime);
   std::string failure;
   try {

@@ -10,6 +10,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/run_setup.h"
 #include "app/run_window.h"
 #include "app/session.h"
 #include "app/state_json.h"
@@ -358,12 +359,7 @@ void WindowConsole::Handle(const SDL_Event& event) {
 
 int RunWindow(const RunOptions& options) {
   ResetAllModules();
-  SetLanguage(options.language);
-  if (options.ega) SelectAdapter(Adapter::Ega);
-  SetTempo(options.tempoMs);
-  std::vector<std::string> args{"cpusim"};
-  if (!options.program.empty()) args.push_back(options.program);
-  SetParamStrings(args);
+  PrepareRun(options);  // the factor is the window's once it is open
 
   SdlScreen screen;
   std::string error;

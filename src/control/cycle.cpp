@@ -44,6 +44,7 @@ static void ApplyUpdate(const DisplayUpdate& u) {
       break;
     case Show::Register:
       ShowRegister(u.a, u.b);
+      if (u.a == SlotA2) machine.aluA2Shown = true;
       break;
     case Show::AluField:
       ShowAluField(u.a, u.b);
@@ -171,10 +172,22 @@ uint8_t ExecuteInstruction(uint8_t mode) {
   const uint8_t address = writes ? WrittenAddress(ex.destination) : 0;
   CommitExecution(machine, ex);
   RefreshRegisterDisplays();
-  if (writes) DrawMarkedDataLine(address, machine.memory[address]);
+  if (writes) {
+    DrawMarkedDataLine(address, machine.memory[address]);
+    machine.markedAddress = address;
+  }
   if (ProgramInMemory()) RefreshCodeWindow();
   FinishExecution(machine);
   return ex.error;
+}
+
+void ShowKeptDisplays() {
+  const uint8_t marked = machine.markedAddress;
+  RefreshDataWindow();
+  if (marked != 0) DrawMarkedDataLine(marked, machine.memory[marked]);
+  machine.markedAddress = marked;
+  if (machine.aluA2Shown) ShowRegister(SlotA2, machine.aluA2);
+  else ClearA2Row();
 }
 
 const std::vector<std::string>& LastMicroStepTexts() { return shownStepTexts; }

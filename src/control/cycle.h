@@ -14,6 +14,9 @@ enum StepMode : uint8_t {
 // Runs the instruction in the instruction register in a StepMode. Returns the
 // error shown (12 to 15) or 0.
 uint8_t ExecuteInstruction(uint8_t mode);
+// The A2 row and the marked Datensegment byte as the machine keeps them (a state
+// put back from the history); the Datensegment window is drawn anew.
+void ShowKeptDisplays();
 // Texts the micro-step box showed during the last Schritt (or a Lauf's last one), in order.
 const std::vector<std::string>& LastMicroStepTexts();
 // Forgets the recorded micro-step texts.

@@ -9,11 +9,20 @@
 #include "core/listing.h"
 
 namespace {
+// What the diagram shows beside the machine: the ALU's values, the A2 row and
+// the marked Datensegment byte. Kept with an entry, not part of its identity.
+struct Displays {
+  uint8_t aluA = 0, aluA2 = 0, aluOP = 0;
+  bool aluA2Shown = false;
+  uint8_t markedAddress = 0;
+};
+
 struct Snapshot {
   std::array<uint8_t, 256> memory{};
   RegisterFile current{}, previous{};
   SingleCommand singleCommand;
   ListingTable listing;
+  Displays displays;
 };
 
 bool operator==(const SingleCommand& a, const SingleCommand& b) {
@@ -29,7 +38,9 @@ std::deque<Snapshot> entries;
 std::size_t inView = 0;
 
 Snapshot Take() {
-  return {machine.memory, machine.current, machine.previous, machine.singleCommand, machine.listing};
+  const MachineState& m = machine;
+  return {m.memory, m.current, m.previous, m.singleCommand, m.listing,
+          {m.aluA, m.aluA2, m.aluOP, m.aluA2Shown, m.markedAddress}};
 }
 
 void Restore(const Snapshot& s) {
@@ -38,7 +49,13 @@ void Restore(const Snapshot& s) {
   machine.previous = s.previous;
   machine.singleCommand = s.singleCommand;
   machine.instructionRegister = {};
-  machine.dataWindowStale = false;  // the Datensegment window is drawn anew
+  machine.aluA = s.displays.aluA;
+  machine.aluA2 = s.displays.aluA2;
+  machine.aluOP = s.displays.aluOP;
+  machine.aluA2Shown = s.displays.aluA2Shown;
+  machine.markedAddress = s.displays.markedAddress;
+  // The next execution removes a mark shown again.
+  machine.dataWindowStale = s.displays.markedAddress != 0;
   machine.listing = s.listing;
 }
 }  // namespace
@@ -55,7 +72,10 @@ void RecordAction() {
     return;
   }
   Snapshot now = Take();
-  if (now == entries[inView]) return;
+  if (now == entries[inView]) {
+    entries[inView].displays = now.displays;  // the entry shows as it was seen last
+    return;
+  }
   entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(inView) + 1, entries.end());
   entries.push_back(std::move(now));
   if (entries.size() > HistoryCapacity) entries.pop_front();

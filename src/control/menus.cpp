@@ -189,6 +189,7 @@ static void DrawCommandScreen() {
   DrawControlUnit(1, 15, 390);
   DrawAluBlock(4, 45, 102);
   DrawRegisterBlock(1, 235, 120);
+  machine.aluA2Shown = false;  // the block is drawn with the A2 row empty
   DrawMemoryBlock(1, 455, 65);
   DrawDataPaths(1);
   DrawControlBus(1);
@@ -222,7 +223,7 @@ static void ShowHistoryMove(bool moved, bool back) {
   CloseWindow(SingleCommandSlot);
   if (moved) {
     RefreshRegisterDisplays();
-    RefreshDataWindow();
+    ShowKeptDisplays();
     if (ProgramInMemory()) RefreshCodeWindow();
     ShowNotice(HistoryNoticeText(HistoryPosition(), HistoryCount()));
   } else {
@@ -235,6 +236,7 @@ void CommandMenu() {
   leaveFlag = 0;
   redrawFlag = 1;
   DrawCommandScreen();
+  RecordAction();  // the state in view is now seen with the diagram drawn anew
   while (leaveFlag != 1) {
     if (redrawFlag == 1) WriteCommandMenuLines();
     CloseWindow(SingleCommandSlot);

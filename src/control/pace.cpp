@@ -175,7 +175,11 @@ bool LaufStopRequested() { return laufStop; }
 void RunLauf() {
   laufRunning = true;
   laufStop = false;
-  for (bool first = true;; first = false) {
+  // Without anyone at the keyboard the run stops after so many instructions, as at a key.
+  const long limit = UnattendedRunLimit();
+  for (long executed = 0;; ++executed) {
+    const bool first = executed == 0;
+    if (limit >= 0 && executed >= limit) break;
     if (!first) {
       // As the command menu's pass before each key.
       CloseWindow(SingleCommandSlot);

@@ -40,7 +40,8 @@ bool LaufPause();
 // True once a key asked the running Lauf to stop (the key is taken).
 bool LaufStopRequested();
 // Lauf: instruction after instruction with the Schritt animation, until the program
-// end, an error (shown as with Schritt) or a key; each instruction enters the history.
+// end, an error (shown as with Schritt) or a key (or, unattended, the back end's
+// UnattendedRunLimit of instructions); each instruction enters the history.
 void RunLauf();
 // Tempo 25 ms, no notice, no Lauf, the window title "cpusim".
 void ResetPace();

@@ -85,6 +85,9 @@ struct MachineState {
   MicroPlan microPlan;
   bool dataWindowStale = false;
   ListingTable listing;  // rebuilt from memory by RebuildListing (core/listing.h)
+  // What the displays show beside the registers, kept with a state in the history:
+  bool aluA2Shown = false;    // the A2 row shows aluA2 (else it is empty, as drawn)
+  uint8_t markedAddress = 0;  // the Datensegment byte marked as just written (0: none)
 };
 
 // The one machine of the run.

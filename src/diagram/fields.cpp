@@ -99,8 +99,8 @@ void ShowAluField(uint8_t field, uint8_t value) {
   }
 }
 
-void ShowRegister(uint8_t slot, uint8_t value) {
-  if (slot > SlotA2) return;  // only the seven rows of the block exist
+// Clears the cells of register row slot in the look of the block; returns the row's top.
+static int ClearRegisterCells(uint8_t slot) {
   const int rx = blockOrigins.registers.x, ry = blockOrigins.registers.y;
   SetFillStyle(SolidFill, Grey);
   if (GetPixel(ScaleX(rx + 5), ScaleY(ry + 5)) != Grey && slot != SlotA2) {
@@ -117,7 +117,13 @@ void ShowRegister(uint8_t slot, uint8_t value) {
   Bar(ScaleX(rx + 103) + 1, y1, ScaleX(rx + 122) - 1, y2);
   // The flag words run across the nibble divider, so the F row loses it.
   if (slot == SlotF) Bar(ScaleX(rx + 64), y1 - 1, ScaleX(rx + 66), ScaleY(top + 14) + 1);
+  return top;
+}
 
+void ShowRegister(uint8_t slot, uint8_t value) {
+  if (slot > SlotA2) return;  // only the seven rows of the block exist
+  const int rx = blockOrigins.registers.x;
+  const int top = ClearRegisterCells(slot);
   SetTextSize(7);
   if (slot == SlotF)
     VirtualText(rx + 67, top + 12, FlagWords(value));
@@ -125,6 +131,8 @@ void ShowRegister(uint8_t slot, uint8_t value) {
     BitText(rx + 67, top + 12, rx + 103, ByteToBinText(value));
   VirtualText(rx + 113, top + 12, ByteToHexText(value));
 }
+
+void ClearA2Row() { ClearRegisterCells(SlotA2); }
 
 void RefreshRegisterDisplays() {
   for (uint8_t slot = SlotA; slot <= SlotIP; ++slot) ShowRegister(slot, machine.current[slot]);

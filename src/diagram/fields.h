@@ -13,6 +13,8 @@ void RefreshInstructionRegister();
 void ShowAluField(uint8_t field, uint8_t value);
 // The value in register row slot 0..6 (A, B, C, D, F, IP, A2); F shows its flag words.
 void ShowRegister(uint8_t slot, uint8_t value);
+// Empties the A2 row as the register block draws it.
+void ClearA2Row();
 // Register rows A..IP from machine.current, then A in the ALU's A row.
 void RefreshRegisterDisplays();
 // The micro-step box on the Steuerbus with the text.

@@ -112,6 +112,7 @@ void RefreshCodeWindow() {
 }
 
 void RefreshDataWindow() {
+  machine.markedAddress = 0;  // every line is drawn unmarked
   for (int k = 0; k < 16; ++k) {
     const int first = DatensegmentStart + 8 * k;
     DrawDataLine(0, static_cast<uint8_t>(k), static_cast<uint8_t>(first), &machine.memory[first]);

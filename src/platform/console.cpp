@@ -16,6 +16,8 @@ static bool titleChanged = false;
 
 void SetConsoleBackend(ConsoleBackend* newBackend) { backend = newBackend; }
 
+long UnattendedRunLimit() { return backend ? backend->UnattendedRunLimit() : -1; }
+
 bool KeyPressed() {
   if (backend) {
     backend->Present();

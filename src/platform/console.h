@@ -25,9 +25,14 @@ struct ConsoleBackend {
   virtual void WaitForInput(bool blocking) = 0;
   // Pause of `ms` milliseconds (real or virtual).
   virtual void Pause(int ms) = 0;
+  // Instructions a run that only a key stops (Lauf) executes before it stops as
+  // at a key; -1: no limit, someone at the keyboard stops it.
+  virtual long UnattendedRunLimit() const { return -1; }
 };
 // Installs the back end (nullptr: a plain queue that never blocks, for unit tests).
 void SetConsoleBackend(ConsoleBackend* backend);
+// The back end's UnattendedRunLimit (-1 without one).
+long UnattendedRunLimit();
 
 // True when a key byte is waiting.
 bool KeyPressed();

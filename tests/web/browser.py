@@ -36,6 +36,17 @@ def end_process(proc):
             proc.wait()
 
 
+def remove_tree(path):
+    """Removes a folder this module made; Chromium's helpers may still write into
+    it for a moment after the browser has ended."""
+    deadline = time.time() + 5
+    while True:
+        shutil.rmtree(path, ignore_errors=True)
+        if not os.path.exists(path) or time.time() > deadline:
+            return
+        time.sleep(0.1)
+
+
 class Server:
     """python3 -m http.server for one folder."""
 
@@ -172,7 +183,9 @@ class Browser(Tab):
                 f'--user-data-dir={self.profile}', '--window-size=1000,700', 'about:blank']
         if os.geteuid() == 0:
             args.insert(1, '--no-sandbox')  # Chromium refuses to start as root otherwise
-        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Chromium's own temporary files go into the profile, which close() removes.
+        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     env=dict(os.environ, TMPDIR=self.profile))
         self.tabs = []
         try:
             self.port = self._debug_port()
@@ -214,7 +227,7 @@ class Browser(Tab):
         if hasattr(self, 'ws'):
             self.close_connection()
         end_process(self.proc)
-        shutil.rmtree(self.profile, ignore_errors=True)
+        remove_tree(self.profile)
 
 
 # ---- key scripts to DevTools key events ----
