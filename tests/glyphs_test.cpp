@@ -165,6 +165,34 @@ TEST_P(GlyphDistinctness, EveryMeaningfulGlyphDiffersClearlyFromEveryOther) {
           << "'" << kMeaningful[i] << "' and '" << kMeaningful[j] << "' look alike";
 }
 
+// The digits of the Datensegment and Codesegment lines (text size 5) stay
+// three pixels apart, pair by pair, so one misread pixel never turns a digit
+// into another one.
+class HexDigitsAtSizeFive : public ::testing::TestWithParam<GlyphCase> {
+ protected:
+  void TearDown() override { SetResolutionFactor(1); }
+};
+
+TEST_P(HexDigitsAtSizeFive, EveryPairDiffersInThreePixelsAtTheLeast) {
+  const GlyphCase& gc = GetParam();
+  const std::string hex = "0123456789ABCDEF";
+  StartTestScreen(gc.adapter, gc.factor);
+  std::vector<Ink> forms;
+  for (char c : hex) forms.push_back(FormOf(c, gc));
+  const FormRows rows = ToFormRows(forms, gc.factor);
+  for (std::size_t i = 0; i < forms.size(); ++i)
+    for (std::size_t j = i + 1; j < forms.size(); ++j)
+      EXPECT_GE(Difference(rows, i, j, gc.factor), 3u)
+          << "'" << hex[i] << "' and '" << hex[j] << "' differ in fewer than three pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HexDigitsAtSizeFive,
+                         ::testing::Values(GlyphCase{Adapter::Vga, 5, false, 1},
+                                           GlyphCase{Adapter::Vga, 5, true, 1},
+                                           GlyphCase{Adapter::Ega, 5, false, 1},
+                                           GlyphCase{Adapter::Ega, 5, true, 1}),
+                         [](const auto& info) { return Name(info.param); });
+
 std::vector<GlyphCase> AllCases() {
   std::vector<GlyphCase> cases;
   for (int factor = 1; factor <= 4; ++factor)

@@ -64,9 +64,9 @@ const ScreenCase kScreens[] = {
     {"HelpTopic", false, "ENTER ESC F1 F2", 0x902454b470609e52ull},
     {"IntroPage", false, "ENTER ESC F4 PGDN PGDN", 0x968fa9fdf4fd5bfull},
     {"Credits", false, "ENTER ESC CTRL+F1", 0x621c88e14dccd1ull},
-    {"EgaMainMenu", true, "ENTER ESC", 0x82db01558c7ef78full},
-    {"EgaCommandMenu", true, "ENTER ESC F3 F3 F3 F3 F2", 0x3aa12f27809fd1e9ull},
-    {"EgaEditor", true, "ENTER ESC F2 F3", 0xb3e43486846ca23bull},
+    {"EgaMainMenu", true, "ENTER ESC", 0x63887e80afd4b833ull},
+    {"EgaCommandMenu", true, "ENTER ESC F3 F3 F3 F3 F2", 0x74799e37e12e2d7eull},
+    {"EgaEditor", true, "ENTER ESC F2 F3", 0x6b64596a3ef26c86ull},
 };
 
 struct Picture {
