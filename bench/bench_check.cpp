@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "core/task.h"
-#include "edit/task_file.h"
 #include "core/task_check.h"
+#include "edit/task_file.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "core/alu.h"
+#include "core/listing.h"
 #include "core/planner.h"
 #include "core/program_run.h"
-#include "core/listing.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
-#include "support/control_support.h"
 #include "support/case_names.h"
+#include "support/control_support.h"
 
 namespace {
 

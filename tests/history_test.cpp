@@ -9,8 +9,8 @@
 #include "app/batch.h"
 #include "app/session.h"
 #include "control/history.h"
-#include "core/machine.h"
 #include "core/listing.h"
+#include "core/machine.h"
 #include "support/control_support.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <map>
 
-#include "screen/images.h"
 #include "help/intro.h"
 #include "help/intro_pages.h"
+#include "screen/images.h"
 #include "support/key_steps.h"
 #include "text/texts.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/listing.h"
 #include "core/machine.h"
 #include "edit/codeline.h"
-#include "core/listing.h"
 
 namespace {
 

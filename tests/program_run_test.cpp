@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/execute.h"
+#include "core/listing.h"
 #include "core/machine.h"
 #include "core/microsteps.h"
 #include "core/planner.h"
 #include "core/program_run.h"
-#include "core/listing.h"
 #include "core/step_counts.h"
 #include "support/case_names.h"
 

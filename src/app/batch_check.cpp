@@ -11,8 +11,8 @@
 #include "app/batch.h"
 #include "app/input_file.h"
 #include "core/task.h"
-#include "edit/task_file.h"
 #include "core/task_check.h"
+#include "edit/task_file.h"
 #include "edit/task_report.h"
 #include "text/texts.h"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/batch.h"
-#include "core/program_run.h"
 #include "core/encoding.h"
 #include "core/hextext.h"
+#include "core/listing.h"
 #include "core/machine.h"
 #include "core/microsteps.h"
+#include "core/program_run.h"
 #include "edit/codeline.h"
-#include "core/listing.h"
 #include "text/texts.h"
 #include "ui/errors.h"
 

@@ -23,10 +23,10 @@
 
 #include "control/menus.h"
 #include "control/pace.h"
+#include "core/listing.h"
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
-#include "core/listing.h"
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/graphics.h"
@@ -37,8 +37,7 @@
 #include "ui/input.h"
 
 void ResetAllModules() {
-  ResetMachine();
-  ResetListing(machine);
+  ResetMachine();  // the listing with it
   ResetEditor();
   ResetFiles();
   ResetMenus();

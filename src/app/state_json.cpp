@@ -1,10 +1,10 @@
 // The state record of the whole program, built from the module globals.
 #include "app/state_json.h"
 #include "control/menus.h"
+#include "core/listing.h"
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
-#include "core/listing.h"
 #include "platform/console.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"

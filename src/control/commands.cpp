@@ -13,8 +13,8 @@
 #include "edit/files.h"
 #include "edit/memwindows.h"
 #include "screen/graphics_setup.h"
-#include "ui/errors.h"
 #include "text/texts.h"
+#include "ui/errors.h"
 #include "ui/input.h"
 
 void EnterSingleCommand() {

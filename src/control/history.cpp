@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <deque>
 
-#include "core/machine.h"
 #include "core/listing.h"
+#include "core/machine.h"
 
 namespace {
 // What the diagram shows beside the machine: the ALU's values, the A2 row and

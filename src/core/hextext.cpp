@@ -8,7 +8,8 @@ static char HexDigit(uint8_t nibble) {
 }
 
 std::string ByteToHexText(unsigned b) {
-  return {HexDigit(static_cast<uint8_t>((b >> 4) & 0x0F)), HexDigit(static_cast<uint8_t>(b & 0x0F))};
+  return {HexDigit(static_cast<uint8_t>((b >> 4) & 0x0F)),
+          HexDigit(static_cast<uint8_t>(b & 0x0F))};
 }
 
 std::string ByteToBinText(uint8_t b) {

@@ -15,7 +15,8 @@ void RebuildListing(MachineState& m) {
   m.listing[0].clear();
   unsigned address = 1;
   while (address <= end) {
-    const ListedInstruction listed = ListInstruction(true, m.memory[address], m.memory[address + 1]);
+    const ListedInstruction listed =
+        ListInstruction(true, m.memory[address], m.memory[address + 1]);
     m.listing[address] = listed.text.substr(0, EntryWidth);
     if (address + 1 <= LastCodeAddress) m.listing[address + 1].clear();
     // A program end on the opcode of a two-byte instruction is taken as its

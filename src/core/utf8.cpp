@@ -6,10 +6,14 @@ Utf8Char DecodeUtf8At(std::string_view text, std::size_t i) {
   if (b < 0x80) return {b, 1};
   std::size_t length = 0;
   char32_t code = 0, least = 0;
-  if ((b & 0xE0) == 0xC0) length = 2, code = b & 0x1F, least = 0x80;
-  else if ((b & 0xF0) == 0xE0) length = 3, code = b & 0x0F, least = 0x800;
-  else if ((b & 0xF8) == 0xF0) length = 4, code = b & 0x07, least = 0x10000;
-  else return {};
+  if ((b & 0xE0) == 0xC0)
+    length = 2, code = b & 0x1F, least = 0x80;
+  else if ((b & 0xF0) == 0xE0)
+    length = 3, code = b & 0x0F, least = 0x800;
+  else if ((b & 0xF8) == 0xF0)
+    length = 4, code = b & 0x07, least = 0x10000;
+  else
+    return {};
   if (i + length > text.size()) return {};
   for (std::size_t k = 1; k < length; ++k) {
     const unsigned char c = static_cast<unsigned char>(text[i + k]);

@@ -1,11 +1,11 @@
 // The introduction's page loop and the credits window with its animation.
 #include "help/intro.h"
 
-#include "screen/images.h"
 #include "help/intro_pages.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
+#include "screen/images.h"
 #include "screen/windows.h"
 #include "text/texts.h"
 #include "ui/input.h"

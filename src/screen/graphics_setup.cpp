@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "screen/images.h"
 #include "platform/graphics.h"
+#include "screen/images.h"
 #include "screen/windows.h"
 #include "text/texts.h"
 

@@ -12,8 +12,8 @@
 #include "core/error_numbers.h"
 #include "core/machine.h"
 #include "core/task.h"
-#include "edit/task_file.h"
 #include "core/task_check.h"
+#include "edit/task_file.h"
 #include "edit/task_report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

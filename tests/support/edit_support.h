@@ -12,11 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/session.h"
 #include "control/menus.h"
+#include "core/listing.h"
 #include "core/machine.h"
 #include "edit/editor.h"
 #include "edit/files.h"
-#include "core/listing.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
@@ -51,16 +52,7 @@ struct ScriptedConsole : ConsoleBackend {
 class EditTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetMachine();
-    ResetListing(machine);
-    ResetEditor();
-    ResetFiles();
-    ResetMenus();
-    ResetConsole();
-    ResetWindows();
-    ResetGraphicsSetup();
-    ResetGraphics();
-    SelectAdapter(Adapter::Vga);
+    ResetAllModules();
     RegisterDrivers();
     int16_t driver = 0, mode = 0;
     StartGraphics(driver, mode, "");
