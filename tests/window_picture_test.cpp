@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/sdl_library.h"
@@ -48,6 +50,27 @@ struct RectsCase {
   std::vector<std::pair<int, int>> changedPixels;  // (x, y) in a 40 x 60 frame
   std::vector<PixelRect> rects;
 };
+
+TEST(WindowFit, AClickFindsTheFramePixelUnderIt) {
+  // A 1280 x 960 frame (factor 2) shown 1.6 times as large in a window with bars beside it.
+  const PixelRect dest = FitPicture(2148, 1536, 1280, 960);
+  ASSERT_EQ(dest, (PixelRect{50, 0, 2048, 1536}));
+  struct Case {
+    int x, y;
+    bool inside;
+    int fx, fy;
+  };
+  const Case cases[] = {{50, 0, true, 0, 0},         {2097, 1535, true, 1279, 959},
+                        {1074, 768, true, 640, 480}, {49, 100, false, 0, 0},
+                        {2098, 100, false, 0, 0},    {100, 1536, false, 0, 0},
+                        {66, 15, true, 10, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    int fx = 0, fy = 0;
+    EXPECT_EQ(FramePixelAt(dest, 1280, 960, c.x, c.y, fx, fy), c.inside);
+    if (c.inside) EXPECT_EQ(std::make_pair(fx, fy), std::make_pair(c.fx, c.fy));
+  }
+}
 
 TEST(ChangedRects, CoverEveryChangeAndNothingFarAway) {
   const RectsCase cases[] = {

@@ -47,11 +47,28 @@ function encodeBase64Url(bytes) {
     .replace(/=+$/, '');
 }
 
+// A program file in a link: its bytes up to the last one that is not zero (at
+// least one), so a short program gives a short link.
+function linkBytes(image) {
+  let end = image.length;
+  while (end > 1 && image[end - 1] === 0) end--;
+  return image.subarray(0, end);
+}
+
+// The 256-byte program file of a link's bytes: the bytes left out are zeros.
+// Links of the whole 256 bytes load as they are; more than 256 bytes are no program.
+function programOfLink(bytes) {
+  if (!bytes || bytes.length === 0 || bytes.length > 256) return null;
+  const image = new Uint8Array(256);
+  image.set(bytes);
+  return image;
+}
+
 // The program named by the address, as arguments for the program's start.
 async function programFromAddress() {
   if (settings.linkData !== null) {
-    const bytes = decodeBase64Url(settings.linkData);
-    if (!bytes || bytes.length !== 256) {
+    const bytes = programOfLink(decodeBase64Url(settings.linkData));
+    if (!bytes) {
       showMessage(texts.linkBad, true);
       return [];
     }
@@ -115,7 +132,7 @@ document.getElementById('copy-link').addEventListener('click', () => {
   const name = page.name.replace(/\.CPU$/i, '');
   // A task carried in the link (#task=) goes on with the program.
   const task = new URLSearchParams(window.location.hash.replace(/^#/, '')).get('task');
-  const link = `${base}#cpu=${encodeBase64Url(page.memory)}&name=${encodeURIComponent(name)}` +
+  const link = `${base}#cpu=${encodeBase64Url(linkBytes(page.memory))}&name=${encodeURIComponent(name)}` +
     (task !== null ? `&task=${task}` : '');
   const field = document.getElementById('link');
   field.value = link;

@@ -13,7 +13,7 @@ function readSettings(location) {
     ega: query.has('ega') && query.get('ega') !== '0',
     virtualTime: query.get('time') === 'virtual',
     tempo: query.get('tempo'),
-    lang: query.get('lang'),
+    lang: query.has('lang') ? query.get('lang').toLowerCase() : null,
     programUrl: query.get('program'),
     linkData: hash.get('cpu'),
     linkName: hash.get('name'),
@@ -29,6 +29,14 @@ const pageTexts = {
     copyLink: 'Link zu diesem Programm kopieren',
     linkLabel: 'Link zum Programm',
     fullscreen: 'Vollbild',
+    closeMessage: 'Meldung schließen',
+    focusHint: 'Strg+Umschalt+E: aus dem Bild und zurück',
+    keyBar: 'Tastenleiste',
+    keyBarLabel: 'Tasten',
+    enterKey: 'Enter',
+    backspaceKey: 'Rücktaste',
+    keyboard: 'Tastatur',
+    typingLabel: 'Eingabe für das Programm',
     uploadHint: (name, dir) => `${name} liegt jetzt in ${dir}; LADEN findet die Datei.`,
     uploadBadName: (name) => `${name}: der Name muss die Form NAME.CPU haben ` +
       '(höchstens 8 Buchstaben, Ziffern, _ oder -).',
@@ -44,7 +52,8 @@ const pageTexts = {
     linkRenamed: (name, wanted) =>
       `Das Programm aus dem Link liegt als ${name} bereit (${wanted} gibt es schon mit ` +
       'anderem Inhalt): ENTER lädt es.',
-    linkBad: 'Der Link enthält kein gültiges Programm (#cpu= braucht 256 Byte in base64url); ' +
+    linkBad: 'Der Link enthält kein gültiges Programm (#cpu= braucht bis zu 256 Byte in ' +
+      'base64url); ' +
       'das Programm startet leer.',
     linkNoFreeName: (name) => `Das Programm aus dem Link bekommt keinen Namen: ${name} und ` +
       'seine Ausweichnamen (~1 bis ~9) gibt es schon mit anderem Inhalt; das Programm startet leer.',
@@ -76,6 +85,14 @@ const pageTexts = {
     copyLink: 'Copy link to this program',
     linkLabel: 'Link to the program',
     fullscreen: 'Full screen',
+    closeMessage: 'Close the message',
+    focusHint: 'Ctrl+Shift+E: out of the picture and back',
+    keyBar: 'Key bar',
+    keyBarLabel: 'Keys',
+    enterKey: 'Enter',
+    backspaceKey: 'Backspace',
+    keyboard: 'Keyboard',
+    typingLabel: 'Typing for the program',
     uploadHint: (name, dir) => `${name} is now in ${dir}; LOAD finds the file.`,
     uploadBadName: (name) => `${name}: the name must have the form NAME.CPU ` +
       '(at most 8 letters, digits, _ or -).',
@@ -91,7 +108,7 @@ const pageTexts = {
     linkRenamed: (name, wanted) =>
       `The program from the link is ready as ${name} (${wanted} exists already with ` +
       'other contents): ENTER loads it.',
-    linkBad: 'The link holds no valid program (#cpu= needs 256 bytes in base64url); ' +
+    linkBad: 'The link holds no valid program (#cpu= needs up to 256 bytes in base64url); ' +
       'the program starts empty.',
     linkNoFreeName: (name) => `The program from the link gets no name: ${name} and ` +
       'its alternative names (~1 to ~9) exist already with other contents; the program starts empty.',
@@ -138,7 +155,14 @@ if (!tempoOk) settingNotes.push(texts.tempoBad(settings.tempo));
 function showMessage(text, isError) {
   messageBox.textContent = settingNotes.concat(text ? [text] : []).join(' ');
   messageBox.className = isError || settingNotes.length > 0 ? 'error' : '';
+  document.getElementById('message-close').hidden = messageBox.textContent === '';
 }
+// Closing a message closes the notes on the address's settings too.
+document.getElementById('message-close').addEventListener('click', () => {
+  settingNotes.length = 0;
+  showMessage('', false);
+  canvas.focus();
+});
 if (settingNotes.length > 0) showMessage('', true);
 
 // The page's texts in the chosen language: data-text names the text, data-label the aria-label.
@@ -235,6 +259,36 @@ const page = {
     }).then(held);
   },
 
+  // A pause of the program: resolves after ms, or as soon as an event is pending.
+  pause(ms) {
+    if (page.events.length > 0) return Promise.resolve();
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => page.waiter(), ms);
+      page.waiter = () => {
+        clearTimeout(timer);
+        page.waiter = null;
+        resolve();
+      };
+    });
+  },
+
+  // The key names the picture shows: [{key, x, y, w, h}] in canvas pixels, newest first.
+  keyPlaces: [],
+  showKeyPlaces(text) {
+    page.keyPlaces = text.split('\n').filter((line) => line).map((line) => {
+      const [key, x, y, w, h] = line.split(' ');
+      return { key, x: Number(x), y: Number(y), w: Number(w), h: Number(h) };
+    });
+  },
+
+  // The two menu lines for the live region (during a Schritt they hold its micro step).
+  showMenuLines(first, second) {
+    const text = [first, second].map((line) => line.replace(/\s+/g, ' ').trim())
+      .filter((line) => line).join(' – ');
+    const live = document.getElementById('live');
+    if (live.textContent !== text) live.textContent = text;
+  },
+
   takeEvents() {
     const text = page.events.join('\n');
     page.events.length = 0;
@@ -285,11 +339,35 @@ const namedKeys = {
   Home: 'HOME', End: 'END', PageUp: 'PGUP', PageDown: 'PGDN', Insert: 'INS', Delete: 'DEL',
 };
 
+// ChromeOS keyboards have a top row of browser keys where others have F1 to F10;
+// there they act as F1 to F10 in their row order (the browser lets the page keep
+// most of them). Elsewhere these keys keep their meaning.
+const chromeOsTopRow = {
+  BrowserBack: 'F1', BrowserForward: 'F2', BrowserRefresh: 'F3', ZoomToggle: 'F4',
+  LaunchApplication1: 'F5', BrightnessDown: 'F6', BrightnessUp: 'F7', AudioVolumeMute: 'F8',
+  AudioVolumeDown: 'F9', AudioVolumeUp: 'F10',
+};
+const onChromeOs = /\bCrOS\b/.test(navigator.userAgent);
+
+// Ctrl+Shift+E, which none of the program's keys uses, takes the keyboard focus out of
+// the picture to the page's first control, and from anywhere back into the picture.
+function isFocusKey(event) {
+  return event.ctrlKey && event.shiftKey && !event.altKey && !event.metaKey && event.code === 'KeyE';
+}
+
 function onKeyDown(event) {
+  if (isFocusKey(event)) {
+    event.preventDefault();
+    if (document.activeElement === canvas && !page.ended) document.getElementById('upload').focus();
+    else canvas.focus();
+    return;
+  }
   if (page.ended) return;
-  const name = namedKeys[event.key];
-  const inControl = event.target instanceof Element && event.target.closest('#bar');
-  // On the page's controls only the function keys go to the program.
+  const name = namedKeys[event.key] || (onChromeOs ? chromeOsTopRow[event.key] : undefined);
+  const inControl = event.target instanceof Element && event.target !== typing &&
+    event.target.closest('#bar, #keybar');
+  // On the page's controls only the function keys go to the program (the key bar's
+  // text field takes every key for it).
   if (inControl && !(name && /^F\d+$/.test(name))) return;
   if (name === 'F11') {
     // As in the window: F11 switches full screen.
@@ -310,6 +388,79 @@ function onKeyDown(event) {
   }
 }
 document.addEventListener('keydown', onKeyDown);
+
+// ---- pointer and touch: a click or tap on a key name the picture shows presses the key ----
+// How far beside a name a click still counts, in CSS pixels (a finger is less exact).
+const pointerReach = { mouse: 4, pen: 6, touch: 12 };
+
+// The key whose name is at the pointer's place on the canvas (the newest under it, else
+// the nearest within reach), or null.
+function keyAtPointer(event) {
+  const rect = canvas.getBoundingClientRect();
+  if (rect.width === 0 || rect.height === 0) return null;
+  const scale = canvas.width / rect.width;
+  const x = (event.clientX - rect.left) * scale, y = (event.clientY - rect.top) * scale;
+  const reach = (pointerReach[event.pointerType] || pointerReach.mouse) * scale;
+  let best = null, bestDistance = reach * reach;
+  for (const p of page.keyPlaces) {
+    const dx = x < p.x ? p.x - x : x >= p.x + p.w ? x - (p.x + p.w) : 0;
+    const dy = y < p.y ? p.y - y : y >= p.y + p.h ? y - (p.y + p.h) : 0;
+    const distance = dx * dx + dy * dy;
+    if (distance === 0) return p.key;
+    if (distance < bestDistance) {
+      best = p.key;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+canvas.addEventListener('pointerup', (event) => {
+  if (page.ended || (event.pointerType === 'mouse' && event.button !== 0)) return;
+  const key = keyAtPointer(event);
+  if (!key) return;
+  event.preventDefault();
+  canvas.focus();
+  pushEvent(`K ${key} -`);
+});
+canvas.addEventListener('pointermove', (event) => {
+  canvas.style.cursor = keyAtPointer(event) ? 'pointer' : '';
+});
+
+// ---- the key bar: the keys a touch screen or a keyboard without F-keys lacks ----
+// Shown at once where the main pointer is a finger; elsewhere its control shows it.
+const keyBar = document.getElementById('keybar');
+const keyBarSwitch = document.getElementById('keybar-switch');
+const typing = document.getElementById('typing');
+
+function showKeyBar(shown) {
+  keyBar.hidden = !shown;
+  keyBarSwitch.setAttribute('aria-pressed', String(shown));
+}
+showKeyBar(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+keyBarSwitch.addEventListener('click', () => showKeyBar(keyBar.hidden));
+
+for (const button of keyBar.querySelectorAll('button[data-key]')) {
+  button.addEventListener('click', () => {
+    if (page.ended) return;
+    const [kind, name] = button.dataset.key.split(' ');
+    pushEvent(kind === 'K' ? `K ${name} -` : `T ${name}`);
+  });
+}
+
+// "Tastatur" focuses a text field, so the device shows its on-screen keyboard;
+// what is typed there goes to the program (named keys through the key handler).
+document.getElementById('keyboard').addEventListener('click', () => typing.focus());
+typing.addEventListener('input', (event) => {
+  if (event.isComposing) return;
+  if (event.inputType === 'deleteContentBackward') pushEvent('K BKSP -');
+  else if (typing.value) pushEvent(`T ${typing.value}`);
+  typing.value = '';
+});
+typing.addEventListener('compositionend', () => {
+  if (typing.value) pushEvent(`T ${typing.value}`);
+  typing.value = '';
+});
 
 // ---- page controls ----
 document.getElementById('fullscreen').addEventListener('click', () => {

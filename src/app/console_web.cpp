@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/pause_clock.h"
+#include "screen/graphics_setup.h"
 
 // clang-format off
 EM_JS(void, JsShowFrame, (const uint8_t* rgba, int width, int height, int factor), {
@@ -23,6 +25,7 @@ EM_JS(void, JsShowFrame, (const uint8_t* rgba, int width, int height, int factor
 EM_ASYNC_JS(void, JsWaitForEvents, (int timeoutMs), {
   await Module.cpusimPage.waitForEvents(timeoutMs);
 });
+EM_ASYNC_JS(void, JsPauseForEvents, (int ms), { await Module.cpusimPage.pause(ms); });
 EM_JS(char*, JsTakeEvents, (), {
   const text = Module.cpusimPage.takeEvents();
   if (!text) return 0;
@@ -34,6 +37,12 @@ EM_JS(char*, JsTakeEvents, (), {
 EM_JS(void, JsPublishProgram, (int changed, const uint8_t* memory, const char* name), {
   Module.cpusimPage.publishProgram(changed !== 0, HEAPU8.slice(memory, memory + 256),
                                    UTF8ToString(name));
+});
+EM_JS(void, JsShowKeyPlaces, (const char* places), {
+  Module.cpusimPage.showKeyPlaces(UTF8ToString(places));
+});
+EM_JS(void, JsShowMenuLines, (const char* first, const char* second), {
+  Module.cpusimPage.showMenuLines(UTF8ToString(first), UTF8ToString(second));
 });
 EM_JS(void, JsSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, JsKeepFiles, (), { Module.cpusimPage.keepFiles(); });
@@ -97,6 +106,8 @@ class WebBackend : public ConsoleBackend {
     }
   }
 
+  // As the window does: the page's events are taken during the pause, so a key
+  // stops a Lauf and + or - act during a slide at once.
   void Pause(int ms) override {
     if (virtualTime_) return;
     int64_t deadline = clock_.Deadline(SteadyMicros(), ms);
@@ -104,7 +115,8 @@ class WebBackend : public ConsoleBackend {
     for (;;) {
       int64_t left = deadline - SteadyMicros();
       if (left <= 0) break;
-      emscripten_sleep(static_cast<unsigned>((left + 999) / 1000));
+      JsPauseForEvents(static_cast<int>((left + 999) / 1000));
+      TakeEvents();
     }
   }
 
@@ -127,9 +139,30 @@ class WebBackend : public ConsoleBackend {
       rgba_[i * 4 + 3] = 255;
     }
     JsShowFrame(rgba_.data(), w, h, ResolutionFactor());
+    ShowKeyPlaces();
+    ShowMenuLines();
     shownVersion_ = FrameVersion();
     shownWidth_ = w;
     shownHeight_ = h;
+  }
+
+  // The key names the picture shows, one a line: "NAME X Y W H" in canvas pixels.
+  void ShowKeyPlaces() {
+    std::string text;
+    for (const KeyPlace& p : ShownKeyPlaces()) {
+      text += std::string(KeyIdName(p.key)) + " " + std::to_string(p.x) + " " +
+              std::to_string(p.y) + " " + std::to_string(p.w) + " " + std::to_string(p.h) + "\n";
+    }
+    if (text == shownPlaces_) return;
+    JsShowKeyPlaces(text.c_str());
+    shownPlaces_ = text;
+  }
+
+  // The menu lines' texts, for the page's live region.
+  void ShowMenuLines() {
+    if (menuLineTexts[0] == shownLines_[0] && menuLineTexts[1] == shownLines_[1]) return;
+    shownLines_ = {menuLineTexts[0], menuLineTexts[1]};
+    JsShowMenuLines(shownLines_[0].c_str(), shownLines_[1].c_str());
   }
 
   void PublishProgram() {
@@ -147,6 +180,8 @@ class WebBackend : public ConsoleBackend {
   PauseClock clock_;
   uint64_t shownVersion_ = 0;
   int shownWidth_ = 0, shownHeight_ = 0;
+  std::string shownPlaces_;
+  std::array<std::string, 2> shownLines_;
   std::vector<uint32_t> rgb_;
   std::vector<uint8_t> rgba_;
 };

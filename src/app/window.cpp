@@ -208,6 +208,17 @@ void SdlScreen::PresentIfChanged() {
   if (dirty_ || exposed_ || FrameVersion() != shownVersion_) ShowFrame();
 }
 
+// How far beside a key name a click still counts, in window pixels.
+constexpr int ClickReach = 4;
+
+KeyId SdlScreen::KeyAt(int x, int y) const {
+  const int w = FrameWidth(), h = FrameHeight();
+  int fx = 0, fy = 0;
+  if (w != shownW_ || h != shownH_ || !FramePixelAt(dest_, w, h, x, y, fx, fy)) return KeyId::None;
+  const int reach = std::max(1, ClickReach * w / std::max(1, dest_.w));
+  return KeyAtFramePixel(fx, fy, reach);
+}
+
 void SdlScreen::ToggleFullscreen() {
   if (!window_) return;
   const SdlLibrary& sdl = Sdl();
@@ -346,6 +357,11 @@ void WindowConsole::Handle(const SDL_Event& event) {
       } else {
         PushKeyBytes(DosBytesForKey(event.key.keysym.sym, event.key.keysym.mod));
       }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // A click (or a tap, which SDL reports as one) on a key name presses the key.
+      if (event.button.button == SDL_BUTTON_LEFT)
+        PushKeyBytes(DosBytesForKeyId(screen_.KeyAt(event.button.x, event.button.y), {}));
       break;
     case SDL_TEXTINPUT:
       // Printable characters arrive as text, so the keyboard layout is respected;

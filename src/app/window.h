@@ -9,6 +9,7 @@
 #include "app/sdl_library.h"
 #include "app/window_picture.h"
 #include "platform/console.h"
+#include "platform/keymap.h"
 #include "platform/pause_clock.h"
 
 class SdlScreen {
@@ -34,6 +35,9 @@ class SdlScreen {
   void MarkDirty() { dirty_ = true; }
   // The window was uncovered: send the whole surface again.
   void MarkExposed() { exposed_ = true; }
+  // The key whose name the picture shows at window point (x, y) or within a few
+  // pixels of it; KeyId::None when there is none.
+  KeyId KeyAt(int x, int y) const;
   // Full screen on or off; without a window manager a borderless window of the screen's size.
   void ToggleFullscreen();
   void Close();

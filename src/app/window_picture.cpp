@@ -37,6 +37,15 @@ PictureFit FitToDesktop(int desktopW, int desktopH, int logicalW, int logicalH, 
   return fit;
 }
 
+bool FramePixelAt(const PixelRect& dest, int frameW, int frameH, int x, int y, int& fx, int& fy) {
+  if (dest.w <= 0 || dest.h <= 0 || x < dest.x || y < dest.y || x >= dest.x + dest.w ||
+      y >= dest.y + dest.h)
+    return false;
+  fx = static_cast<int>(static_cast<long long>(x - dest.x) * frameW / dest.w);
+  fy = static_cast<int>(static_cast<long long>(y - dest.y) * frameH / dest.h);
+  return true;
+}
+
 // First and last column where two rows differ; false when they are equal.
 static bool RowDifference(const uint8_t* a, const uint8_t* b, int w, int& first, int& last) {
   if (std::memcmp(a, b, static_cast<std::size_t>(w)) == 0) return false;

@@ -21,6 +21,9 @@ struct PictureFit {
 int ChooseResolutionFactor(int areaW, int areaH, int logicalW, int logicalH, int fixedK = 0);
 // The largest picture of the same shape that fits the output, centred (letterboxed).
 PixelRect FitPicture(int outW, int outH, int picW, int picH);
+// The frame pixel (of a frameW x frameH frame) under output point (x, y) of a
+// picture placed at `dest`; false when the point is beside the picture.
+bool FramePixelAt(const PixelRect& dest, int frameW, int frameH, int x, int y, int& fx, int& fy);
 // Full screen on a desktop: the factor and where its picture goes.
 PictureFit FitToDesktop(int desktopW, int desktopH, int logicalW, int logicalH, int fixedK = 0);
 

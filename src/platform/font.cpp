@@ -131,27 +131,48 @@ static void LayoutGlyph(char32_t cp, const FontGlyph& g, int64_t origin, int y,
   endRun();
 }
 
+// The box of the strokes out[from..]: each stroke's pen covers `pen` pixels right and down.
+static InkBox InkOf(const std::vector<StrokeSegment>& out, std::size_t from) {
+  InkBox box;
+  for (std::size_t i = from; i < out.size(); ++i) {
+    const StrokeSegment& s = out[i];
+    const int x1 = std::min(s.x1, s.x2), x2 = std::max(s.x1, s.x2) + s.pen - 1;
+    const int y1 = std::min(s.y1, s.y2), y2 = std::max(s.y1, s.y2) + s.pen - 1;
+    if (box.Empty()) box = {x1, y1, x2, y2};
+    box = {std::min(box.x1, x1), std::min(box.y1, y1), std::max(box.x2, x2), std::max(box.y2, y2)};
+  }
+  return box;
+}
+
 void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scale,
-                std::vector<StrokeSegment>& out, int factor) {
+                std::vector<StrokeSegment>& out, int factor, std::vector<InkBox>* inks) {
+  if (inks) inks->clear();
   if (!ScaleUsable(scale) || factor < 1) return;
   int64_t pen = 0;  // half units from the start of the text
   for (char32_t cp : DecodeUtf8Lenient(utf8Text)) {
     const FontGlyph* g = FindGlyph(cp);
-    if (!g) continue;
+    const std::size_t from = out.size();
     // Each glyph starts on a whole pixel, so a character looks the same
     // wherever it stands in the text.
-    LayoutGlyph(cp, *g, x + FontUnitsToPixelsX(pen, scale), y, scale, factor, out);
-    pen += g->right - g->left;
+    if (g) {
+      LayoutGlyph(cp, *g, x + FontUnitsToPixelsX(pen, scale), y, scale, factor, out);
+      pen += g->right - g->left;
+    }
+    if (inks) inks->push_back(InkOf(out, from));
   }
 }
 
 int LayoutTextInWidth(const std::string& utf8Text, int x, int y, const FontScale& scale,
-                      int width, std::vector<StrokeSegment>& out, int& laidOut, int factor) {
+                      int width, std::vector<StrokeSegment>& out, int& laidOut, int factor,
+                      std::vector<InkBox>* inks) {
   laidOut = TextAdvancePixels(utf8Text, scale);
+  if (inks) inks->clear();
   if (!ScaleUsable(scale) || factor < 1) return 0;
-  // Each inked glyph: its code point, plain origin and ink columns at factor 1.
+  // Each inked glyph: its code point and its index in the text, plain origin
+  // and ink columns at factor 1.
   struct Placed {
     char32_t cp;
+    std::size_t index;
     const FontGlyph* glyph;
     std::vector<StrokeSegment> strokes;
     int64_t origin;
@@ -159,10 +180,13 @@ int LayoutTextInWidth(const std::string& utf8Text, int x, int y, const FontScale
   };
   std::vector<Placed> glyphs;
   int64_t pen = 0;
-  for (char32_t cp : DecodeUtf8Lenient(utf8Text)) {
+  const std::u32string text = DecodeUtf8Lenient(utf8Text);
+  if (inks) inks->assign(text.size(), InkBox{});
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    const char32_t cp = text[index];
     const FontGlyph* g = FindGlyph(cp);
     if (!g) continue;
-    Placed p{cp, g, {}, FontUnitsToPixelsX(pen, scale), 0, -1};
+    Placed p{cp, index, g, {}, FontUnitsToPixelsX(pen, scale), 0, -1};
     pen += g->right - g->left;
     LayoutGlyph(cp, *g, 0, y, scale, 1, p.strokes);
     if (p.strokes.empty()) continue;  // a blank: part of the gap around it
@@ -204,8 +228,10 @@ int LayoutTextInWidth(const std::string& utf8Text, int x, int y, const FontScale
   int64_t shift = 0;
   for (std::size_t k = 0; k < n; ++k) {
     shift += taken[k];
+    const std::size_t from = out.size();
     LayoutGlyph(glyphs[k].cp, *glyphs[k].glyph, x + glyphs[k].origin - shift, y, scale, factor,
                 out);
+    if (inks) (*inks)[glyphs[k].index] = InkOf(out, from);
   }
   shift += taken[n];
   laidOut = static_cast<int>(laidOut - shift);

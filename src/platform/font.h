@@ -51,6 +51,13 @@ struct FittedRun {
   int x, y, length;
 };
 
+// The pixels one glyph of a laid-out text covers, corners inclusive, in the
+// pixels of the layout's factor; empty (x2 < x1) for a blank or a missing glyph.
+struct InkBox {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  bool Empty() const { return x2 < x1; }
+};
+
 // Glyph of a code point, or nullptr when the font has none.
 const FontGlyph* FindGlyph(char32_t codepoint);
 // Hand-fitted pixel form of a glyph at this char size (natural size and 6/5,
@@ -70,14 +77,15 @@ int TextAdvancePixels(const std::string& utf8Text, const FontScale& scale);
 // Appends the strokes of the text; (x, y) is the left end of its baseline.
 // At resolution factor k the strokes are in k-times pixels: glyphs start at k
 // times their places, strokes are laid out at k times the detail and drawn k
-// pixels thick.
+// pixels thick. `inks`, when given, receives one box per code point of DecodeUtf8Lenient.
 void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scale,
-                std::vector<StrokeSegment>& out, int factor = 1);
+                std::vector<StrokeSegment>& out, int factor = 1,
+                std::vector<InkBox>* inks = nullptr);
 // As LayoutText, narrowed to `width` pixels by taking blank columns between
 // the glyphs (one from each gap in turn; one column stays between any two
 // glyphs, a glyph's form is never touched). Returns the pixels that could not be
 // taken (0: the text is `width` wide or narrower) and the width in `laidOut`.
-// The gaps are measured on the pixels of factor 1; `factor` as for LayoutText.
+// The gaps are measured on the pixels of factor 1; `factor` and `inks` as for LayoutText.
 int LayoutTextInWidth(const std::string& utf8Text, int x, int y, const FontScale& scale,
                       int width, std::vector<StrokeSegment>& out, int& laidOut,
-                      int factor = 1);
+                      int factor = 1, std::vector<InkBox>* inks = nullptr);

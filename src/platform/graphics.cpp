@@ -9,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/utf8.h"
 #include "platform/font.h"
+#include "platform/key_places.h"
 
 namespace {
 
@@ -46,6 +48,16 @@ struct DrawState {
   }
 };
 
+// A key name's label as drawn: its box in frame pixels and the pixels it left there.
+struct DrawnKey {
+  KeyId key;
+  InkBox box;
+  std::vector<uint8_t> pixels;
+};
+
+// Key names kept at most; older ones go first.
+constexpr std::size_t MaxDrawnKeys = 64;
+
 struct Screen {
   Adapter adapter = Adapter::Vga;
   int requestedFactor = 1;  // resolution factor for the next mode
@@ -56,7 +68,9 @@ struct Screen {
   int frameWidth = 0, frameHeight = 0;  // width and height times the factor
   std::vector<uint8_t> pixels;          // frameWidth x frameHeight
   DrawState state;
+  std::vector<DrawnKey> keys;           // key names drawn, newest last
 };
+
 
 }  // namespace
 
@@ -116,6 +130,7 @@ static void EnterMode(int mode) {
   screen.frameHeight = screen.height * screen.factor;
   screen.pixels.assign(static_cast<std::size_t>(screen.frameWidth) * screen.frameHeight, 0);
   screen.state = DrawState();
+  screen.keys.clear();
   Touch();
 }
 
@@ -398,6 +413,43 @@ static void TextOrigin(int x, int y, int width, int64_t& startX, int64_t& baseY)
   }
 }
 
+// The frame's pixels in a box (inside the frame).
+static std::vector<uint8_t> PixelsIn(const InkBox& box) {
+  std::vector<uint8_t> out;
+  out.reserve(static_cast<std::size_t>(box.x2 - box.x1 + 1) * (box.y2 - box.y1 + 1));
+  for (int y = box.y1; y <= box.y2; ++y) {
+    const uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * screen.frameWidth];
+    out.insert(out.end(), row + box.x1, row + box.x2 + 1);
+  }
+  return out;
+}
+
+// True while the frame shows the key name as it was drawn.
+static bool StillShown(const DrawnKey& drawn) { return PixelsIn(drawn.box) == drawn.pixels; }
+
+// Keeps the key names of a text just drawn (one ink box per code point), and
+// forgets those the frame no longer shows.
+static void NoteKeyNames(const std::string& utf8Text, const std::vector<InkBox>& inks) {
+  std::vector<DrawnKey>& keys = screen.keys;
+  keys.erase(std::remove_if(keys.begin(), keys.end(), [](const DrawnKey& d) { return !StillShown(d); }),
+             keys.end());
+  for (const KeyLabel& label : KeyLabelsOf(DecodeUtf8Lenient(utf8Text), inks)) {
+    InkBox box{std::max(label.box.x1, 0), std::max(label.box.y1, 0),
+               std::min(label.box.x2, screen.frameWidth - 1), std::min(label.box.y2, screen.frameHeight - 1)};
+    if (box.Empty() || box.y2 < box.y1) continue;  // outside the frame
+    keys.erase(std::remove_if(keys.begin(), keys.end(), [&box](const DrawnKey& d) {
+                 return d.box.x1 == box.x1 && d.box.y1 == box.y1 && d.box.x2 == box.x2 && d.box.y2 == box.y2;
+               }),
+               keys.end());
+    std::vector<uint8_t> pixels = PixelsIn(box);
+    // A name in the colour of its background cannot be seen, nor clicked.
+    if (std::all_of(pixels.begin(), pixels.end(), [&pixels](uint8_t c) { return c == pixels[0]; }))
+      continue;
+    if (keys.size() == MaxDrawnKeys) keys.erase(keys.begin());
+    keys.push_back({label.key, box, std::move(pixels)});
+  }
+}
+
 static void DrawStrokes(const std::vector<StrokeSegment>& strokes) {
   for (const StrokeSegment& s : strokes)
     FrameLine(s.x1, s.y1, s.x2, s.y2, screen.state.color, s.pen, 0);
@@ -409,10 +461,13 @@ void OutTextXY(int x, int y, const std::string& utf8Text) {
   int64_t startX, baseY;
   TextOrigin(x, y, TextAdvancePixels(utf8Text, st.charScale), startX, baseY);
   static std::vector<StrokeSegment> strokes;
+  static std::vector<InkBox> inks;
+  const bool named = utf8Text.find('<') != std::string::npos;
   strokes.clear();
   LayoutText(utf8Text, static_cast<int>(startX), static_cast<int>(baseY), st.charScale, strokes,
-             screen.factor);
+             screen.factor, named ? &inks : nullptr);
   DrawStrokes(strokes);
+  if (named) NoteKeyNames(utf8Text, inks);
 }
 
 void OutTextNarrowed(int x, int y, const std::string& utf8Text, int width) {
@@ -432,10 +487,37 @@ void OutTextNarrowed(int x, int y, const std::string& utf8Text, int width) {
   }
   int64_t startX, baseY;
   TextOrigin(x, y, laidOut, startX, baseY);
+  static std::vector<InkBox> inks;
+  const bool named = utf8Text.find('<') != std::string::npos;
   strokes.clear();
   LayoutTextInWidth(utf8Text, static_cast<int>(startX), static_cast<int>(baseY), scale, width,
-                    strokes, laidOut, screen.factor);
+                    strokes, laidOut, screen.factor, named ? &inks : nullptr);
   DrawStrokes(strokes);
+  if (named) NoteKeyNames(utf8Text, inks);
+}
+
+std::vector<KeyPlace> ShownKeyPlaces() {
+  std::vector<KeyPlace> places;
+  for (auto d = screen.keys.rbegin(); d != screen.keys.rend(); ++d)
+    if (StillShown(*d))
+      places.push_back({d->key, d->box.x1, d->box.y1, d->box.x2 - d->box.x1 + 1, d->box.y2 - d->box.y1 + 1});
+  return places;
+}
+
+KeyId KeyAtFramePixel(int x, int y, int reach) {
+  KeyId best = KeyId::None;
+  int64_t bestDistance = int64_t{reach} * reach;
+  for (const KeyPlace& p : ShownKeyPlaces()) {
+    const int64_t dx = x < p.x ? p.x - x : x >= p.x + p.w ? x - (p.x + p.w - 1) : 0;
+    const int64_t dy = y < p.y ? p.y - y : y >= p.y + p.h ? y - (p.y + p.h - 1) : 0;
+    const int64_t distance = dx * dx + dy * dy;
+    if (distance < bestDistance || (distance == 0 && best == KeyId::None)) {
+      best = p.key;
+      bestDistance = distance;
+      if (distance == 0) break;  // the newest name under the point
+    }
+  }
+  return best;
 }
 
 int TextWidth(const std::string& utf8Text) {

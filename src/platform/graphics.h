@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/keymap.h"
+
 // Adapter the platform pretends to have; chosen before InitGraph. An IBM 8514
 // system also has VGA, so it takes the VGA and EGA drivers too.
 enum class Adapter { Vga, Ega, Ibm8514 };
@@ -98,6 +100,19 @@ void PutImage(int x, int y, const void* buffer, int op);
 std::vector<uint8_t> EnlargedImage(const std::vector<uint8_t>& image, int k);
 // Ends graphics.
 void CloseGraph();
+
+// ---- key names in the picture, for clicks and taps ----
+// A key name the program wrote ("<F2>Schritt", "<ESC>"), in frame pixels.
+struct KeyPlace {
+  KeyId key;
+  int x, y, w, h;
+};
+// The key names the frame shows as they were drawn (covered or cleared ones
+// are gone), newest first.
+std::vector<KeyPlace> ShownKeyPlaces();
+// The key of the shown name at frame pixel (x, y), else of the nearest one
+// less than `reach` frame pixels away; KeyId::None when there is none.
+KeyId KeyAtFramePixel(int x, int y, int reach);
 
 // ---- access for the back ends and tests ----
 // Framebuffer width/height in frame pixels: the mode's size times the

@@ -67,6 +67,12 @@ KeyId KeyIdFromName(std::string_view name) {
   return KeyId::None;
 }
 
+std::string_view KeyIdName(KeyId key) {
+  for (const KeyEntry& e : keyTable)
+    if (e.id == key) return e.name;
+  return "";
+}
+
 bool DosByteForCodepoint(uint32_t cp, uint8_t& byte) {
   if (cp < 0x80) {
     byte = static_cast<uint8_t>(cp);

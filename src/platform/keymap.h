@@ -25,6 +25,8 @@ std::vector<uint8_t> DosBytesForKeyId(KeyId key, KeyMods mods);
 // The key of a neutral name (F1..F12, ESC, ENTER, BKSP, TAB, UP, DOWN, LEFT,
 // RIGHT, HOME, END, PGUP, PGDN, INS, DEL; any case); KeyId::None when unknown.
 KeyId KeyIdFromName(std::string_view name);
+// The neutral name of a key ("F2", "ESC", ...); "" for KeyId::None.
+std::string_view KeyIdName(KeyId key);
 
 // The byte a DOS keyboard delivers for a character (ASCII, German letters in code page 437).
 bool DosByteForCodepoint(uint32_t codepoint, uint8_t& byte);

@@ -372,7 +372,11 @@ class Links(PageCase):
         self.assertIn('name=NONAME', link)
         data = link.split('#cpu=')[1].split('&')[0]
         self.assertNotIn('=', data)
-        self.assertEqual(list(base64.urlsafe_b64decode(data + '==')), memory)
+        # Trailing zero bytes are left out: a one-instruction program needs 4 bytes.
+        linked = list(base64.urlsafe_b64decode(data + '=' * (-len(data) % 4)))
+        self.assertEqual(linked, memory[:len(linked)])
+        self.assertEqual(memory[len(linked):], [0] * (256 - len(linked)))
+        self.assertLessEqual(len(data), 8)
 
         other = browser.Browser()
         try:
@@ -443,6 +447,43 @@ class Links(PageCase):
     def file_bytes(self, path):
         return bytes(self.browser.evaluate(f"Array.from(Module.FS.readFile('{path}'))"))
 
+    def test_short_links_of_short_programs_and_old_links_load_alike(self):
+        # A nine-instruction program's link is under 60 characters after #cpu=; the
+        # page fills in the zeros left out, and a link of all 256 bytes loads the same.
+        source = os.path.join(self.work, 'nine.txt')
+        with open(source, 'w') as f:
+            f.write('MOV A,01\nMOV B,02\nADD A,B\nMOV C,A\nINC C\nDEC B\nMOV [80],A\n'
+                    'MOV [81],C\nJMP 01\n')
+        image = os.path.join(self.work, 'NINE.CPU')
+        subprocess.run([CPUSIM, '--asm', source, '-o', image], check=True,
+                       stdout=subprocess.DEVNULL)
+        with open(image, 'rb') as f:
+            program = f.read()
+        self.open(fragment='#cpu=' + base64.urlsafe_b64encode(program).decode().rstrip('=') +
+                  '&name=nine')
+        self.keys('ENTER')
+        self.assertEqual(bytes(self.page_state()['memory']), program)
+        link = self.browser.evaluate("document.getElementById('copy-link').click();"
+                                     "document.getElementById('link').value")
+        data = link.split('#cpu=')[1].split('&')[0]
+        print(f'nine instructions: {len(data)} characters after #cpu=', file=sys.stderr)
+        self.assertLess(len(data), 60)
+        for name in ('NINE', 'OTHER'):  # the short link into a fresh name, then its program
+            with self.subTest(name):
+                self.open(fragment=f'#cpu={data}&name={name}')
+                self.keys('ENTER')
+                state = self.page_state()
+                self.assertEqual((state['name'], bytes(state['memory'])), (f'{name}.CPU', program))
+
+    def test_language_code_in_capitals_and_closing_a_message(self):
+        self.open('time=virtual&lang=EN')
+        self.assert_same_picture('', label='?lang=EN', options=['--lang', 'en'])
+        self.open('time=virtual&lang=fr')
+        self.assertIn('Die Sprache fr gibt es nicht', self.page_state()['message'])
+        self.browser.evaluate("document.getElementById('message-close').click()")
+        self.assertEqual(self.page_state()['message'], '')
+        self.assertTrue(self.browser.evaluate("document.getElementById('message-close').hidden"))
+
     def test_same_site_program_address_loads_it(self):
         source = os.path.join(self.work, 'example.txt')
         with open(source, 'w') as f:
@@ -460,8 +501,10 @@ class Links(PageCase):
     def test_bad_or_foreign_links_say_so_and_start_empty(self):
         good = base64.urlsafe_b64encode(bytes(256)).decode().rstrip('=')
         cases = [
-            ('', '#cpu=abc', 'kein gültiges Programm'),
-            ('', '#cpu=' + good[:-4], 'kein gültiges Programm'),
+            ('', '#cpu=abcde', 'kein gültiges Programm'),
+            ('', '#cpu=', 'kein gültiges Programm'),
+            ('', '#cpu=' + good + 'AAAA', 'kein gültiges Programm'),
+            ('', '#cpu=ab*d', 'kein gültiges Programm'),
             ('', '#cpu=' + good + '&name=../x', 'ungültigen Dateinamen'),
             ('&program=http://192.0.2.1/X.CPU', '', 'nur von dieser Seite'),
             ('&program=MISSING.CPU', '', 'HTTP 404'),
@@ -534,6 +577,301 @@ class Pace(PageCase):
         self.assertGreaterEqual(took, pauses_ms - 2)
         self.assertLess(took, pauses_ms * 2)
         self.assert_same_picture(AT_FIRST_STEP + ' F2 F2', label='after the Schritt')
+
+
+    def loop_link(self):
+        """A link to a program that counts A up for ever."""
+        source = os.path.join(self.work, 'loop.txt')
+        with open(source, 'w') as f:
+            f.write('loop: INC A\n      JMP loop\n')
+        image = os.path.join(self.work, 'LOOP.CPU')
+        subprocess.run([CPUSIM, '--asm', source, '-o', image], check=True,
+                       stdout=subprocess.DEVNULL)
+        with open(image, 'rb') as f:
+            return '#cpu=' + base64.urlsafe_b64encode(f.read()).decode().rstrip('=') + '&name=loop'
+
+    def test_a_key_stops_a_lauf_within_a_second(self):
+        # Keys are taken during every pause: a Lauf of an endless loop stops on a key
+        # after the current micro step, back in the Befehlsbearbeitung's key wait.
+        for tempo in ('0', '25'):
+            with self.subTest(tempo=tempo):
+                self.open(f'tempo={tempo}', self.loop_link())
+                self.keys('ENTER ESC F3')  # loaded, back in the main menu, then Bearbeiten
+                self.browser.type_script('F9')
+                time.sleep(1.5)
+                self.assertFalse(self.browser.evaluate('cpusimPage.waiting'), 'no Lauf under way')
+                self.browser.type_script('"x"')
+                deadline = time.time() + 10
+                while not self.browser.evaluate('cpusimPage.waiting') and time.time() < deadline:
+                    time.sleep(0.02)
+                took = self.browser.evaluate('cpusimPage.waitingSince - cpusimPage.lastEventAt')
+                print(f'Lauf at tempo {tempo} stopped {took:.0f} ms after the key', file=sys.stderr)
+                self.assertTrue(self.browser.evaluate('cpusimPage.waiting'), 'the Lauf went on')
+                self.assertLess(took, 1000)
+
+    def test_plus_during_a_slide_shortens_its_rest(self):
+        # At tempo 100 a + pressed early in the Schritt's slide halves the pause of
+        # every step that follows, at once, not at the next key wait.
+        _, before = run_native(self.native_dir, AT_FIRST_STEP + ' F2', options=['--tempo', '100'])
+        _, after = run_native(self.native_dir, AT_FIRST_STEP + ' F2 F2', options=['--tempo', '100'])
+        pauses_ms = after['delays']['totalMs'] - before['delays']['totalMs']
+        self.assertGreater(pauses_ms, 2000)
+        self.open('tempo=100')
+        self.keys(AT_FIRST_STEP + ' F2')
+        self.browser.evaluate('window.stepStarted = performance.now()')
+        self.browser.type_script('F2')
+        time.sleep(0.3)
+        self.browser.type_script('"+"')
+        self.browser.wait_idle()
+        took = self.browser.evaluate('cpusimPage.waitingSince - window.stepStarted')
+        print(f'Schritt with + after 300 ms: {took:.0f} ms for {pauses_ms} ms of pauses at '
+              'tempo 100', file=sys.stderr)
+        self.assertLess(took, 0.8 * pauses_ms)
+        self.assertEqual(self.browser.evaluate('document.title'), 'cpusim - Tempo 50 ms')
+
+
+class Pointer(PageCase):
+    """A click or tap on a key name the picture shows presses that key."""
+
+    # (scene, script to reach it, the keys its menu lines or window name).
+    SCENES = [
+        ('main menu', '', ['F1', 'F2', 'F3', 'F4', 'ESC']),
+        ('Dateiverwaltung', 'F2', ['F1', 'F2', 'F3', 'F4', 'F5', 'ESC']),
+        ('Befehlsbearbeitung', NEW_PROGRAM + ' F3', ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7',
+                                                     'F8', 'ESC']),
+        ('Editormenue', 'F2 F2 ENTER F3', ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'ESC']),
+        ('error window', 'F3 F2', ['ESC']),
+        ('help menu', 'F1', ['F1', 'ESC']),
+    ]
+    # Every key of every scene on the VGA screen in German; on the other screen
+    # and language the first and the last key of each scene.
+    SETTINGS = ['', 'lang=en', 'ega', 'ega&lang=en']
+
+    def click_key(self, key, kind='mouse'):
+        """Clicks (or taps) the middle of the newest place of `key`; False when there is none."""
+        place = self.browser.evaluate(
+            "(() => { const c = document.getElementById('screen'), r = c.getBoundingClientRect(),"
+            f" p = cpusimPage.keyPlaces.find((q) => q.key === '{key}'); if (!p) return null;"
+            ' const s = r.width / c.width;'
+            ' return [r.left + (p.x + p.w / 2) * s, r.top + (p.y + p.h / 2) * s]; })()')
+        if place is None:
+            return False
+        x, y = place
+        if kind == 'touch':
+            for kind_ in ('touchStart', 'touchEnd'):
+                points = [{'x': x, 'y': y}] if kind_ == 'touchStart' else []
+                self.browser.call('Input.dispatchTouchEvent', type=kind_, touchPoints=points)
+        else:
+            for kind_ in ('mousePressed', 'mouseReleased'):
+                self.browser.call('Input.dispatchMouseEvent', type=kind_, x=x, y=y,
+                                  button='left', clickCount=1)
+        self.browser.wait_idle()
+        return True
+
+    def test_a_click_on_each_key_name_gives_the_picture_of_the_key(self):
+        for query in self.SETTINGS:
+            for scene, script, keys in self.SCENES:
+                for key in keys if not query else sorted({keys[0], keys[-1]}):
+                    with self.subTest(f'{query or "vga de"}: {scene} {key}'):
+                        address = 'time=virtual' + (f'&{query}' if query else '')
+                        self.open(address)
+                        self.keys(f'{script} {key}')
+                        pressed = self.browser.canvas_pixels()
+                        self.open(address)
+                        self.keys(script)
+                        self.assertTrue(self.click_key(key), f'no place for {key}')
+                        self.assertTrue(self.browser.canvas_pixels() == pressed,
+                                        f'{scene} {key}: the click gives another picture')
+
+    def test_a_tap_presses_the_key_and_a_click_beside_the_names_does_nothing(self):
+        self.open()
+        self.browser.call('Emulation.setTouchEmulationEnabled', enabled=True)
+        try:
+            self.assertTrue(self.click_key('F2', kind='touch'))
+            self.assert_same_picture('F2', label='tap on <F2>')
+        finally:
+            self.browser.call('Emulation.setTouchEmulationEnabled', enabled=False)
+        # The middle of the picture holds no key name: nothing happens there.
+        x, y = self.browser.evaluate(
+            "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+            ' return [r.left + r.width / 2, r.top + r.height / 2]; })()')
+        for kind in ('mousePressed', 'mouseReleased'):
+            self.browser.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left',
+                              clickCount=1)
+        self.browser.wait_idle()
+        self.assert_same_picture('F2', label='click on no key name')
+
+
+class KeyBar(PageCase):
+    """The key bar and the on-screen keyboard's path, and the ChromeOS top row."""
+
+    def seen_events(self):
+        self.browser.evaluate('window.seen = []; window.pushEvent = (line) => seen.push(line)')
+
+    def click(self, selector):
+        x, y = self.browser.evaluate(
+            f"(() => {{ const r = document.querySelector('{selector}').getBoundingClientRect();"
+            ' return [r.x + r.width / 2, r.y + r.height / 2]; })()')
+        for kind in ('mousePressed', 'mouseReleased'):
+            self.browser.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left',
+                              clickCount=1)
+
+    def test_the_bar_is_shown_by_its_control_and_at_once_on_touch_screens(self):
+        self.open()
+        hidden = "document.getElementById('keybar').hidden"
+        self.assertTrue(self.browser.evaluate(hidden))
+        self.click('#keybar-switch')
+        self.assertFalse(self.browser.evaluate(hidden))
+        self.click('#keybar-switch')
+        self.assertTrue(self.browser.evaluate(hidden))
+        self.browser.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+        try:
+            self.open()
+            self.assertFalse(self.browser.evaluate(hidden))
+        finally:
+            self.browser.call('Emulation.setTouchEmulationEnabled', enabled=False)
+
+    def test_each_key_of_the_bar_reaches_the_program(self):
+        self.open()
+        self.click('#keybar-switch')
+        self.seen_events()
+        buttons = self.browser.evaluate(
+            "Array.from(document.querySelectorAll('#keybar button[data-key]'), b => b.dataset.key)")
+        self.assertEqual(len(buttons), 15)
+        for key in buttons:
+            with self.subTest(key):
+                self.browser.evaluate('seen.length = 0')
+                self.click(f'#keybar button[data-key="{key}"]')
+                kind, name = key.split(' ')
+                self.assertEqual(self.browser.evaluate('seen'),
+                                 [f'K {name} -' if kind == 'K' else f'T {name}'])
+
+    def test_the_bar_drives_the_program_as_the_keys_do(self):
+        # ERSTELLEN from the bar, then + (the tempo) and ESC: the picture of the same keys.
+        self.open()
+        self.click('#keybar-switch')
+        for key in ('K F2', 'K F2', 'K ENTER', 'K F3', 'T +', 'K ESC'):
+            self.click(f'#keybar button[data-key="{key}"]')
+            self.browser.wait_idle()
+        self.assert_same_picture('F2 F2 ENTER F3 "+" ESC', label='the key bar')
+
+    def test_typing_on_the_on_screen_keyboard(self):
+        # "Tastatur" focuses the text field whose input goes to the program, umlauts too.
+        self.open()
+        self.click('#keybar-switch')
+        self.click('#keyboard')
+        self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'typing')
+        self.keys('F2 F2 BKSP BKSP BKSP BKSP BKSP BKSP')
+        self.browser.call('Input.insertText', text='äb')  # as an on-screen keyboard types
+        self.browser.wait_idle()
+        self.browser.call('Input.insertText', text='c')
+        self.browser.wait_idle()
+        self.assertEqual(self.browser.evaluate("document.getElementById('typing').value"), '')
+        self.assert_same_picture('F2 F2 BKSP BKSP BKSP BKSP BKSP BKSP "äbc"',
+                                 label='typed on the on-screen keyboard')
+
+    def test_chromebook_top_row_keys_act_as_function_keys(self):
+        row = [('BrowserBack', 166), ('BrowserForward', 167), ('BrowserRefresh', 168),
+               ('ZoomToggle', 251), ('LaunchApplication1', 182), ('BrightnessDown', 216),
+               ('BrightnessUp', 217), ('AudioVolumeMute', 173), ('AudioVolumeDown', 174),
+               ('AudioVolumeUp', 175)]
+        agents = [('Mozilla/5.0 (X11; CrOS x86_64 14541.0.0) AppleWebKit/537.36 (KHTML, like '
+                   'Gecko) Chrome/120.0.0.0 Safari/537.36', True),
+                  ('Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) '
+                   'Chrome/120.0.0.0 Safari/537.36', False)]
+        for agent, chrome_os in agents:
+            other = browser.Browser()  # a browser of its own for the other user agent
+            try:
+                other.call('Emulation.setUserAgentOverride', userAgent=agent)
+                self.open(page=other)
+                other.evaluate('window.seen = []; window.pushEvent = (line) => seen.push(line)')
+                for n, (key, code) in enumerate(row, start=1):
+                    with self.subTest(f'{key} on {"ChromeOS" if chrome_os else "Linux"}'):
+                        other.evaluate('seen.length = 0')
+                        for kind in ('rawKeyDown', 'keyUp'):
+                            other.call('Input.dispatchKeyEvent', type=kind, key=key, code=key,
+                                       windowsVirtualKeyCode=code, modifiers=8 if n == 2 else 0)
+                        expected = [f'K F{n} {"s" if n == 2 else "-"}'] if chrome_os else []
+                        self.assertEqual(other.evaluate('seen'), expected)
+            finally:
+                other.close()
+
+
+class Access(PageCase):
+    """Accessibility: axe-core finds no violation, the keyboard focus leaves the picture and
+    comes back, every control is reachable and visibly focused, and a live region follows
+    the menu lines."""
+
+    AXE = None  # axe-core's script, installed by the test set-up (build_page.sh)
+
+    @classmethod
+    def setUpClass(cls):
+        path = os.path.join(os.path.dirname(SITE), 'test-tools', 'node_modules', 'axe-core',
+                            'axe.min.js')
+        if os.path.exists(path):
+            with open(path, encoding='utf-8') as f:
+                cls.AXE = f.read()
+        super().setUpClass()
+
+    def violations(self):
+        self.browser.evaluate(self.AXE)
+        return self.browser.evaluate(
+            'axe.run(document, {resultTypes: ["violations"]}).then((r) => r.violations.map('
+            '(v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`))',
+            await_promise=True)
+
+    def test_axe_finds_no_violation(self):
+        if not self.AXE:
+            self.skipTest('axe-core is not installed (npm missing)')
+        for query in ('time=virtual', 'time=virtual&lang=en', 'time=virtual&lang=fr'):
+            with self.subTest(query):
+                self.open(query)
+                self.browser.evaluate("document.getElementById('keybar-switch').click()")
+                self.assertEqual(self.violations(), [])
+
+    def test_focus_leaves_the_picture_and_comes_back_by_its_keys(self):
+        self.open()
+        focused = 'document.activeElement.id'
+        self.assertEqual(self.browser.evaluate(focused), 'screen')
+        leave = {'key': 'E', 'code': 'KeyE', 'windowsVirtualKeyCode': 69, 'modifiers': 2 | 8}
+        for expected in ('upload', 'screen'):
+            for kind in ('rawKeyDown', 'keyUp'):
+                self.browser.call('Input.dispatchKeyEvent', type=kind, **leave)
+            self.assertEqual(self.browser.evaluate(focused), expected)
+        self.browser.wait_idle()
+        self.assert_same_picture('', label='the program took none of it')
+        # Out of the picture, Tab goes through every control, each visibly focused.
+        for kind in ('rawKeyDown', 'keyUp'):
+            self.browser.call('Input.dispatchKeyEvent', type=kind, **leave)
+        self.browser.evaluate("document.getElementById('keybar-switch').click();"
+                              "document.getElementById('upload').focus()")
+        reached = []
+        for _ in range(40):
+            element = self.browser.evaluate(
+                '(() => { const e = document.activeElement, s = getComputedStyle(e.matches('
+                '"#upload") ? e.parentElement : e); return [e.id || e.textContent,'
+                ' s.outlineStyle !== "none" && parseFloat(s.outlineWidth) > 0]; })()')
+            reached.append(element[0])
+            self.assertTrue(element[1], f'{element[0]} is focused without a visible sign')
+            self.browser.type_script('TAB')
+            if self.browser.evaluate(focused) == 'screen':
+                break
+        for control in ('upload', 'files', 'download', 'copy-link', 'screen-switch', 'lang-switch',
+                        'fullscreen', 'keybar-switch', 'F1', 'F10', 'ESC', 'keyboard', 'typing'):
+            self.assertIn(control, reached)
+
+    def test_live_region_follows_the_menu_lines_and_the_schritt(self):
+        for script in ('', 'F2', AT_FIRST_STEP + ' F2'):
+            with self.subTest(script or 'main menu'):
+                self.open()
+                self.keys(script)
+                _, native = run_native(self.native_dir, script)
+                lines = [' '.join(line.split()) for line in native['menuLines'][:2]]
+                self.assertEqual(self.browser.evaluate("document.getElementById('live')"
+                                                       '.textContent'),
+                                 ' – '.join(line for line in lines if line))
+        self.assertEqual(self.browser.evaluate(
+            "document.getElementById('live').getAttribute('aria-live')"), 'polite')
 
 
 class Settings(PageCase):
