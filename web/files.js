@@ -14,6 +14,7 @@ const storage = {
   kept: new Map(),  // name: "size:time" of the file as last written to or read from the store
   again: false,     // files changed while a write was under way
   lookAgain: false, // others wrote files while this page wrote its own
+  deleted: new Set(),  // files deleted here, still in the store
   channel: window.BroadcastChannel ? new BroadcastChannel('cpusim-files') : null,
 };
 
@@ -117,11 +118,39 @@ function announceFiles() {
   if (storage.channel) storage.channel.postMessage('written');
 }
 
-// Writes the files changed since they were last kept.
+// The one writer of the store: puts the records [key, record] and deletes the keys
+// in one transaction; resolves true once all are stored, false on a failure.
+function writeStore(puts, deletes) {
+  return new Promise((resolve) => {
+    try {
+      const transaction = storage.db.transaction('files', 'readwrite');
+      const files = transaction.objectStore('files');
+      for (const [key, record] of puts) files.put(record, key);
+      for (const key of deletes) files.delete(key);
+      transaction.oncomplete = () => {
+        announceFiles();
+        resolve(true);
+      };
+      transaction.onerror = () => resolve(false);
+      transaction.onabort = () => resolve(false);
+    } catch (e) {
+      resolve(false);
+    }
+  });
+}
+
+// The store's record of a file in the directory.
+function fileRecord(name) {
+  const path = `${programDir}/${name}`;
+  return { bytes: fs().readFile(path), time: fs().stat(path).mtime.getTime() };
+}
+
+// Writes the files changed since they were last kept, and forgets the deleted ones.
 function keepFiles() {
   if (!window.Module || !window.Module.FS) return;
   const changed = directoryNames().filter((n) => storage.kept.get(n) !== fileStamp(n));
-  if (changed.length === 0) return;
+  const deleted = [...storage.deleted];
+  if (changed.length === 0 && deleted.length === 0) return;
   refreshFileList();
   if (!storage.db) return;
   if (page.syncing) {
@@ -132,7 +161,6 @@ function keepFiles() {
   const done = (failed) => {
     page.syncing = false;
     if (failed) showMessage(texts.storageFailed, true);
-    else announceFiles();
     if (storage.again) {
       storage.again = false;
       keepFiles();
@@ -142,32 +170,57 @@ function keepFiles() {
       takeInOthersFiles();
     }
   };
-  try {
-    const transaction = storage.db.transaction('files', 'readwrite');
-    const stamps = changed.map((name) => [name, fileStamp(name)]);
-    for (const name of changed) {
-      const path = `${programDir}/${name}`;
-      transaction.objectStore('files').put(
-        { bytes: fs().readFile(path), time: fs().stat(path).mtime.getTime() }, name);
-    }
-    transaction.oncomplete = () => {
+  const stamps = changed.map((name) => [name, fileStamp(name)]);
+  writeStore(changed.map((name) => [name, fileRecord(name)]), deleted).then((stored) => {
+    if (stored) {
       for (const [name, stamp] of stamps) storage.kept.set(name, stamp);
-      done(false);
-    };
-    transaction.onerror = () => done(true);
-    transaction.onabort = () => done(true);
-  } catch (e) {
-    done(true);
-  }
+      for (const name of deleted) {
+        storage.deleted.delete(name);
+        storage.kept.delete(name);
+      }
+    }
+    done(!stored);
+  });
 }
 
+// The list of the directory's files, after the program in memory (unsaved changes
+// included), which is chosen unless the user chose a file; its value is ''.
+const memoryEntry = '';
 function refreshFileList() {
   const select = document.getElementById('files');
   const names = directoryNames();
-  select.replaceChildren(...(names.length ? names : [texts.noFiles]).map((n) => new Option(n, n)));
-  select.disabled = names.length === 0;
-  document.getElementById('download').disabled = names.length === 0;
+  const chosen = select.dataset.chosen;  // the user's choice, if any
+  const options = names.map((n) => new Option(n, n));
+  if (page.memory && page.name) options.unshift(new Option(texts.inMemory(page.name), memoryEntry));
+  if (options.length === 0) options.push(new Option(texts.noFiles, memoryEntry));
+  const shown = options.map((o) => `${o.value}:${o.text}`).join('/');
+  if (shown !== select.dataset.shown) {
+    select.replaceChildren(...options);
+    select.dataset.shown = shown;
+    if (options.some((o) => o.value === chosen)) select.value = chosen;
+  }
+  const none = !(page.memory && page.name) && names.length === 0;
+  select.disabled = none;
+  document.getElementById('download').disabled = none;
+  document.getElementById('delete').disabled = select.value === memoryEntry;
 }
+document.getElementById('files').addEventListener('change', (event) => {
+  event.target.dataset.chosen = event.target.value;
+  refreshFileList();
+});
+
+// Deletes the chosen file, after a question; the store forgets it at once.
+document.getElementById('delete').addEventListener('click', () => {
+  const name = document.getElementById('files').value;
+  if (name === memoryEntry || !directoryNames().includes(name)) return;
+  if (!window.confirm(texts.deleteAsk(name))) return;
+  fs().unlink(`${programDir}/${name}`);
+  storage.deleted.add(name);
+  keepFiles();
+  refreshFileList();
+  showMessage(texts.deleted(name), false);
+  canvas.focus();
+});
 
 // DOS form of a program file name: NAME.CPU with up to 8 letters, digits, _ or -.
 // DOS form of a program file name: NAME.CPU with up to 8 letters, digits, _ or -.
@@ -177,12 +230,53 @@ function programFileName(name) {
 }
 
 // ---- upload and download ----
-document.getElementById('upload').addEventListener('change', async (event) => {
-  const file = event.target.files[0];
-  event.target.value = '';
-  canvas.focus();
-  if (!file) return;
-  const name = programFileName(file.name);
+// The name a browser's repeated download gets ("TEST (1).CPU") as a program file
+// name ("TEST1.CPU"), or null.
+function repeatDownloadName(name) {
+  const m = repeatDownload(name);
+  return m ? programFileName(m[1] + m[2]) : null;
+}
+
+// The parts of a repeated download's name: [whole, name, number], or null.
+function repeatDownload(name) {
+  return /^(.*?)\s*\((\d+)\)(\.cpu)?$/i.exec(name || '');
+}
+
+// A free valid name like `name`: its letters, digits, _ and - in capitals, cut to
+// 8 characters, with a number from `first` on at the end where that name is taken
+// (or always, when `first` is given).
+function freeNameLike(name, first) {
+  const base = (name || '').replace(/\.cpu$/i, '').replace(/[^A-Za-z0-9_-]/g, '')
+    .toUpperCase().slice(0, 8) || 'PROGRAMM';
+  const taken = new Set(directoryNames());
+  if (first === undefined && !taken.has(`${base}.CPU`)) return `${base}.CPU`;
+  for (let n = first || 1; n < 1000; n++) {
+    const candidate = `${base.slice(0, 8 - String(n).length)}${n}.CPU`;
+    if (!taken.has(candidate)) return candidate;
+  }
+  return null;
+}
+
+// The name an uploaded file goes in as: its own, or that of a repeated download
+// when it is free; else the page asks, offering a free valid name. null: not uploaded.
+function uploadName(fileName) {
+  const own = programFileName(fileName);
+  if (own) return own;
+  const repeated = repeatDownloadName(fileName);
+  if (repeated && !directoryNames().includes(repeated)) return repeated;
+  const again = repeatDownload(fileName);
+  let suggestion = again ? freeNameLike(again[1], Number(again[2]) + 1) : freeNameLike(fileName);
+  for (;;) {
+    const answer = window.prompt(texts.uploadAskName(fileName), suggestion || '');
+    if (answer === null) return null;
+    const name = programFileName(answer.trim());
+    if (name) return name;
+    suggestion = freeNameLike(answer);
+  }
+}
+
+async function uploadFile(file) {
+  const name = uploadName(file.name);
   if (!name) {
     showMessage(texts.uploadBadName(file.name), true);
     return;
@@ -203,17 +297,30 @@ document.getElementById('upload').addEventListener('change', async (event) => {
   fs().writeFile(path, bytes);
   keepFiles();
   showMessage(texts.uploadHint(name, programDir), false);
+}
+
+document.getElementById('upload').addEventListener('change', async (event) => {
+  const files = [...event.target.files];
+  event.target.value = '';
+  canvas.focus();
+  for (const file of files) await uploadFile(file);
+  if (files.length > 1) showMessage(texts.uploadedMany(files.length, programDir), false);
 });
 
 document.getElementById('download').addEventListener('click', () => {
-  const name = document.getElementById('files').value;
+  let name = document.getElementById('files').value;
   canvas.focus();
   let bytes;
-  try {
-    bytes = fs().readFile(`${programDir}/${name}`);
-  } catch (e) {
-    showMessage(texts.readFailed(name), true);
-    return;
+  if (name === memoryEntry) {
+    if (!page.memory || !page.name) return;
+    [name, bytes] = [page.name, page.memory];
+  } else {
+    try {
+      bytes = fs().readFile(`${programDir}/${name}`);
+    } catch (e) {
+      showMessage(texts.readFailed(name), true);
+      return;
+    }
   }
   const a = document.createElement('a');
   a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -250,32 +357,14 @@ async function fetchExample(name) {
 }
 
 // Writes the added programs and the note in one transaction, so neither comes without the other.
-function keepExamples(added) {
-  return new Promise((resolve) => {
-    const finish = (failed) => {
-      if (failed) showMessage(texts.storageFailed, true);
-      else announceFiles();
-      resolve();
-    };
-    try {
-      const transaction = storage.db.transaction('files', 'readwrite');
-      const files = transaction.objectStore('files');
-      for (const name of added) {
-        const path = `${programDir}/${name}`;
-        files.put({ bytes: fs().readFile(path), time: fs().stat(path).mtime.getTime() }, name);
-      }
-      files.put({ time: Date.now() }, examplesNote);
-      const stamps = added.map((name) => [name, fileStamp(name)]);
-      transaction.oncomplete = () => {
-        for (const [name, stamp] of stamps) storage.kept.set(name, stamp);
-        finish(false);
-      };
-      transaction.onerror = () => finish(true);
-      transaction.onabort = () => finish(true);
-    } catch (e) {
-      finish(true);
-    }
-  });
+async function keepExamples(added) {
+  const stamps = added.map((name) => [name, fileStamp(name)]);
+  const puts = added.map((name) => [name, fileRecord(name)]);
+  if (await writeStore(puts.concat([[examplesNote, { time: Date.now() }]]), [])) {
+    for (const [name, stamp] of stamps) storage.kept.set(name, stamp);
+  } else {
+    showMessage(texts.storageFailed, true);
+  }
 }
 
 async function putInExamples() {

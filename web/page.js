@@ -26,6 +26,13 @@ const pageTexts = {
     uploadLabel: 'Programm hochladen',
     filesLabel: 'Datei im Verzeichnis',
     download: 'Herunterladen',
+    delete: 'Löschen',
+    deleteAsk: (name) => `Die Datei ${name} löschen?`,
+    deleted: (name) => `${name} ist gelöscht.`,
+    inMemory: (name) => `${name} im Arbeitsspeicher`,
+    uploadAskName: (name) => `${name} hat keinen gültigen freien Namen (NAME.CPU, höchstens 8 ` +
+      'Buchstaben, Ziffern, _ oder -). Unter welchem Namen soll die Datei ins Verzeichnis?',
+    uploadedMany: (count, dir) => `${count} Dateien liegen jetzt in ${dir}; LADEN findet sie.`,
     copyLink: 'Link zu diesem Programm kopieren',
     linkLabel: 'Link zum Programm',
     fullscreen: 'Vollbild',
@@ -82,6 +89,13 @@ const pageTexts = {
     uploadLabel: 'Upload program',
     filesLabel: 'File in the directory',
     download: 'Download',
+    delete: 'Delete',
+    deleteAsk: (name) => `Delete the file ${name}?`,
+    deleted: (name) => `${name} is deleted.`,
+    inMemory: (name) => `${name} in memory`,
+    uploadAskName: (name) => `${name} has no valid free name (NAME.CPU, at most 8 letters, ` +
+      'digits, _ or -). Under which name shall the file go into the directory?',
+    uploadedMany: (count, dir) => `${count} files are now in ${dir}; LOAD finds them.`,
     copyLink: 'Copy link to this program',
     linkLabel: 'Link to the program',
     fullscreen: 'Full screen',
@@ -296,9 +310,11 @@ const page = {
   },
 
   publishProgram(changed, memory, name) {
+    const listed = page.name;
     page.changed = changed;
     page.memory = memory;
     page.name = name;
+    if (name !== listed && window.Module && window.Module.FS) refreshFileList();
   },
 
   keepFiles() { keepFiles(); },

@@ -281,6 +281,8 @@ class Files(PageCase):
                 with open(path, 'wb') as f:
                     f.write(data)
                 self.set_upload_file(path)
+                if len(name) > 12:  # asked for a name; no answer refuses the file
+                    self.assertEqual(self.answer_dialog(None)['defaultPrompt'], 'MUCH_TOO.CPU')
                 self.wait_for(lambda: message in self.page_state()['message'], message)
                 self.assertNotIn(name.upper(), self.page_state()['files'])
 
@@ -341,15 +343,92 @@ class Files(PageCase):
                 if listed:
                     self.wait_for(lambda: listed in self.page_state()['files'], listed)
                 else:
+                    # Asked for a name, offering a free valid one; no answer.
+                    offered = self.answer_dialog(None)['defaultPrompt']
+                    self.assertRegex(offered, r'^ABCDEFG[A-Z0-9]\.CPU$')
+                    self.assertNotIn(offered, before)
                     self.wait_for(lambda: self.page_state()['message'].startswith(
                         f'{upload_name}: der Name muss'), upload_name)
                     self.assertEqual(self.page_state()['files'], before)
+
+    def answer_dialog(self, text, accept=True):
+        """Answers the page's next dialog (a prompt with `text`, None: cancelled); its parameters."""
+        dialog = self.browser.wait_event('Page.javascriptDialogOpening')
+        self.assertIsNotNone(dialog, 'the page asked nothing')
+        params = {'accept': accept and text is not None}
+        if text is not None and dialog['params']['type'] == 'prompt':
+            params['promptText'] = text
+        self.browser.call('Page.handleJavaScriptDialog', **params)
+        return dialog['params']
+
+    def test_repeated_download_names_and_several_files_at_once(self):
+        # "TEST (1).CPU" goes in as TEST1.CPU; when that is taken the page asks, offering a
+        # free name; several files go in at once.
+        self.open()
+        paths = []
+        for n, name in enumerate(['TEST (1).CPU', 'PAIR_A.CPU', 'PAIR_B.CPU']):
+            path = os.path.join(self.work, 'many', name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, 'wb') as f:
+                f.write(bytes([n + 1] * 256))
+            paths.append(path)
+        self.set_upload_file(paths[0])
+        self.wait_for(lambda: 'TEST1.CPU' in self.page_state()['files'], 'TEST1.CPU')
+        self.set_upload_file(paths[0])  # TEST1.CPU is taken now
+        dialog = self.answer_dialog('TEST2')
+        self.assertEqual((dialog['type'], dialog['defaultPrompt']), ('prompt', 'TEST2.CPU'))
+        self.wait_for(lambda: 'TEST2.CPU' in self.page_state()['files'], 'TEST2.CPU')
+        self.set_upload_files(paths[1:])
+        self.wait_for(lambda: {'PAIR_A.CPU', 'PAIR_B.CPU'} <= set(self.page_state()['files']),
+                      'both files')
+        self.assertIn('2 Dateien', self.page_state()['message'])
+
+    def test_deleting_a_file_asks_and_it_stays_gone(self):
+        self.open()
+        self.keys(SAVED_PROBE.replace('"probe"', '"gone"'))
+        self.assertIn('GONE.CPU', self.page_state()['files'])
+        self.browser.evaluate("document.getElementById('files').value = 'GONE.CPU';"
+                              "document.getElementById('files').dispatchEvent(new Event('change'));"
+                              "setTimeout(() => document.getElementById('delete').click(), 0)")
+        self.assertEqual(self.answer_dialog(None, accept=False)['type'], 'confirm')
+        self.assertIn('GONE.CPU', self.page_state()['files'])  # "no" keeps it
+        self.browser.evaluate("setTimeout(() => document.getElementById('delete').click(), 0)")
+        dialog = self.answer_dialog('', accept=True)
+        self.assertIn('GONE.CPU', dialog['message'])
+        self.browser.wait_idle()
+        self.assertNotIn('GONE.CPU', self.page_state()['files'])
+        self.open()  # a new page: not in the browser's storage either
+        self.assertNotIn('GONE.CPU', self.page_state()['files'])
+        self.assertNotIn('GONE.CPU', Examples.files_in_store(self.browser))
+
+    def test_the_program_in_memory_is_offered_for_download_first(self):
+        # Unsaved changes included: the download gives the memory as it is now.
+        self.open()
+        self.keys(NEW_PROGRAM)
+        state = self.page_state()
+        self.assertTrue(state['changed'])
+        self.assertEqual(state['files'][0], '')
+        self.assertEqual(self.browser.evaluate("document.getElementById('files').value"), '')
+        self.browser.evaluate("document.getElementById('download').click()")
+        target = os.path.join(self.downloads, 'NONAME.CPU')
+        self.wait_for(lambda: os.path.exists(target) and os.path.getsize(target) == 256,
+                      'the downloaded program')
+        with open(target, 'rb') as f:
+            self.assertEqual(list(f.read()), state['memory'])
+
+    def set_upload_files(self, paths):
+        document = self.browser.call('DOM.getDocument')
+        node = self.browser.call('DOM.querySelector', nodeId=document['root']['nodeId'],
+                                 selector='#upload')
+        # Not waited for: the page may ask a question before the call returns.
+        self.browser.send('DOM.setFileInputFiles', files=paths, nodeId=node['nodeId'])
 
     def set_upload_file(self, path):
         document = self.browser.call('DOM.getDocument')
         node = self.browser.call('DOM.querySelector', nodeId=document['root']['nodeId'],
                                  selector='#upload')
-        self.browser.call('DOM.setFileInputFiles', files=[path], nodeId=node['nodeId'])
+        # Not waited for: the page may ask a question before the call returns.
+        self.browser.send('DOM.setFileInputFiles', files=[path], nodeId=node['nodeId'])
 
     def wait_for(self, condition, what, timeout=10):
         deadline = time.time() + timeout
