@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/batch.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
-#include "support/test_screen.h"
+#include "support/simulator_test.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ int Pixel(int x, int y) { return FramePixels()[y * FrameWidth() + x]; }
 
 struct BlocksTest : ::testing::Test {
   void SetUp() override {
-    StartTestScreen();
+    StartScreen();
     ClearDevice();
   }
   void TearDown() override {
@@ -232,7 +232,7 @@ namespace {
 // (Steuerwerk's right edge, STEUERUNG's left) and at 165 (the register cell).
 TEST_F(BlocksTest, ControlUnitTitlesKeepClearOfTheCellOutlines) {
   for (Adapter adapter : {Adapter::Vga, Adapter::Ega}) {
-    StartTestScreen(adapter);
+    StartScreen(adapter);
     ClearDevice();
     DrawControlUnit(1, 15, 390);
     const int top = ScaleY(390 + 12), bottom = ScaleY(390 + 27);

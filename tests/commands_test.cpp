@@ -8,11 +8,12 @@
 #include "edit/editor.h"
 #include "edit/files.h"
 #include "support/case_names.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
+#include "support/simulator_test.h"
 
 namespace {
 
-class CommandsTest : public ControlTest {
+class CommandsTest : public SimulatorTest {
  protected:
   // One Befehl as the command menu runs it.
   void Befehl() {

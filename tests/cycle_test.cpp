@@ -16,13 +16,14 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
+#include "support/simulator_test.h"
 
 namespace {
 
 using Registers = std::array<uint8_t, 6>;  // A, B, C, D, F, IP
 
-class CycleTest : public ControlTest {
+class CycleTest : public SimulatorTest {
  protected:
   void SetRegisters(const Registers& r) {
     for (int i = 0; i < 6; ++i) machine.current[i] = r[i];

@@ -6,9 +6,18 @@
 #include <vector>
 
 #include "control/history.h"
+#include "control/menus.h"
+#include "core/listing.h"
+#include "core/machine.h"
+#include "edit/files.h"
 #include "edit/memwindows.h"
 #include "help/help.h"
-#include "support/edit_support.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "screen/graphics_setup.h"
+#include "screen/windows.h"
+#include "support/simulator_test.h"
+#include "ui/errors.h"
 
 namespace {
 
@@ -17,7 +26,7 @@ using Bytes = std::vector<uint8_t>;
 // The editor menu with what the command loop gives it: its help and the history.
 const EditorHooks kHooks{EditorMenuHelp, RecordAction};
 
-class EditorTest : public EditTest {
+class EditorTest : public SimulatorTest {
  protected:
   // The moved and corrected entries must be what a rebuild from memory gives.
   void ExpectListingMatchesMemory() {

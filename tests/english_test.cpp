@@ -13,7 +13,7 @@
 #include "app/batch.h"
 #include "app/session.h"
 #include "control/cycle.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
 #include "text/texts.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 #include "ui/errors.h"
-#include "support/test_screen.h"
+#include "support/simulator_test.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ struct KeyFeeder : ConsoleBackend {
 
 struct ShowErrorTest : ::testing::Test {
   void SetUp() override {
-    StartTestScreen();
+    StartScreen();
     ClearWorkArea();
     DrawScreenFrame();
     WriteMenuLine(0, 8, "LADEN:  Geben Sie den Dateinamen ein!");

@@ -13,7 +13,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
-#include "support/test_screen.h"
+#include "support/simulator_test.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool AnyPixel(int x1, int y1, int x2, int y2, int color) {
 
 struct FieldsTest : ::testing::Test {
   void SetUp() override {
-    StartTestScreen();
+    StartScreen();
     ClearDevice();
   }
   void TearDown() override {

@@ -19,9 +19,18 @@
 #include "app/png.h"
 #include "app/session.h"
 #include "app/state_json.h"
+#include "control/menus.h"
+#include "core/listing.h"
+#include "core/machine.h"
+#include "edit/editor.h"
+#include "platform/console.h"
 #include "platform/dosfiles.h"
+#include "platform/graphics.h"
+#include "screen/graphics_setup.h"
+#include "screen/windows.h"
 #include "support/acting_user.h"
-#include "support/edit_support.h"
+#include "support/simulator_test.h"
+#include "ui/errors.h"
 
 namespace {
 
@@ -37,10 +46,10 @@ Bytes SampleImage() {
   return image;
 }
 
-class FilesTest : public EditTest {
+class FilesTest : public SimulatorTest {
  protected:
   void SetUp() override {
-    EditTest::SetUp();
+    SimulatorTest::SetUp();
     char pattern[] = "/tmp/cpusim-files-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = std::string(pattern) + "/";
@@ -51,7 +60,7 @@ class FilesTest : public EditTest {
     std::error_code ignored;
     fs::permissions(dir, fs::perms::owner_all, ignored);
     fs::remove_all(dir, ignored);
-    EditTest::TearDown();
+    SimulatorTest::TearDown();
   }
 
   void WriteFile(const std::string& name, const Bytes& bytes) {

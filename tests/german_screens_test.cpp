@@ -3,8 +3,8 @@
 // against digests recorded from the program: texts may move into tables, but
 // no German pixel or line may change. CPUSIM_WRITE_DIGESTS=FILE writes the
 // digests of this build to FILE instead of checking them. A changed chunk
-// leaves the picture it got and its state record in a folder the failure
-// names (CPUSIM_FAILED_SCREENS=DIR chooses it).
+// leaves the picture it got, the expected one, their differences and its
+// state record in a folder the failure names (CPUSIM_FAILED_SCREENS=DIR chooses it).
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "support/screen_pictures.h"
 
 namespace {
 
@@ -106,53 +107,6 @@ std::string Digest(const HeadlessSession& s) {
   return Hex(h);
 }
 
-// Where the pictures and state records of changed chunks go: the folder
-// CPUSIM_FAILED_SCREENS names, else a new one in the temporary folder, kept
-// for a look (made when first needed).
-std::string FailedScreensDir() {
-  static std::string dir;
-  if (!dir.empty()) return dir;
-  if (const char* named = std::getenv("CPUSIM_FAILED_SCREENS")) {
-    dir = named;
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "cpusim-failed-screens-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) dir = pattern;
-  return dir;
-}
-
-struct TourRun {
-  std::map<std::string, std::string> digests;  // "tour chunk" -> digest
-  std::map<std::string, std::string> pictures;  // "tour chunk" -> picture written for it
-};
-
-// The digest of every chunk of every tour; a chunk whose digest differs from
-// the recorded one leaves the picture it got and its state record in
-// FailedScreensDir().
-TourRun RunTours(const std::map<std::string, std::string>& recorded) {
-  TourRun run;
-  for (const Tour& tour : tours) {
-    RunOptions options;
-    options.ega = tour.ega;
-    HeadlessSession s(options);
-    for (std::size_t i = 0; i < tour.chunks.size(); ++i) {
-      s.Send(tour.chunks[i]);
-      const std::string key = std::string(tour.name) + " " + std::to_string(i);
-      run.digests[key] = Digest(s);
-      const auto expected = recorded.find(key);
-      if (expected == recorded.end() || expected->second == run.digests[key]) continue;
-      const std::string dir = FailedScreensDir();
-      if (dir.empty()) continue;
-      const std::string base = dir + "/" + tour.name + "-" + std::to_string(i);
-      if (s.SaveScreenshot(base + ".png")) run.pictures[key] = base + ".png";
-      std::ofstream(base + ".json") << s.State().dump(1) << '\n';
-    }
-  }
-  return run;
-}
-
 std::map<std::string, std::string> ReadDigests(const std::string& path) {
   std::map<std::string, std::string> digests;
   std::ifstream in(path);
@@ -161,26 +115,49 @@ std::map<std::string, std::string> ReadDigests(const std::string& path) {
   return digests;
 }
 
+// Runs every tour and gives "tour chunk digest" for every chunk. With the
+// recorded digests given, each is checked as it is taken; a chunk that
+// differs leaves its picture (with the expected one and their differences)
+// and its state record.
+std::map<std::string, std::string> RunTours(const std::map<std::string, std::string>* recorded) {
+  std::map<std::string, std::string> digests;
+  for (const Tour& tour : tours) {
+    RunOptions options;
+    options.ega = tour.ega;
+    HeadlessSession s(options);
+    for (std::size_t i = 0; i < tour.chunks.size(); ++i) {
+      s.Send(tour.chunks[i]);
+      const std::string key = std::string(tour.name) + " " + std::to_string(i);
+      const std::string digest = Digest(s);
+      digests[key] = digest;
+      if (recorded == nullptr) continue;
+      const auto it = recorded->find(key);
+      if (it == recorded->end()) continue;
+      const std::string name = std::string(tour.name) + "-" + std::to_string(i);
+      if (digest == it->second)
+        KeepScreenPicture(s, name, digest);
+      else
+        ADD_FAILURE() << "screen or state changed after: " << key << "; "
+                      << WriteFailedScreen(s, name, it->second) << "; state record: "
+                      << WriteFailedState(s, name);
+    }
+  }
+  return digests;
+}
+
 TEST(GermanScreens, EveryScreenOfTheTourIsAsRecorded) {
   // Directory texts (the SPEICHERN preset, DIRECTORY lines) show the root.
   ASSERT_EQ(chdir("/"), 0);
   if (const char* out = std::getenv("CPUSIM_WRITE_DIGESTS")) {
     std::ofstream file(out);
-    for (const auto& [key, digest] : RunTours({}).digests) file << key << ' ' << digest << '\n';
+    for (const auto& [key, digest] : RunTours(nullptr)) file << key << ' ' << digest << '\n';
     GTEST_SKIP() << "digests written to " << out;
   }
   const auto recorded = ReadDigests(CPUSIM_SOURCE_DIR "/tests/data/german_screens.txt");
   ASSERT_FALSE(recorded.empty()) << "no recorded digests";
-  const TourRun run = RunTours(recorded);
-  const std::map<std::string, std::string>& now = run.digests;
-  for (const auto& [key, digest] : recorded) {
-    const auto it = now.find(key);
-    ASSERT_NE(it, now.end()) << key << " was not taken";
-    const auto picture = run.pictures.find(key);
-    EXPECT_EQ(it->second, digest)
-        << "screen or state changed after: " << key << "; what it showed: "
-        << (picture != run.pictures.end() ? picture->second + " (and its .json)" : "not written");
-  }
+  const std::map<std::string, std::string> now = RunTours(&recorded);
+  for (const auto& [key, digest] : recorded)
+    EXPECT_TRUE(now.count(key)) << key << " was not taken";
   for (const auto& [key, digest] : now)
     EXPECT_TRUE(recorded.count(key)) << key << " has no recorded digest";
 }

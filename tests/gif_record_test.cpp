@@ -17,7 +17,7 @@
 
 #include "app/gif_record.h"
 #include "platform/console.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
-#include "support/test_screen.h"
+#include "support/simulator_test.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ class GlyphDistinctness : public ::testing::TestWithParam<GlyphCase> {
 
 TEST_P(GlyphDistinctness, EveryMeaningfulGlyphDiffersClearlyFromEveryOther) {
   const GlyphCase& gc = GetParam();
-  StartTestScreen(gc.adapter, gc.factor);
+  StartScreen(gc.adapter, gc.factor);
   std::vector<Ink> forms;
   for (char c : kMeaningful) {
     forms.push_back(FormOf(c, gc));
@@ -176,7 +176,7 @@ class HexDigitsAtSizeFive : public ::testing::TestWithParam<GlyphCase> {
 TEST_P(HexDigitsAtSizeFive, EveryPairDiffersInThreePixelsAtTheLeast) {
   const GlyphCase& gc = GetParam();
   const std::string hex = "0123456789ABCDEF";
-  StartTestScreen(gc.adapter, gc.factor);
+  StartScreen(gc.adapter, gc.factor);
   std::vector<Ink> forms;
   for (char c : hex) forms.push_back(FormOf(c, gc));
   const FormRows rows = ToFormRows(forms, gc.factor);

@@ -22,14 +22,14 @@ std::vector<uint8_t> Frame() {
 class HelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartScreen();
+    StartScreenWithCredits();
     // Something under the windows to restore: the main screen's frame and text.
     ClearWorkArea();
     DrawScreenFrame();
     WriteMenuLine(0, 7, "<F1> Hilfe   <F2> Datei   <F3> Bearbeiten   <F4> Erläuterung");
     before = Frame();
   }
-  void TearDown() override { ResetAllModules(); }
+  void TearDown() override { FreshSimulator(); }
   std::vector<uint8_t> before;
 };
 
@@ -45,7 +45,7 @@ bool ShowsWhole(const HelpTopic& topic, const TextLine& line) {
 }
 
 TEST(HelpTables, KeyCountsTopicsAndWindowSizes) {
-  StartScreen();
+  StartScreenWithCredits();
   struct Case {
     HelpMenu menu;
     const char* title;
@@ -273,7 +273,7 @@ TEST_F(HelpTest, KeysBeyondTheMenuAndLettersAreIgnored) {
                {CommandMenuHelp, Key::F10, true, "Verlauf"},
                {CommandMenuHelp, 0x5D, false, ""}};  // Shift+F10
   for (const Case& c : cases) {
-    StartScreen();
+    StartScreenWithCredits();
     KeySteps keys({Byte('a'), Ext(c.key), esc, esc});
     c.help();
     ASSERT_GE(keys.waits.size(), 3u);

@@ -11,7 +11,8 @@
 #include "control/history.h"
 #include "core/listing.h"
 #include "core/machine.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
+#include "support/simulator_test.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST(History, LadenAndErstellenStartANewHistory) {
   }
 }
 
-class HistoryCapacityTest : public ControlTest {};
+class HistoryCapacityTest : public SimulatorTest {};
 
 TEST_F(HistoryCapacityTest, KeepsTheNewestThousandEntries) {
   StartHistory();

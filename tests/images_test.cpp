@@ -6,7 +6,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/images.h"
-#include "support/test_screen.h"
+#include "support/simulator_test.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST(BuiltInImages, TheHandMovesAndImageFourOnlyLosesThePupils) {
 // within one run: each program pixel of the plain image as a k x k block.
 TEST(RegisteredImages, FollowAChangeOfTheResolutionFactorWithinOneRun) {
   for (int k : {1, 2, 3, 2, 4, 1, 3}) {
-    StartTestScreen(Adapter::Vga, k);
+    StartScreen(Adapter::Vga, k);
     for (int n = 1; n <= 5; ++n) {
       const std::vector<uint8_t>& image = RegisteredImage(n);
       const std::vector<uint8_t>& plain = BuiltInImage(n);
@@ -83,7 +83,7 @@ TEST(RegisteredImages, FollowAChangeOfTheResolutionFactorWithinOneRun) {
       EXPECT_EQ(wrong, 0) << "factor " << k << ", image " << n;
     }
   }
-  StartTestScreen();
+  StartScreen();
 }
 
 }  // namespace

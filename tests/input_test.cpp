@@ -10,7 +10,7 @@
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 #include "ui/input.h"
-#include "support/test_screen.h"
+#include "support/simulator_test.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ const Keys Esc{Key::Esc}, Enter{Key::Enter}, Bksp{Key::Backspace};
 
 struct InputTest : ::testing::Test {
   void SetUp() override {
-    StartTestScreen();
+    StartScreen();
     ClearWorkArea();
   }
   void TearDown() override {

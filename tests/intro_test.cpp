@@ -15,8 +15,8 @@ const std::vector<uint8_t> pgUp = Ext(Key::PgUp), pgDn = Ext(Key::PgDn), esc = B
 
 class IntroTest : public ::testing::Test {
  protected:
-  void SetUp() override { StartScreen(); }
-  void TearDown() override { ResetAllModules(); }
+  void SetUp() override { StartScreenWithCredits(); }
+  void TearDown() override { FreshSimulator(); }
 };
 
 // Counts the pixels of colour `c` in a device rectangle of a frame.
@@ -116,7 +116,7 @@ TEST_F(IntroTest, PageDownOnSixteenDoesNotRedraw) {
 
 TEST_F(IntroTest, EscapeEndsFromAnyPageWithTheWorkAreaCleared) {
   for (int last : {1, 5, 9, 16}) {
-    StartScreen();
+    StartScreenWithCredits();
     std::vector<std::vector<uint8_t>> steps;
     for (int p = 1; p < last; ++p) {
       if (p == 5) steps.insert(steps.end(), {Byte(' '), Byte(' ')});
@@ -346,11 +346,7 @@ TEST_F(IntroTest, CreditsAnimateUntilAKeyWaitsAndLeaveItUnread) {
 }
 
 TEST_F(IntroTest, CreditImagesLieInsideTheWindowOnEga) {
-  ResetAllModules();
-  SelectAdapter(Adapter::Ega);
-  RegisterDrivers();
-  int16_t driver = 0, mode = 0;
-  StartGraphics(driver, mode, "");
+  StartScreen(Adapter::Ega);
   ASSERT_EQ(FrameHeight(), 350);
   KeySteps keys({Byte('q')}, 1);
   ShowCredits();

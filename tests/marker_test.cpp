@@ -16,7 +16,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
-#include "support/test_screen.h"
+#include "support/simulator_test.h"
 
 namespace {
 
@@ -80,10 +80,9 @@ struct MarkerTest : ::testing::Test {
   void SetUp() override { Start(Adapter::Vga); }
   void TearDown() override {
     SetConsoleBackend(nullptr);
-    ResetWindows();
-    ResetGraphicsSetup();
+    FreshSimulator();
   }
-  static void Start(Adapter adapter) { StartTestScreen(adapter); }
+  static void Start(Adapter adapter) { StartScreen(adapter); }
   // Plain grey screen with the standard block origins: every marker pixel shows.
   static void PlainScreenWithStandardOrigins() {
     SetFillStyle(SolidFill, Grey);

@@ -5,7 +5,17 @@
 #include <array>
 #include <vector>
 
-#include "support/edit_support.h"
+#include "control/menus.h"
+#include "core/listing.h"
+#include "core/machine.h"
+#include "edit/editor.h"
+#include "edit/files.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "screen/graphics_setup.h"
+#include "screen/windows.h"
+#include "support/simulator_test.h"
+#include "ui/errors.h"
 
 namespace {
 
@@ -18,7 +28,7 @@ CodeWindowLine At(uint8_t address, uint16_t word, const char* text, bool marked 
   return {marked, address, word, text};
 }
 
-class MemWindowsTest : public EditTest {
+class MemWindowsTest : public SimulatorTest {
  protected:
   int X(int v) const { return ScaleX(blockOrigins.memory.x + v); }
   int Y(int v) const { return ScaleY(blockOrigins.memory.y + v); }

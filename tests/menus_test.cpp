@@ -20,8 +20,9 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
 #include "support/case_names.h"
+#include "support/simulator_test.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ ClosingConsole::Phase CloseWindowRequest() {
 
 // Runs the whole program with the phases; true when it ended by itself.
 bool RunWithPhases(const std::string& program, std::vector<ClosingConsole::Phase> phases) {
-  ResetAllModules();
+  FreshSimulator();
   std::vector<std::string> args{"cpusim"};
   if (!program.empty()) args.push_back(program);
   SetParamStrings(args);

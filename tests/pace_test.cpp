@@ -16,7 +16,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
+#include "support/simulator_test.h"
 #include "text/texts.h"
 #include "ui/errors.h"
 
@@ -58,7 +59,7 @@ class LoadedSession {
 
 // ---- tempo ----
 
-class TempoTest : public ControlTest {};
+class TempoTest : public SimulatorTest {};
 
 TEST_F(TempoTest, SchrittPausesScaleWithTheRung) {
   // MOV A,0C at 01h: the same slide steps at every rung, each paused by the rung.

@@ -20,8 +20,9 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
-#include "support/control_support.h"
-#include "support/test_screen.h"
+#include "support/program_files.h"
+#include "support/screen_pictures.h"
+#include "support/simulator_test.h"
 
 namespace {
 
@@ -53,6 +54,12 @@ uint64_t Digest(int width, int height, const std::vector<uint8_t>& pixels) {
     for (int i = 0; i < 4; ++i) mix(static_cast<uint8_t>(v >> (8 * i)));
   for (uint8_t p : pixels) mix(p);
   return h;
+}
+
+std::string HexDigest(uint64_t h) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
 }
 
 const ScreenCase kScreens[] = {
@@ -95,7 +102,12 @@ TEST_P(ScreenDigestTest, PictureAtFactorOneIsUnchanged) {
   HeadlessSession s(options);
   s.Send(c.keys);
   const uint64_t digest = Digest(s.Width(), s.Height(), s.Frame());
-  EXPECT_EQ(digest, c.digest) << std::hex << "0x" << digest;
+  const std::string expected = HexDigest(c.digest);
+  if (digest == c.digest)
+    KeepScreenPicture(s, c.name, expected);
+  else
+    ADD_FAILURE() << "digest 0x" << HexDigest(digest) << ", recorded 0x" << expected << "; "
+                  << WriteFailedScreen(s, c.name, expected);
   if (const char* dir = std::getenv("CPUSIM_SCREEN_DIR"))
     s.SaveScreenshot(std::string(dir) + "/" + c.name + ".png");
 }
@@ -181,7 +193,7 @@ struct RestoreCase {
 class RestoreTest : public ::testing::TestWithParam<RestoreCase> {
  protected:
   void SetUp() override {
-    StartTestScreen(GetParam().adapter, GetParam().factor);
+    StartScreen(GetParam().adapter, GetParam().factor);
     ClearWorkArea();
     DrawScreenFrame();
     DrawControlUnit(1, 15, 390);
@@ -194,12 +206,7 @@ class RestoreTest : public ::testing::TestWithParam<RestoreCase> {
     for (uint8_t slot = 0; slot <= 6; ++slot) ShowRegister(slot, static_cast<uint8_t>(0x3C * slot));
     ShowOpcodeAndMnemonic(1, 0x43, "MOV A,c");
   }
-  void TearDown() override {
-    ResetWindows();
-    ResetGraphicsSetup();
-    ResetGraphics();
-    SetResolutionFactor(1);
-  }
+  void TearDown() override { FreshSimulator(); }
 };
 
 TEST_P(RestoreTest, FrameHasFactorTimesThePixelsOfTheMode) {

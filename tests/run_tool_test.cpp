@@ -8,7 +8,7 @@
 #include "app/batch.h"
 #include "core/listing.h"
 #include "core/machine.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
 
 namespace {
 

@@ -8,18 +8,15 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
-#include "support/test_screen.h"
+#include "support/simulator_test.h"
 
 namespace {
 
 constexpr int White = 0, Black = 5, Grey = 7, Yellow = 14;
 
-// Starts the screen the way the program does, on the given adapter.
-void StartScreen(Adapter adapter) { StartTestScreen(adapter); }
-
 struct ScreenTest : ::testing::Test {
   void SetUp() override { StartScreen(Adapter::Vga); }
-  void TearDown() override { ResetWindows(); ResetGraphicsSetup(); }
+  void TearDown() override { FreshSimulator(); }
 };
 
 // Counts pixels of `color` in the device rectangle (inclusive).
@@ -40,9 +37,7 @@ TEST(StartGraphicsTest, ChoosesModeColoursAndState) {
     int16_t driver, mode, width, height, thickness;
   } cases[] = {{Adapter::Vga, 9, 2, 640, 480, 3}, {Adapter::Ega, 3, 1, 640, 350, 1}};
   for (const Case& c : cases) {
-    ResetGraphics();
-    ResetGraphicsSetup();
-    ResetWindows();
+    FreshSimulator();
     SelectAdapter(c.adapter);
     int16_t driver = 0, mode = 0;
     StartGraphics(driver, mode, "");

@@ -33,7 +33,8 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
+#include "support/simulator_test.h"
 
 extern char** environ;
 
@@ -162,7 +163,7 @@ TEST(SessionMachinery, OnlyOneSessionAtATime) {
 
 // Every field of the state record against a state set up field by field.
 TEST(StateRecord, EveryFieldShowsItsState) {
-  ResetAllModules();
+  FreshSimulator();
   machine.memory[0] = 2;
   machine.memory[1] = 0x43;
   machine.memory[2] = 0x0C;
@@ -230,7 +231,7 @@ TEST(StateRecord, EveryFieldShowsItsState) {
   EXPECT_EQ(state["delays"], nlohmann::json({{"count", 2}, {"totalMs", 200}}));
   EXPECT_EQ(state["exited"], true);
   EXPECT_EQ(state["stdout"], "Treiber\n");
-  ResetAllModules();
+  FreshSimulator();
 }
 
 TEST(WholeProgram, StartsInTheMainMenuAndEndsWithTheExitLines) {
@@ -302,12 +303,13 @@ TEST_F(WindowRun, KeysAndTextReachTheProgram) {
 }
 
 TEST_F(WindowRun, DrawsAtTheFactorThatFitsOrTheOneGiven) {
-  // SDL's dummy display is 1024 x 768: factor 1 fits; --scale fixes another.
+  // SDL's dummy display is 1024 x 768: its full-screen picture is 1.6 times the screen,
+  // so the graphics draw at 2 (reduced to fit); --scale fixes another.
   struct Case {
     bool fixed;
     int scale, factor;
   };
-  for (const Case& c : {Case{false, 1, 1}, Case{true, 3, 3}, Case{true, 2, 2}}) {
+  for (const Case& c : {Case{false, 1, 2}, Case{true, 3, 3}, Case{true, 2, 2}, Case{true, 1, 1}}) {
     RunOptions options;
     options.scale = c.scale;
     options.scaleFixed = c.fixed;

@@ -20,7 +20,7 @@
 #include "core/task_check.h"
 #include "edit/task_file.h"
 #include "edit/task_report.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
 #include "text/texts.h"
 
 namespace {

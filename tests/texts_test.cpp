@@ -18,7 +18,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
-#include "support/test_screen.h"
+#include "support/simulator_test.h"
 #include "text/tables.h"
 #include "text/texts.h"
 
@@ -168,8 +168,8 @@ int ShownWidth(const std::string& text, uint8_t size) {
 
 class TextFit : public ::testing::Test {
  protected:
-  void SetUp() override { StartTestScreen(); }
-  void TearDown() override { ResetAllModules(); }
+  void SetUp() override { StartScreen(); }
+  void TearDown() override { FreshSimulator(); }
 
   // Each language's line no wider than its place (`box` pixels at `size`),
   // or than the German line where German needs more.

@@ -9,7 +9,7 @@
 #include "app/batch.h"
 #include "app/session.h"
 #include "core/machine.h"
-#include "support/control_support.h"
+#include "support/program_files.h"
 
 namespace {
 

@@ -45,6 +45,30 @@ TEST(WindowFit, FactorAndPlaceOnCommonDesktops) {
   }
 }
 
+struct FillCase {
+  int areaW, areaH, logicalW, logicalH;
+  int k;
+};
+
+TEST(WindowFit, FillFactorIsTheShownSizesWholeFactorOrTheOneAbove) {
+  const FillCase cases[] = {
+      {1024, 768, 640, 480, 2},   // shown 1.6 times: drawn at 2, reduced
+      {1366, 768, 640, 480, 2},   // height-bound, the same 1.6
+      {1280, 960, 640, 480, 2},   // exactly 2: drawn at 2, shown as drawn
+      {1280, 1024, 640, 480, 2},
+      {640, 480, 640, 480, 1},
+      {1920, 1080, 640, 480, 3},  // 2.25
+      {1920, 1440, 640, 480, 3},
+      {3840, 2160, 640, 480, 4},  // 4.5: at most 4
+      {320, 240, 640, 480, 1},    // smaller than the picture
+      {1366, 768, 640, 350, 3},   // 2.13 times the EGA picture
+      {1024, 768, 640, 350, 2},
+  };
+  for (const FillCase& c : cases)
+    EXPECT_EQ(FillFactor(c.areaW, c.areaH, c.logicalW, c.logicalH), c.k)
+        << c.areaW << "x" << c.areaH << " picture " << c.logicalW << "x" << c.logicalH;
+}
+
 struct RectsCase {
   const char* name;
   std::vector<std::pair<int, int>> changedPixels;  // (x, y) in a 40 x 60 frame
@@ -127,6 +151,33 @@ TEST(PictureScaler, ARemainderBlendsOnlyWhereSourcePixelsMeet) {
   EXPECT_EQ(pixel, 0xFF1020FFu);
 }
 
+TEST(PictureScaler, ReducingAveragesTheAreaEachPixelCovers) {
+  // Black, black, white, white reduced to three: the middle pixel covers half of each.
+  EXPECT_EQ(RenderWhole({0, 0, 15, 15}, 4, 1, 3, 1),
+            (std::vector<uint32_t>{0x000000, 0x808080, 0xFFFFFF}));
+  // Halving averages 2 x 2 blocks exactly: one-pixel lines of a doubled picture turn grey.
+  const std::vector<uint8_t> stripes = {0, 15, 0, 15, 0, 15, 0, 15,   //
+                                        15, 0, 15, 0, 15, 0, 15, 0};  // 4 x 4
+  EXPECT_EQ(RenderWhole(stripes, 4, 4, 2, 2), std::vector<uint32_t>(4, 0x808080));
+  // A picture drawn at 2 shown 1.6 times: a 5-pixel run of one colour stays pure where
+  // it covers whole output pixels; edges take the share they cover.
+  EXPECT_EQ(RenderWhole({0, 0, 0, 0, 0, 15, 15, 15, 15, 15}, 10, 1, 8, 1),
+            (std::vector<uint32_t>{0x000000, 0x000000, 0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF,
+                                   0xFFFFFF, 0xFFFFFF}));
+  EXPECT_EQ(RenderWhole({0, 0, 0, 15, 15, 15, 15, 15, 15, 15}, 10, 1, 8, 1),
+            (std::vector<uint32_t>{0x000000, 0x000000, 0x989898, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                   0xFFFFFF, 0xFFFFFF}));
+  // Far below the picture (a small window at factor 4): every pixel still averages its area.
+  std::vector<uint8_t> half(16 * 16, 0);
+  for (int y = 0; y < 16; y++)
+    for (int x = 8; x < 16; x++) half[y * 16 + x] = 15;
+  EXPECT_EQ(RenderWhole(half, 16, 16, 2, 2),
+            (std::vector<uint32_t>{0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF}));
+  EXPECT_EQ(RenderWhole(half, 16, 16, 1, 1), std::vector<uint32_t>(1, 0x808080));
+  // A one-pixel line far from the middle still counts for its share.
+  EXPECT_EQ(RenderWhole({0, 0, 0, 0, 0, 0, 0, 15}, 8, 1, 1, 1), std::vector<uint32_t>(1, 0x202020));
+}
+
 TEST(PictureScaler, RedrawingTheChangedRectanglesGivesTheWholePicture) {
   constexpr int W = 64, H = 48;
   std::vector<uint8_t> first(W * H), second;
@@ -136,7 +187,8 @@ TEST(PictureScaler, RedrawingTheChangedRectanglesGivesTheWholePicture) {
     for (int x = 30; x < 41; x++) second[y * W + x] = static_cast<uint8_t>((x + y) % 16);
   second[0] = 15;
   second[W * H - 1] = 1;
-  const std::pair<int, int> sizes[] = {{64, 48}, {128, 96}, {100, 75}, {163, 122}, {40, 30}};
+  const std::pair<int, int> sizes[] = {{64, 48}, {128, 96}, {100, 75}, {163, 122},
+                                       {40, 30}, {51, 38}, {15, 11}};
   for (auto [dw, dh] : sizes) {
     PictureScaler scaler;
     scaler.Prepare(W, H, dw, dh);

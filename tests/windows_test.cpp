@@ -9,7 +9,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
-#include "support/test_screen.h"
+#include "support/simulator_test.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::vector<uint8_t> Frame() {
 
 struct WindowsTest : ::testing::Test {
   void SetUp() override {
-    StartTestScreen();
+    StartScreen();
     DrawBusyScreen();
   }
   void TearDown() override {

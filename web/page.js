@@ -190,33 +190,39 @@ if (language !== 'de') {
   }
 }
 
-// ---- the canvas: whole factors of device pixels where they fit, letterboxed ----
+// ---- the canvas: filling the stage, letterboxed ----
 // The picture's size in the program's coordinates; the canvas has k times its pixels.
 const picture = { width: 640, height: settings.ega ? 350 : 480 };
 
-// Largest whole factor of device pixels at which the picture fits the stage (0: none fits).
-function wholeFactor() {
-  const ratio = window.devicePixelRatio || 1;
-  return Math.floor(Math.min(stage.clientWidth * ratio / picture.width,
-    stage.clientHeight * ratio / picture.height));
-}
-
-// The resolution factor the graphics draw at: that factor, 1 to 4, taken at the start.
+// The resolution factor the graphics draw at, taken at the start: that of the largest
+// picture the screen can show (its own where whole, else the next above, the picture
+// then reduced to fit), 1 to 4.
 function resolutionFactor() {
-  return Math.max(1, Math.min(4, wholeFactor()));
+  const ratio = window.devicePixelRatio || 1;
+  const shown = Math.min(screen.width * ratio / picture.width,
+    screen.height * ratio / picture.height);
+  return Math.max(1, Math.min(4, Math.ceil(shown - 1e-6)));
 }
 
+// The canvas fills the stage in whole device pixels. Whole multiples of the drawn
+// picture repeat its pixels exactly; other sizes are smoothed by the browser.
 function fitCanvas() {
   const ratio = window.devicePixelRatio || 1;
   const w = picture.width, h = picture.height;
-  const factor = wholeFactor();
-  const scale = factor >= 1 ? factor / ratio
-    : Math.min(stage.clientWidth / w, stage.clientHeight / h);
-  canvas.style.width = `${w * scale}px`;
-  canvas.style.height = `${h * scale}px`;
+  const scale = Math.min(stage.clientWidth * ratio / w, stage.clientHeight * ratio / h);
+  const deviceW = Math.max(1, Math.floor(w * scale + 1e-6));
+  const deviceH = Math.max(1, Math.floor(h * scale + 1e-6));
+  canvas.style.width = `${deviceW / ratio}px`;
+  canvas.style.height = `${deviceH / ratio}px`;
+  const whole = deviceW % canvas.width === 0 && deviceH % canvas.height === 0
+    && deviceW / canvas.width === deviceH / canvas.height;
+  canvas.classList.toggle('smooth', !whole);
 }
+// Refitted whenever the stage changes size: a resized window, full screen, or the
+// bar above taking more or fewer lines.
 window.addEventListener('resize', fitCanvas);
 document.addEventListener('fullscreenchange', fitCanvas);
+if (window.ResizeObserver) new ResizeObserver(fitCanvas).observe(stage);
 
 function toggleFullscreen() {
   if (document.fullscreenElement) document.exitFullscreen();

@@ -70,16 +70,36 @@ bool SdlScreen::Open(int logicalW, int logicalH, bool hidden, int fixedK, std::s
     Close();
     return false;
   }
-  // The largest whole factor of the picture that fits the desktop's usable area
-  // gives the window's size; the graphics draw at up to four times the detail.
-  int whole = 1;
-  SDL_Rect usable;
-  if (!hidden && sdl.GetDisplayUsableBounds(0, &usable) == 0 && logicalW > 0 && logicalH > 0)
-    whole = std::max(1, std::min(usable.w / logicalW, (usable.h - DecorationHeight) / logicalH));
-  factor_ = ChooseResolutionFactor(logicalW * whole, logicalH * whole, logicalW, logicalH, fixedK);
+  // The graphics draw at the factor of the largest picture the desktop can show
+  // (full screen), reduced by area averaging wherever it is shown smaller. The
+  // window opens at that factor where it fits the usable area, else filling it.
+  // A fixed factor keeps the window at the largest whole size that fits.
+  int openW = logicalW, openH = logicalH;
+  SDL_Rect usable, screen;
+  const bool measured = !hidden && logicalW > 0 && logicalH > 0 &&
+                        sdl.GetDisplayUsableBounds(0, &usable) == 0;
+  if (measured && fixedK == 0 && sdl.GetDisplayBounds(0, &screen) == 0) {
+    factor_ = FillFactor(screen.w, screen.h, logicalW, logicalH);
+    const int roomW = usable.w, roomH = usable.h - DecorationHeight;
+    if (logicalW * factor_ <= roomW && logicalH * factor_ <= roomH) {
+      openW = logicalW * factor_;
+      openH = logicalH * factor_;
+    } else if (roomW > 0 && roomH > 0) {
+      PixelRect fill = FitPicture(roomW, roomH, logicalW, logicalH);
+      openW = fill.w;
+      openH = fill.h;
+    }
+  } else {
+    int whole = 1;
+    if (measured)
+      whole = std::max(1, std::min(usable.w / logicalW, (usable.h - DecorationHeight) / logicalH));
+    factor_ = ChooseResolutionFactor(logicalW * whole, logicalH * whole, logicalW, logicalH, fixedK);
+    openW = logicalW * whole;
+    openH = logicalH * whole;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : 0);
   window_ = sdl.CreateWindow("cpusim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             logicalW * whole, logicalH * whole, flags);
+                             openW, openH, flags);
   if (!window_) {
     error = sdl.GetError();
     failure = Failure::NoDisplay;

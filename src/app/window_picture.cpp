@@ -30,6 +30,13 @@ PixelRect FitPicture(int outW, int outH, int picW, int picH) {
   return r;
 }
 
+int FillFactor(int areaW, int areaH, int logicalW, int logicalH) {
+  PixelRect shown = FitPicture(areaW, areaH, logicalW, logicalH);
+  int k = 1;
+  while (k < 4 && (logicalW * k < shown.w || logicalH * k < shown.h)) k++;
+  return k;
+}
+
 PictureFit FitToDesktop(int desktopW, int desktopH, int logicalW, int logicalH, int fixedK) {
   PictureFit fit;
   fit.k = ChooseResolutionFactor(desktopW, desktopH, logicalW, logicalH, fixedK);
@@ -82,26 +89,28 @@ std::vector<PixelRect> ChangedRects(const uint8_t* before, const uint8_t* after,
   return rects;
 }
 
-std::vector<PictureScaler::Tap> PictureScaler::Taps(int srcN, int destN) {
+std::vector<PictureScaler::Tap> PictureScaler::Taps(int srcN, int destN, std::vector<int>& weights) {
   std::vector<Tap> taps(static_cast<std::size_t>(std::max(destN, 0)));
+  weights.clear();
   for (int i = 0; i < destN; i++) {
     Tap& t = taps[static_cast<std::size_t>(i)];
+    // The destination pixel covers [a, b) in units of 1/destN source pixels; each
+    // source pixel weighs what of it is covered, the first taking the rounding.
     long long a = static_cast<long long>(i) * srcN, b = a + srcN;
-    if (destN >= srcN) {
-      // Enlarging: the source pixels the destination pixel covers (at most two),
-      // the second weighted by how much of it is covered.
-      int left = static_cast<int>(a / destN), right = static_cast<int>((b - 1) / destN);
-      t.first = left;
-      t.second = right;
-      t.weight = left == right ? 0 : static_cast<int>((b - static_cast<long long>(right) * destN) * 256 / srcN);
-    } else {
-      // Shrinking: linear between the two source pixels around the centre.
-      long long centre = 2 * a + srcN - destN;  // (centre of i in source pixels - 0.5) * 2 destN
-      int first = static_cast<int>(centre / (2LL * destN));
-      t.first = std::min(first, srcN - 1);
-      t.second = std::min(first + 1, srcN - 1);
-      t.weight = static_cast<int>((centre - 2LL * destN * first) * 256 / (2LL * destN));
+    int first = static_cast<int>(a / destN), last = static_cast<int>((b - 1) / destN);
+    t.first = first;
+    t.at = static_cast<int>(weights.size());
+    weights.push_back(0);
+    int rest = 256;
+    for (int j = first + 1; j <= last; j++) {
+      long long covered = std::min(b, static_cast<long long>(j + 1) * destN) - static_cast<long long>(j) * destN;
+      int w = static_cast<int>(covered * 256 / srcN);
+      if (w == 0) break;
+      weights.push_back(w);
+      rest -= w;
     }
+    weights[static_cast<std::size_t>(t.at)] = rest;
+    t.count = static_cast<int>(weights.size()) - t.at;
   }
   return taps;
 }
@@ -109,8 +118,10 @@ std::vector<PictureScaler::Tap> PictureScaler::Taps(int srcN, int destN) {
 void PictureScaler::Prepare(int srcW, int srcH, int destW, int destH) {
   srcW_ = srcW;
   srcH_ = srcH;
-  columns_ = Taps(srcW, destW);
-  rows_ = Taps(srcH, destH);
+  columns_ = Taps(srcW, destW, columnWeights_);
+  rows_ = Taps(srcH, destH, rowWeights_);
+  rowTaps_ = 1;
+  for (const Tap& t : rows_) rowTaps_ = std::max(rowTaps_, t.count);
   identityColumns_ = srcW == destW;
 }
 
@@ -151,35 +162,49 @@ PixelRect PictureScaler::Render(const uint8_t* src, const uint32_t* rgb, const P
     }
     for (int x = x0; x < x1; x++) {
       const Tap& t = columns_[static_cast<std::size_t>(x)];
-      uint8_t a = from[t.first], b = from[t.second];
-      if (a == b || t.weight == 0) {
-        to[x - x0] = native[a];
+      const uint8_t* p = from + t.first;
+      bool plain = true;
+      for (int j = 1; j < t.count && plain; j++) plain = p[j] == p[0];
+      if (plain) {
+        to[x - x0] = native[p[0]];
         continue;
       }
-      const uint32_t wb = static_cast<uint32_t>(t.weight), wa = 256 - wb;
-      to[x - x0] = pack((red[a] * wa + red[b] * wb + 128) >> 8, (green[a] * wa + green[b] * wb + 128) >> 8,
-                        (blue[a] * wa + blue[b] * wb + 128) >> 8);
+      const int* w = columnWeights_.data() + t.at;
+      uint32_t r = 128, g = 128, b = 128;
+      for (int j = 0; j < t.count; j++) {
+        const uint32_t wj = static_cast<uint32_t>(w[j]);
+        r += red[p[j]] * wj;
+        g += green[p[j]] * wj;
+        b += blue[p[j]] * wj;
+      }
+      to[x - x0] = pack(r >> 8, g >> 8, b >> 8);
     }
   };
-  // Rows between two source rows blend two scaled rows; the two most recent are kept.
+  // Rows covering several source rows blend their scaled rows; source row r is
+  // kept in slot r % rowTaps_, so the rows of one destination row never collide.
   std::vector<uint32_t> rows;
-  int rowOf[2] = {-1, -1};
-  auto scaledRow = [&](int srcRow, int keep) -> const uint32_t* {
-    if (rows.empty()) rows.resize(2 * static_cast<std::size_t>(n));
-    for (int slot = 0; slot < 2; slot++)
-      if (rowOf[slot] == srcRow) return rows.data() + static_cast<std::size_t>(slot) * n;
-    int slot = rowOf[0] == keep ? 1 : 0;
-    rowOf[slot] = srcRow;
-    uint32_t* to = rows.data() + static_cast<std::size_t>(slot) * n;
-    scaleRow(srcRow, to);
+  std::vector<int> rowOf;
+  auto scaledRow = [&](int srcRow) -> const uint32_t* {
+    if (rows.empty()) {
+      rows.resize(static_cast<std::size_t>(rowTaps_) * n);
+      rowOf.assign(static_cast<std::size_t>(rowTaps_), -1);
+    }
+    const std::size_t slot = static_cast<std::size_t>(srcRow % rowTaps_);
+    uint32_t* to = rows.data() + slot * n;
+    if (rowOf[slot] != srcRow) {
+      rowOf[slot] = srcRow;
+      scaleRow(srcRow, to);
+    }
     return to;
   };
+  std::vector<const uint8_t*> from(static_cast<std::size_t>(rowTaps_));
+  std::vector<uint32_t> weight(static_cast<std::size_t>(rowTaps_));
   int pureRow = -1;
   const uint32_t* pureLine = nullptr;
   for (int y = y0; y < y1; y++) {
     const Tap& t = rows_[static_cast<std::size_t>(y)];
     uint32_t* line = out + static_cast<std::size_t>(y) * pitch + x0;
-    if (t.weight == 0 || t.first == t.second) {
+    if (t.count == 1) {
       // A row of one source row: copied from the row above when that shows the same,
       // else converted straight into place (same columns) or taken from the kept rows.
       if (t.first == pureRow) {
@@ -187,19 +212,23 @@ PixelRect PictureScaler::Render(const uint8_t* src, const uint32_t* rgb, const P
       } else if (identityColumns_) {
         scaleRow(t.first, line);
       } else {
-        std::memcpy(line, scaledRow(t.first, -1), static_cast<std::size_t>(n) * 4);
+        std::memcpy(line, scaledRow(t.first), static_cast<std::size_t>(n) * 4);
       }
       pureRow = t.first;
       pureLine = line;
       continue;
     }
-    const uint32_t* lower = scaledRow(t.second, t.first);
-    const uint32_t* upper = scaledRow(t.first, t.second);
-    const uint32_t wb = static_cast<uint32_t>(t.weight), wa = 256 - wb;
-    const auto* a = reinterpret_cast<const uint8_t*>(upper);
-    const auto* b = reinterpret_cast<const uint8_t*>(lower);
+    const int count = t.count;
+    for (int j = 0; j < count; j++) {
+      from[static_cast<std::size_t>(j)] = reinterpret_cast<const uint8_t*>(scaledRow(t.first + j));
+      weight[static_cast<std::size_t>(j)] = static_cast<uint32_t>(rowWeights_[static_cast<std::size_t>(t.at + j)]);
+    }
     auto* to = reinterpret_cast<uint8_t*>(line);
-    for (int i = 0; i < 4 * n; i++) to[i] = static_cast<uint8_t>((a[i] * wa + b[i] * wb + 128) >> 8);
+    for (int i = 0; i < 4 * n; i++) {
+      uint32_t sum = 128;
+      for (std::size_t j = 0; j < static_cast<std::size_t>(count); j++) sum += from[j][i] * weight[j];
+      to[i] = static_cast<uint8_t>(sum >> 8);
+    }
   }
   return {x0, y0, n, y1 - y0};
 }

@@ -1,7 +1,8 @@
 // What the window shows, without SDL: the resolution factor and the place of
 // the picture for a desktop, the rectangles where two frames differ, and the
 // scaling of the indexed frame into 32-bit window pixels (whole factors
-// exact, a non-whole remainder blended only where source pixels meet).
+// exact; each pixel the average of the picture area it covers, so enlarging
+// blends only where source pixels meet and reducing averages whole areas).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,10 @@ struct PictureFit {
 // Largest k in 1..4 whose k-times picture (logicalW x logicalH times k) fits
 // the area, at least 1; a `fixedK` of 1..4 is taken as it is.
 int ChooseResolutionFactor(int areaW, int areaH, int logicalW, int logicalH, int fixedK = 0);
+// The factor to draw at for a picture shown filling the area: the shown size's
+// own factor where it is whole, else the next whole factor above it (the
+// picture is then reduced), 1 to 4.
+int FillFactor(int areaW, int areaH, int logicalW, int logicalH);
 // The largest picture of the same shape that fits the output, centred (letterboxed).
 PixelRect FitPicture(int outW, int outH, int picW, int picH);
 // The frame pixel (of a frameW x frameH frame) under output point (x, y) of a
@@ -50,12 +55,15 @@ class PictureScaler {
                    const PixelRect& changed, uint32_t* out, int pitch) const;
 
  private:
-  // The two source pixels a destination pixel blends, and the weight (0..256) of the second.
+  // The source pixels first..first+count-1 a destination pixel covers; their
+  // weights (summing to 256) start at `at` in the axis's weight list.
   struct Tap {
-    int first = 0, second = 0, weight = 0;
+    int first = 0, count = 1, at = 0;
   };
-  static std::vector<Tap> Taps(int srcN, int destN);
+  static std::vector<Tap> Taps(int srcN, int destN, std::vector<int>& weights);
   int srcW_ = 0, srcH_ = 0;
   std::vector<Tap> columns_, rows_;
+  std::vector<int> columnWeights_, rowWeights_;
+  int rowTaps_ = 1;  // the most source rows one destination row covers
   bool identityColumns_ = false;
 };

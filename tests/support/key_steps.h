@@ -19,6 +19,7 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
+#include "support/simulator_test.h"
 #include "ui/input.h"
 
 struct ScreenAtWait {
@@ -76,11 +77,8 @@ class KeySteps : public ConsoleBackend {
 inline std::vector<uint8_t> Ext(uint8_t code) { return {0x00, code}; }
 inline std::vector<uint8_t> Byte(uint8_t b) { return {b}; }
 
-// Every module reset, VGA graphics started, as the program starts.
-inline void StartScreen() {
-  ResetAllModules();
+// A fresh simulator with VGA graphics, Ctrl+F1 showing the credits as in the menus.
+inline void StartScreenWithCredits() {
+  StartScreen();
   SetCreditsHandler(ShowCredits);
-  RegisterDrivers();
-  int16_t driver = 0, mode = 0;
-  StartGraphics(driver, mode, "");
 }

@@ -165,6 +165,12 @@ class Tab:
         for event in key_events(script):
             self.call('Input.dispatchKeyEvent', **event)
 
+    def fit_screen(self):
+        """A screen of the picture's size (the window keeps its own): the page then
+        draws at resolution factor 1, the native runner's picture."""
+        self.call('Emulation.setDeviceMetricsOverride', width=0, height=0, deviceScaleFactor=0,
+                  mobile=False, screenWidth=640, screenHeight=480)
+
     def canvas_pixels(self):
         """(width, height, RGB bytes) of the canvas, read through toDataURL."""
         url = self.evaluate("document.getElementById('screen').toDataURL('image/png')")
@@ -173,7 +179,7 @@ class Tab:
 
 class Browser(Tab):
     """Headless Chromium; the object drives its first page, new_tab opens more. Its
-    window is small enough for the page to draw at resolution factor 1."""
+    screen is the picture's size, so the page draws at resolution factor 1."""
 
     def __init__(self, download_dir=None):
         self.profile = tempfile.mkdtemp(prefix='cpusim-chromium-')
@@ -193,6 +199,7 @@ class Browser(Tab):
                                                        timeout=5))
             page = next(t for t in targets if t['type'] == 'page')
             super().__init__(page['webSocketDebuggerUrl'], download_dir)
+            self.fit_screen()
         except Exception:
             self.close()
             raise
@@ -203,6 +210,7 @@ class Browser(Tab):
         target = json.load(urllib.request.urlopen(request, timeout=5))
         tab = Tab(target['webSocketDebuggerUrl'])
         self.tabs.append(tab)
+        tab.fit_screen()
         return tab
 
     def _debug_port(self):

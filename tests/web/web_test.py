@@ -139,34 +139,77 @@ class Screens(PageCase):
             self.keys(token)
         self.assert_same_picture(script, label='typed one by one')
 
-    def test_canvas_fits_by_whole_factors_of_device_pixels_and_draws_at_them(self):
+    def canvas_fit(self):
+        """Stage size, the canvas's shown size (CSS pixels), its pixels, and whether it is smoothed."""
+        return self.browser.evaluate(
+            "(() => { const s = document.getElementById('stage'),"
+            " c = document.getElementById('screen'), r = c.getBoundingClientRect();"
+            " return [s.clientWidth, s.clientHeight, r.width, r.height, c.width, c.height,"
+            " c.classList.contains('smooth')]; })()")
+
+    def assert_fills(self, ratio, k, label):
+        room_w, room_h, css_w, css_h, canvas_w, canvas_h, smooth = self.canvas_fit()
+        scale = min(room_w * ratio / 640, room_h * ratio / 480)
+        self.assertAlmostEqual(css_w, int(640 * scale + 1e-6) / ratio, delta=0.5, msg=label)
+        self.assertAlmostEqual(css_h, int(480 * scale + 1e-6) / ratio, delta=0.5, msg=label)
+        self.assertLessEqual(css_w, room_w + 0.5, label)
+        self.assertLessEqual(css_h, room_h + 0.5, label)
+        self.assertEqual((canvas_w, canvas_h), (640 * k, 480 * k), label)
+        shown = css_w * ratio / canvas_w
+        whole = abs(shown - round(shown)) < 1e-3 and round(shown) >= 1
+        self.assertEqual(smooth, not whole, f'{label}: shown {shown} times the drawn picture')
+
+    def test_canvas_fills_the_stage_and_draws_at_the_factor_of_the_screen(self):
         try:
-            # (CSS width, height, device pixel ratio) of the browser window.
-            for width, height, ratio in [(1400, 1100, 1), (800, 600, 2), (1000, 800, 1.5),
-                                         (600, 400, 1), (2000, 1500, 2)]:
-                with self.subTest(f'{width}x{height}@{ratio}'):
+            # (CSS width, height, device pixel ratio) of a browser window as large as its
+            # screen, and the factor the graphics draw at: that of the full screen's
+            # picture where it is whole, else the next above (at most 4).
+            for width, height, ratio, k in [(1024, 768, 1, 2), (1366, 768, 1, 2),
+                                            (1280, 960, 1, 2), (800, 600, 2, 3),
+                                            (1000, 800, 1.5, 3), (600, 400, 1, 1),
+                                            (2000, 1500, 2, 4), (640, 480, 1, 1)]:
+                label = f'{width}x{height}@{ratio}'
+                with self.subTest(label):
                     self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
-                                      height=height, deviceScaleFactor=ratio, mobile=False)
+                                      height=height, deviceScaleFactor=ratio, mobile=False,
+                                      screenWidth=width, screenHeight=height)
                     self.open()
-                    room_w, room_h, css_w, css_h = self.browser.evaluate(
-                        "(() => { const s = document.getElementById('stage'),"
-                        " c = document.getElementById('screen').getBoundingClientRect();"
-                        ' return [s.clientWidth, s.clientHeight, c.width, c.height]; })()')
-                    factor = int(min(room_w * ratio / 640, room_h * ratio / 480))
-                    if factor >= 1:
-                        expected = (640 * factor / ratio, 480 * factor / ratio)
-                    else:
-                        scale = min(room_w / 640, room_h / 480)
-                        expected = (640 * scale, 480 * scale)
-                    self.assertAlmostEqual(css_w, expected[0], delta=0.5)
-                    self.assertAlmostEqual(css_h, expected[1], delta=0.5)
-                    # The graphics draw at that factor, 1 to 4, chosen at the start.
-                    k = max(1, min(4, factor))
-                    self.assertEqual(self.browser.evaluate(
-                        "[document.getElementById('screen').width,"
-                        " document.getElementById('screen').height]"), [640 * k, 480 * k])
+                    self.assert_fills(ratio, k, label)
         finally:
             self.browser.call('Emulation.clearDeviceMetricsOverride')
+            self.browser.fit_screen()
+
+    def test_a_resize_refits_the_picture_and_keeps_the_program(self):
+        script = 'F2 F2 ENTER F3 F2 "mov a,0c" ENTER'
+        try:
+            self.browser.call('Emulation.setDeviceMetricsOverride', width=1366, height=768,
+                              deviceScaleFactor=1, mobile=False, screenWidth=1366,
+                              screenHeight=768)
+            self.open()
+            self.keys(script)
+            before = self.browser.canvas_pixels()
+            state = self.page_state()
+            # Smaller, below the picture's size (shrunk, not cut), a whole factor, larger.
+            for width, height in [(1000, 700), (500, 400), (1280, 1100), (1366, 768)]:
+                label = f'{width}x{height}'
+                with self.subTest(label):
+                    self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
+                                      height=height, deviceScaleFactor=1, mobile=False,
+                                      screenWidth=1366, screenHeight=768)
+                    self.browser.evaluate('new Promise(r => requestAnimationFrame(() => r(1)))',
+                                          await_promise=True)
+                    self.browser.wait_idle()
+                    self.assert_fills(1, 2, label)
+                    self.assertEqual(self.browser.canvas_pixels(), before, label)
+                    self.assertEqual(self.page_state(), state, label)
+            # The program goes on where it was.
+            self.keys('ESC ESC F3')
+            (w, h, native), _ = run_native(self.native_dir, script + ' ESC ESC F3',
+                                           options=('--scale', '2'))
+            self.assertEqual(self.browser.canvas_pixels(), (w, h, native))
+        finally:
+            self.browser.call('Emulation.clearDeviceMetricsOverride')
+            self.browser.fit_screen()
 
     def test_full_screen_by_the_control_and_by_f11(self):
         self.open()
