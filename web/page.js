@@ -38,6 +38,10 @@ const pageTexts = {
     fullscreen: 'Vollbild',
     closeMessage: 'Meldung schließen',
     focusHint: 'Strg+Umschalt+E: aus dem Bild und zurück',
+    loading: 'cpusim wird geladen …',
+    fromDisk: 'Diese Seite läuft nur von einem Webserver, nicht aus einer Datei geöffnet. ' +
+      'Im Ordner der Seite zum Beispiel: python3 -m http.server --bind 127.0.0.1 8000, ' +
+      'dann im Browser die Adresse 127.0.0.1:8000 öffnen.',
     keyBar: 'Tastenleiste',
     keyBarLabel: 'Tasten',
     enterKey: 'Enter',
@@ -101,6 +105,10 @@ const pageTexts = {
     fullscreen: 'Full screen',
     closeMessage: 'Close the message',
     focusHint: 'Ctrl+Shift+E: out of the picture and back',
+    loading: 'cpusim is loading …',
+    fromDisk: 'This page runs from a web server only, not opened as a file. In the page\'s ' +
+      'folder for example: python3 -m http.server --bind 127.0.0.1 8000, then open the ' +
+      'address 127.0.0.1:8000 in the browser.',
     keyBar: 'Key bar',
     keyBarLabel: 'Keys',
     enterKey: 'Enter',
@@ -255,7 +263,10 @@ const page = {
     }
     const view = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
     context.putImageData(new ImageData(view, width, height), 0, 0);
-    if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+    if (page.firstFrameMs === null) {
+      page.firstFrameMs = performance.now();
+      document.getElementById('loading').hidden = true;
+    }
   },
 
   // Resolves when events are pending (or after timeoutMs, unless it is negative), and not
@@ -519,13 +530,35 @@ window.addEventListener('beforeunload', (event) => {
 });
 window.addEventListener('pagehide', () => keepFiles());
 
+// ---- offline: a service worker keeps the site's files (browsers run one on https
+// and on localhost only). The build's version names the worker, so a new build is
+// kept as a whole; without the network the kept worker goes on serving.
+window.addEventListener('load', () => {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext || openedFromDisk) return;
+  fetch('version.txt', { cache: 'no-store' })
+    .then((response) => (response.ok ? response.text() : Promise.reject()))
+    .then((version) => navigator.serviceWorker.register(
+      `sw.js?v=${encodeURIComponent(version.trim())}`))
+    .catch(() => {});
+});
+
 // ---- start: the directory from the browser's storage, then the program ----
+// Opened from disk (file://) the browser loads no program: the page says how to serve it.
+const openedFromDisk = window.location.protocol === 'file:';
+if (openedFromDisk) {
+  const loading = document.getElementById('loading');
+  loading.textContent = texts.fromDisk;
+  loading.classList.add('error');
+  showMessage(texts.fromDisk, true);
+}
 window.Module = {
   noInitialRun: true,
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onAbort: (what) => {
     page.ended = true;
+    if (openedFromDisk) return;  // its message stays
+    document.getElementById('loading').hidden = true;
     showMessage(texts.failed(what), true);
   },
   cpusimPage: page,

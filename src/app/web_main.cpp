@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--ega") options.ega = true;
     else if (arg == "--virtual-time") virtualTime = true;
-    else if (arg == "--factor" && i + 1 < argc) options.scale = std::atoi(argv[++i]);
+    // --scale as the other front doors name it, and --factor as the page passes it.
+    else if ((arg == "--scale" || arg == "--factor") && i + 1 < argc)
+      options.scale = std::atoi(argv[++i]);
     // The page's ?lang=: an unknown code keeps German.
     else if (arg == "--lang" && i + 1 < argc) options.language = argv[++i];
     // The page's ?tempo=: anything but a rung keeps the default.

@@ -115,7 +115,7 @@ void ShowNotice(const std::string& text) {
     notice.text = menuLineTexts[NoticeLine];
     notice.shown = true;
   }
-  WriteMenuLine(NoticeLine, NoticeSize, text);
+  WriteMenuNotice(NoticeLine, NoticeSize, text);
   notice.until = Clock() + NoticeMs;
 }
 

@@ -53,6 +53,17 @@ static void VirtualTextBetween(uint8_t size, int x, int y, int left, int right,
   OutTextFitted(centre, ScaleY(y), 2 * half, text, TextSizeFor(size));
 }
 
+// A bus's name, centred at virtual x (the text is centred here), moved left
+// where its last column would come closer than one blank column to the
+// arrowhead that starts at virtual arrowX: a longer name of another edition
+// stays clear of the arrow.
+static void BusName(int x, int y, int arrowX, const std::string& text) {
+  SetTextSize(8);
+  const int width = TextWidth(text);
+  const int32_t lastColumn = ScaleX(arrowX) - 2;
+  OutTextXY(std::min<int32_t>(ScaleX(x), lastColumn - width + 1 + width / 2), ScaleY(y), text);
+}
+
 // A band: the polygon of virtual points, filled and outlined.
 static void Band(std::initializer_list<int> virtualPoints, int color) {
   std::vector<int> points;
@@ -218,7 +229,7 @@ void DrawDataPaths(uint8_t active) {
 void DrawControlBus(uint8_t active) {
   Band({69, 390, 69, 365, 445, 365, 445, 362, 454, 374, 445, 386, 445, 383, 89, 383, 89, 390},
        Look(active == 1, 12));
-  VirtualText(8, 400, 379, Tx("diagram.controlBus"));
+  BusName(400, 379, 445, Tx("diagram.controlBus"));
 }
 
 void DrawDataBus(uint8_t active) {
@@ -229,5 +240,5 @@ void DrawDataBus(uint8_t active) {
 void DrawAddressBus(uint8_t active) {
   Band({42, 390, 42, 338, 445, 338, 445, 335, 454, 347, 445, 359, 445, 356, 62, 356, 62, 390},
        Look(active == 1, 14));
-  VirtualText(8, 400, 353, Tx("diagram.addressBus"));
+  BusName(400, 353, 445, Tx("diagram.addressBus"));
 }

@@ -69,6 +69,12 @@ struct Screen {
   std::vector<uint8_t> pixels;          // frameWidth x frameHeight
   DrawState state;
   std::vector<DrawnKey> keys;           // key names drawn, newest last
+  // Ink tracking (tests): what drew each frame pixel last, and the texts drawn.
+  bool tracking = false;
+  int drawing = 0;                      // owner of what is being drawn now
+  std::vector<int> owners;              // frameWidth x frameHeight while tracking
+  std::vector<std::string> trackedTexts;
+  std::vector<std::vector<std::size_t>> textPixels;  // the frame pixels each text drew
 };
 
 
@@ -101,6 +107,14 @@ static bool DriverPresent(int driver) {
   return driver == kIbm8514Driver && detected == kIbm8514Driver;
 }
 
+// Ink tracking: `count` frame pixels from `at` drawn by what is being drawn now.
+static void MarkOwner(std::size_t at, std::size_t count) {
+  std::fill_n(screen.owners.begin() + static_cast<std::ptrdiff_t>(at), count, screen.drawing);
+  if (screen.drawing > 0)
+    for (std::size_t i = 0; i < count; ++i)
+      screen.textPixels[static_cast<std::size_t>(screen.drawing) - 1].push_back(at + i);
+}
+
 // Fills the frame pixels x1..x2, y1..y2 (inclusive, x1 <= x2, y1 <= y2), clipped.
 static void FillFrame(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c) {
   x1 = std::max<int64_t>(x1, 0);
@@ -109,9 +123,39 @@ static void FillFrame(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c)
   y2 = std::min<int64_t>(y2, screen.frameHeight - 1);
   if (x1 > x2 || y1 > y2) return;
   for (int64_t y = y1; y <= y2; ++y) {
-    std::memset(&screen.pixels[static_cast<std::size_t>(y) * screen.frameWidth + x1], c,
-                static_cast<std::size_t>(x2 - x1 + 1));
+    const std::size_t at = static_cast<std::size_t>(y) * screen.frameWidth + x1;
+    std::memset(&screen.pixels[at], c, static_cast<std::size_t>(x2 - x1 + 1));
+    if (screen.tracking) MarkOwner(at, static_cast<std::size_t>(x2 - x1 + 1));
   }
+}
+
+namespace {
+
+// Marks what the drawing operations draw until the end of the scope (ink tracking).
+class DrawingAs {
+ public:
+  explicit DrawingAs(int owner) : before_(screen.drawing) { screen.drawing = owner; }
+  ~DrawingAs() { screen.drawing = before_; }
+  DrawingAs(const DrawingAs&) = delete;
+  DrawingAs& operator=(const DrawingAs&) = delete;
+
+ private:
+  int before_;
+};
+
+}  // namespace
+
+// The owner of a line about to be drawn: after the texts drawn so far.
+static int LineOwner() {
+  return -1 - static_cast<int>(screen.trackedTexts.size());
+}
+
+// The owner of a text about to be drawn: its number among the tracked texts.
+static int TextOwner(const std::string& utf8Text) {
+  if (!screen.tracking) return kInkOfFill;
+  screen.trackedTexts.push_back(utf8Text);
+  screen.textPixels.emplace_back();
+  return static_cast<int>(screen.trackedTexts.size());
 }
 
 // One program pixel: its k x k frame pixels.
@@ -129,6 +173,7 @@ static void EnterMode(int mode) {
   screen.frameWidth = screen.width * screen.factor;
   screen.frameHeight = screen.height * screen.factor;
   screen.pixels.assign(static_cast<std::size_t>(screen.frameWidth) * screen.frameHeight, 0);
+  if (screen.tracking) screen.owners.assign(screen.pixels.size(), kInkOfFill);
   screen.state = DrawState();
   screen.keys.clear();
   Touch();
@@ -178,8 +223,12 @@ static void FrameLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c,
     int64_t major = major0 + i;
     if (pen == 1 && extra == 0) {  // the common one-pixel line
       const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-      if (x >= 0 && y >= 0 && x < screen.frameWidth && y < screen.frameHeight)
-        screen.pixels[static_cast<std::size_t>(y) * screen.frameWidth + static_cast<std::size_t>(x)] = c;
+      if (x >= 0 && y >= 0 && x < screen.frameWidth && y < screen.frameHeight) {
+        const std::size_t at =
+            static_cast<std::size_t>(y) * screen.frameWidth + static_cast<std::size_t>(x);
+        screen.pixels[at] = c;
+        if (screen.tracking) MarkOwner(at, 1);
+      }
     } else if (xMajor) {
       FillFrame(major, minor - extra, major + pen - 1, minor + pen - 1 + extra, c);
     } else {
@@ -349,6 +398,7 @@ void SetFillStyle(int pattern, int color) {
 }
 
 void Line(int x1, int y1, int x2, int y2) {
+  DrawingAs line(LineOwner());
   DrawLine(x1, y1, x2, y2);
   Touch();
 }
@@ -359,12 +409,14 @@ void MoveTo(int x, int y) {
 }
 
 void LineTo(int x, int y) {
+  DrawingAs line(LineOwner());
   DrawLine(screen.state.curX, screen.state.curY, x, y);
   MoveTo(x, y);
   Touch();
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
+  DrawingAs line(LineOwner());
   DrawLine(x1, y1, x2, y1);
   DrawLine(x2, y1, x2, y2);
   DrawLine(x2, y2, x1, y2);
@@ -387,6 +439,7 @@ void Bar(int x1, int y1, int x2, int y2) {
 void FillPoly(int n, const int* points) {
   if (n <= 0 || points == nullptr) return;
   if (n >= 3) FillPolygonInterior(n, points, FillColour());
+  DrawingAs line(LineOwner());  // the outline: the edge of a bus or an arrowhead
   for (int i = 0; i < n; ++i) {
     int j = (i + 1) % n;
     DrawLine(points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1]);
@@ -396,6 +449,7 @@ void FillPoly(int n, const int* points) {
 
 void ClearDevice() {
   std::fill(screen.pixels.begin(), screen.pixels.end(), uint8_t{0});
+  std::fill(screen.owners.begin(), screen.owners.end(), kInkOfFill);
   MoveTo(0, 0);
   Touch();
 }
@@ -464,6 +518,7 @@ void OutTextXY(int x, int y, const std::string& utf8Text) {
   static std::vector<InkBox> inks;
   const bool named = utf8Text.find('<') != std::string::npos;
   strokes.clear();
+  DrawingAs text(TextOwner(utf8Text));
   LayoutText(utf8Text, static_cast<int>(startX), static_cast<int>(baseY), st.charScale, strokes,
              screen.factor, named ? &inks : nullptr);
   DrawStrokes(strokes);
@@ -490,6 +545,7 @@ void OutTextNarrowed(int x, int y, const std::string& utf8Text, int width) {
   static std::vector<InkBox> inks;
   const bool named = utf8Text.find('<') != std::string::npos;
   strokes.clear();
+  DrawingAs text(TextOwner(utf8Text));
   LayoutTextInWidth(utf8Text, static_cast<int>(startX), static_cast<int>(baseY), scale, width,
                     strokes, laidOut, screen.factor, named ? &inks : nullptr);
   DrawStrokes(strokes);
@@ -590,6 +646,7 @@ void PutImage(int x, int y, const void* buffer, int op) {
     for (int64_t tx = from; tx < to; ++tx) {
       uint8_t src = row[tx - left] & 15;
       uint8_t& d = dst[tx];
+      if (screen.tracking) screen.owners[static_cast<std::size_t>(ty) * screen.frameWidth + tx] = kInkOfFill;
       switch (op) {
         case 1: d = (d ^ src) & 15; break;      // XOR
         case 2: d = (d | src) & 15; break;      // OR
@@ -630,11 +687,42 @@ void FrameToRgb(uint32_t* out) {
   for (std::size_t i = 0; i < n; ++i) out[i] = rgb[p[i] & 15];
 }
 
+void TrackInk(bool on) {
+  screen.tracking = on;
+  screen.trackedTexts.clear();
+  screen.textPixels.clear();
+  screen.owners.assign(on ? screen.pixels.size() : 0, kInkOfFill);
+}
+
+int InkOwner(int frameX, int frameY) {
+  if (!screen.tracking || frameX < 0 || frameY < 0 || frameX >= screen.frameWidth ||
+      frameY >= screen.frameHeight)
+    return kInkOfFill;
+  return screen.owners[static_cast<std::size_t>(frameY) * screen.frameWidth + frameX];
+}
+
+std::string TrackedText(int owner) {
+  if (owner < 1 || owner > static_cast<int>(screen.trackedTexts.size())) return {};
+  return screen.trackedTexts[static_cast<std::size_t>(owner) - 1];
+}
+
+int TrackedTextCount() { return static_cast<int>(screen.trackedTexts.size()); }
+
+bool TrackedTextWhole(int owner) {
+  if (owner < 1 || owner > static_cast<int>(screen.textPixels.size())) return false;
+  for (std::size_t at : screen.textPixels[static_cast<std::size_t>(owner) - 1])
+    if (at >= screen.owners.size() || (screen.owners[at] != owner && screen.owners[at] >= 0))
+      return false;
+  return true;
+}
+
 void ResetGraphics() {
   // The adapter and the resolution factor are run options, not drawing state.
   const Adapter adapter = screen.adapter;
   const int factor = screen.requestedFactor;
+  const bool tracking = screen.tracking;
   screen = Screen();
+  screen.tracking = tracking;
   screen.adapter = adapter;
   screen.requestedFactor = factor;
   Touch();

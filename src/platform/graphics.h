@@ -127,6 +127,23 @@ uint32_t PaletteRgb(int entry);
 uint64_t FrameVersion();
 // Converts the whole framebuffer through the palette into 0xRRGGBB pixels.
 void FrameToRgb(uint32_t* out);
+// Ink tracking (tests): while on, every frame pixel remembers what drew it
+// last: n > 0 the n-th text drawn since tracking was turned on; a negative
+// number a line or an outline (of a rectangle or a polygon: box edges, the
+// edges of buses and arrowheads), -(1 + the number of texts drawn before it);
+// kInkOfFill a fill, an image, the clearing or nothing. Turning it on or off
+// forgets what was drawn.
+constexpr int kInkOfFill = 0;
+void TrackInk(bool on);
+// What drew a frame pixel last (kInkOfFill outside the frame or while not tracking).
+int InkOwner(int frameX, int frameY);
+// Number of texts drawn since tracking was turned on (or the graphics reset).
+int TrackedTextCount();
+// The text of owner n > 0; empty for any other owner.
+std::string TrackedText(int owner);
+// True when no pixel of text n has been drawn over since, but by lines: a
+// text partly under a window (or drawn again) is not whole.
+bool TrackedTextWhole(int owner);
 // Back to the state before InitGraph (for tests and repeated runs); the
-// adapter choice and the resolution factor stay.
+// adapter choice, the resolution factor and ink tracking stay.
 void ResetGraphics();

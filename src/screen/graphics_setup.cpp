@@ -4,6 +4,7 @@
 #include "screen/graphics_setup.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/graphics.h"
 #include "screen/images.h"
@@ -18,6 +19,8 @@ static std::array<const std::vector<uint8_t>*, 5> imagePointers{};
 
 // No zoom window: the zoom state's window number.
 static constexpr uint8_t NoZoomWindow = 10;
+// Blank columns a menu line narrowed to its band keeps at each end.
+static constexpr int32_t kNarrowedLineMargin = 2;
 
 void RegisterDrivers() {
   // The drivers and the font are part of our platform layer; only the images
@@ -202,10 +205,12 @@ void OutTextFitted(int32_t centre, int32_t baseline, int32_t width, const std::s
 }
 
 // Writes text centred at device x `centre` at size n, kept within device
-// columns left..right.
+// columns left..right; a text too wide for them is narrowed to `margin`
+// blank columns less at each end.
 static void OutTextInBand(int32_t centre, int32_t baseline, int32_t left, int32_t right,
-                          uint8_t n, const std::string& text) {
-  const int32_t half = std::min(centre - left, right - centre);
+                          uint8_t n, const std::string& text, int32_t margin = 0) {
+  int32_t half = std::min(centre - left, right - centre);
+  if (TextWidth(text) > 2 * half) half -= margin;
   OutTextFitted(centre, baseline, 2 * half, text, TextSizeFor(n));
 }
 
@@ -239,14 +244,27 @@ void DrawScreenFrame() {
   OutTextXY(ScaleX(550), ScaleY(85), Tx("frame.memory"));
 }
 
-void WriteMenuLine(uint8_t line, uint8_t size, const std::string& text) {
+// A menu line; a text narrowed to the band keeps `margin` blank columns at
+// each end.
+static void WriteMenuText(uint8_t line, uint8_t size, const std::string& text, int32_t margin) {
   const int32_t top = 22 * line;
   SetBandFill();
   const int32_t left = ScaleX(150) + 2, right = ScaleX(639);
   Bar(left, ScaleY(top + 3), right, ScaleY(top + 25));
   SetTextSize(size);
-  OutTextInBand(ScaleX(400), ScaleY(top + 20), left, right, size, text);
+  OutTextInBand(ScaleX(400), ScaleY(top + 20), left, right, size, text, margin);
   if (line < menuLineTexts.size()) menuLineTexts[line] = text;
+}
+
+void WriteMenuLine(uint8_t line, uint8_t size, const std::string& text) {
+  // The German lines keep their layout to the pixel; the lines of another
+  // edition, narrowed, keep clear of the screen's edge (the window's frame).
+  const bool german = std::string_view(LanguageCode()) == Languages()[0].code;
+  WriteMenuText(line, size, text, german ? 0 : kNarrowedLineMargin);
+}
+
+void WriteMenuNotice(uint8_t line, uint8_t size, const std::string& text) {
+  WriteMenuText(line, size, text, kNarrowedLineMargin);
 }
 
 void ShowFileName(const std::string& text) {

@@ -46,8 +46,12 @@ void SetTextSize(uint8_t n);
 void ClearWorkArea();
 // Draws the grey CPU and SPEICHER areas with their titles.
 void DrawScreenFrame();
-// Clears menu line `line` and writes `text` centred at `size`.
+// Clears menu line `line` and writes `text` centred at `size` (narrowed to the
+// band; outside the German edition two blank columns inside the screen's edge).
 void WriteMenuLine(uint8_t line, uint8_t size, const std::string& text);
+// As WriteMenuLine, for a notice shown over a menu line: narrowed, it keeps
+// two blank columns before the screen's edge in every edition.
+void WriteMenuNotice(uint8_t line, uint8_t size, const std::string& text);
 // Clears the file-name box and writes `text` centred.
 void ShowFileName(const std::string& text);
 // True while a zoom window is current and its slot is open.

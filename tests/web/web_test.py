@@ -229,6 +229,24 @@ class Screens(PageCase):
                 self.assertEqual(self.browser.evaluate(full), expected)
         self.browser.evaluate('document.exitFullscreen()', await_promise=True)
 
+    def test_a_loading_sign_until_the_first_picture(self):
+        with open(os.path.join(SITE, 'index.html'), encoding='utf-8') as f:
+            html = f.read()
+        sign = html[html.index('<p id="loading"'):]
+        self.assertNotIn('hidden', sign[:sign.index('>')])  # shown from the start
+        self.open()
+        self.assertTrue(self.browser.evaluate("document.getElementById('loading').hidden"))
+
+    def test_opened_from_disk_it_says_how_to_serve_the_folder(self):
+        self.browser.navigate('file://' + os.path.join(SITE, 'index.html'))
+        deadline = time.time() + 10
+        text = "document.getElementById('loading').textContent"
+        while 'http.server' not in self.browser.evaluate(text) and time.time() < deadline:
+            time.sleep(0.05)
+        self.assertIn('python3 -m http.server', self.browser.evaluate(text))
+        self.assertFalse(self.browser.evaluate("document.getElementById('loading').hidden"))
+        self.assertIn('Webserver', self.page_state()['message'])
+
     def test_program_end_shows_the_text_screen(self):
         self.open()
         self.keys('ESC "j"')
@@ -996,6 +1014,67 @@ class Access(PageCase):
             "document.getElementById('live').getAttribute('aria-live')"), 'polite')
 
 
+class Offline(unittest.TestCase):
+    """The service worker: after the first visit the page starts with the server stopped, and
+    a new build is kept as a whole in place of the old one."""
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix='cpusim-web-offline-')
+        self.served = os.path.join(self.work, 'site')
+        shutil.copytree(SITE, self.served)
+        self.server = browser.Server(self.served)
+        self.browser = browser.Browser()
+
+    def tearDown(self):
+        self.browser.close()
+        self.server.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def visit(self, query='time=virtual'):
+        self.browser.navigate(self.server.base + 'index.html?' + query)
+        self.browser.wait_idle(timeout=30)
+
+    def kept_versions(self):
+        return self.browser.evaluate('caches.keys()', await_promise=True)
+
+    def worker_ready(self):
+        return self.browser.evaluate(
+            "navigator.serviceWorker.ready.then((r) => r.active.scriptURL)", await_promise=True)
+
+    def test_reload_with_the_server_stopped(self):
+        self.visit()
+        self.assertIn('sw.js?v=', self.worker_ready())
+        self.visit()
+        self.assertTrue(self.browser.evaluate('!!navigator.serviceWorker.controller'))
+        self.server.close()
+        self.visit('time=virtual&lang=en')  # another address of the same page, offline
+        native_dir = os.path.join(self.work, 'native')
+        os.mkdir(native_dir)
+        (w, h, native), _ = run_native(native_dir, '', options=['--lang', 'en'])
+        self.assertEqual(self.browser.canvas_pixels(), (w, h, native))
+
+    def test_a_new_build_is_kept_as_a_whole(self):
+        self.visit()
+        self.worker_ready()
+        with open(os.path.join(self.served, 'version.txt')) as f:
+            old = f.read().strip()
+        self.assertEqual(self.kept_versions(), [f'cpusim-{old}'])
+        # A new build: another version, and a changed file.
+        with open(os.path.join(self.served, 'page.css'), 'a') as f:
+            f.write('/* new build */\n')
+        with open(os.path.join(self.served, 'version.txt'), 'w') as f:
+            f.write('newbuild\n')
+        self.visit()
+        deadline = time.time() + 20
+        while self.kept_versions() != ['cpusim-newbuild'] and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(self.kept_versions(), ['cpusim-newbuild'])
+        kept = self.browser.evaluate(
+            "caches.open('cpusim-newbuild').then((c) => c.match('page.css'))"
+            '.then((r) => r.text())', await_promise=True)
+        self.assertIn('new build', kept)
+
+
 class Settings(PageCase):
     """?tempo= and ?lang= from the address, and the language control."""
 
@@ -1277,7 +1356,7 @@ class Size(unittest.TestCase):
         self.assertLessEqual(transfer, 250 * 1024)
 
     def test_page_fetches_nothing_from_elsewhere(self):
-        for name in ('index.html', 'page.js', 'files.js', 'links.js', 'task.js'):
+        for name in ('index.html', 'page.js', 'files.js', 'links.js', 'task.js', 'sw.js'):
             with open(os.path.join(SITE, name), encoding='utf-8') as f:
                 text = f.read()
             for marker in ('http://', 'https://', '//cdn', 'import('):
