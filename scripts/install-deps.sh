@@ -21,7 +21,10 @@ for need in "$@"; do
   case "$need" in
     run) packages+=("${build[@]}") ;;
     web) packages+=("${web[@]}") ;;
-    test) packages+=("${build[@]}" "${web[@]}" "${tests[@]}") ;;
+    test) packages+=("${build[@]}" "${web[@]}" "${tests[@]}")
+      # The page's accessibility check takes axe-core from npm; Debian's npm only where
+      # no npm is on PATH (a Node.js of another source brings its own and clashes with it).
+      command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
     bench) packages+=("${build[@]}" "${bench[@]}") ;;
     *) echo "install-deps.sh: unknown need '$need' (run, web, test or bench)" >&2; exit 2 ;;
   esac

@@ -41,6 +41,25 @@ class Needs(unittest.TestCase):
             self.assertIn(tool, test)
         self.assertEqual(len(test), len(set(test)), 'each package once')
 
+    def test_npm_only_where_none_is_on_path(self):
+        work = tempfile.mkdtemp(prefix='cpusim-deps-npm-')
+        try:
+            for name in ('bash', 'env', 'cat'):
+                os.symlink(shutil.which(name), os.path.join(work, name))
+            def packages():
+                out = subprocess.run([shutil.which('bash'), script(), '--list', 'test'],
+                                     capture_output=True, text=True, check=True,
+                                     env={'PATH': work})
+                return out.stdout.split()
+            self.assertIn('npm', packages())
+            npm = os.path.join(work, 'npm')
+            with open(npm, 'w') as f:
+                f.write('#!/bin/sh\n')
+            os.chmod(npm, stat.S_IRWXU)
+            self.assertNotIn('npm', packages())
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
     def test_makefile_targets_name_their_need(self):
         with open(os.path.join(SOURCE, 'Makefile')) as f:
             makefile = f.read()
