@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
           ""));
   app.add_option("--check", check, "Checks program files or folders against a task file")
       ->expected(1, -1)
-      ->type_name("TASK.AUF PROGRAM.CPU...");
+      ->type_name("TASK.AUF PROGRAM.CPU");
   app.add_option("--format", format, "--check: the report as text (one line per program), csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}))
       ->type_name("FORMAT");
