@@ -199,9 +199,9 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
   }
   if (options.count) {
     // Before the last line, which stays the run's end.
-    out << TxFill("check.instructions", std::to_string(run.executed)) << ", "
+    out << TxFill("batch.instructions", std::to_string(run.executed)) << ", "
         << TxFill("batch.cycles", std::to_string(run.cycles)) << ", "
-        << TxFill("check.microSteps", std::to_string(run.microSteps)) << '\n';
+        << TxFill("batch.microSteps", std::to_string(run.microSteps)) << '\n';
   }
   if (refused != 0) {
     out << ErrorLine(refused) << '\n';

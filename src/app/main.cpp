@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
           ""));
   app.add_option("--check", check, "Checks program files or folders against a task file")
       ->expected(1, -1)
-      ->type_name("TASK.AUF PROGRAM.CPU...");
+      ->type_name("TASK.AUF PROGRAM.CPU");
   app.add_option("--format", format, "--check: the report as text (one line per program), csv or json; "
                  "--isa: text (the default), markdown (a table) or web (the page's data file)")
       ->type_name("FORMAT");

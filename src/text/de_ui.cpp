@@ -169,7 +169,9 @@ constexpr TextEntry texts[] = {
     {"history.atEnd", "Verlauf: kein späterer Stand"},
     // Batch tools
     {"batch.programEnd", "Programmende"},
+    {"batch.instructions", "%1 Befehle"},
     {"batch.cycles", "%1 Zyklen"},
+    {"batch.microSteps", "%1 Mikroschritte"},
     {"batch.stepLimit", "Schrittgrenze"},
     {"batch.error", "Fehler %1:"},
     {"asm.unknownName", "Der Name %1 ist nicht definiert !"},

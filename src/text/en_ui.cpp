@@ -169,7 +169,9 @@ constexpr TextEntry texts[] = {
     {"history.atEnd", "History: no later state"},
     // Batch tools
     {"batch.programEnd", "Program end"},
+    {"batch.instructions", "%1 instructions"},
     {"batch.cycles", "%1 cycles"},
+    {"batch.microSteps", "%1 micro steps"},
     {"batch.stepLimit", "Step limit"},
     {"batch.error", "Error %1:"},
     {"asm.unknownName", "The name %1 is not defined!"},
