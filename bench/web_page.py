@@ -2,11 +2,14 @@
 """Budgets of the web page, measured in a headless Chromium on a local server:
 the time of the first picture after the page starts loading (budget 300 ms,
 browser cache off), the pace of a Schritt at real time against the sum of its
-pauses (budget: within 2 %), and the page's size (wasm <= 600 KB, all files
-<= 250 KB gzipped).
+pauses (budget: within 2 %), the processor time of the browser at factor 1
+beyond a blank page, during a Lauf (budget 10 % of a core) and waiting for a
+key (budget 1 %), and the page's size (wasm <= 600 KB, all files <= 250 KB
+gzipped).
 
 Usage: web_page.py --site FOLDER --cpusim BINARY [--loads N] [--steps N]"""
 import argparse
+import base64
 import gzip
 import json
 import os
@@ -14,6 +17,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
 import browser  # noqa: E402
@@ -30,6 +34,39 @@ def pauses_ms(cpusim, script):
                        check=True, stdout=subprocess.DEVNULL)
         with open(state) as f:
             return json.load(f)['delays']['totalMs']
+
+
+# A program that counts A up for ever, for the Lauf.
+LOOP_SOURCE = 'loop: INC A\n      JMP loop\n'
+
+
+def browser_cpu_seconds(root_pid):
+    """User and system time of a process and all its descendants, in seconds."""
+    children, times = {}, {}
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f'/proc/{entry}/stat') as f:
+                fields = f.read().rsplit(')', 1)[1].split()
+        except OSError:
+            continue
+        pid = int(entry)
+        children.setdefault(int(fields[1]), []).append(pid)
+        times[pid] = int(fields[11]) + int(fields[12])
+    total, todo = 0, [root_pid]
+    while todo:
+        pid = todo.pop()
+        total += times.get(pid, 0)
+        todo.extend(children.get(pid, []))
+    return total / os.sysconf('SC_CLK_TCK')
+
+
+def cpu_share(page, seconds=5.0):
+    """Share of one core the browser uses over `seconds`."""
+    start_cpu, start = browser_cpu_seconds(page.proc.pid), time.monotonic()
+    time.sleep(seconds)
+    return (browser_cpu_seconds(page.proc.pid) - start_cpu) / (time.monotonic() - start)
 
 
 def spread(values, digits=1):
@@ -50,9 +87,10 @@ def main():
 
     wasm = os.path.getsize(os.path.join(args.site, 'cpusim.wasm'))
     transfer = 0
-    for name in sorted(os.listdir(args.site)):
-        with open(os.path.join(args.site, name), 'rb') as f:
-            transfer += len(gzip.compress(f.read(), 9))
+    for folder, _, names in os.walk(args.site):
+        for name in names:
+            with open(os.path.join(folder, name), 'rb') as f:
+                transfer += len(gzip.compress(f.read(), 9))
     print(f'size: wasm {wasm / 1024:.1f} KB (budget 600), page {transfer / 1024:.1f} KB gzipped '
           f'(budget 250)')
 
@@ -87,10 +125,38 @@ def main():
                 ratios.append(took / step_ms)
             print(f'factor {k}: Schritt at real pace / its pauses ({step_ms} ms): '
                   f'{spread(ratios, 4)} (budget 1.02)')
+        measure_cpu(page, server, args.cpusim)
     finally:
         page.close()
         server.close()
     return 0
+
+
+def measure_cpu(page, server, cpusim):
+    """The browser's processor time at factor 1: a blank page, waiting for a key, a Lauf."""
+    page.call('Emulation.setDeviceMetricsOverride', width=1000, height=560, deviceScaleFactor=1,
+              mobile=False)
+    page.navigate('about:blank')
+    blank = cpu_share(page)
+    with tempfile.TemporaryDirectory() as work:
+        source, image = os.path.join(work, 'loop.txt'), os.path.join(work, 'LOOP.CPU')
+        with open(source, 'w') as f:
+            f.write(LOOP_SOURCE)
+        subprocess.run([os.path.abspath(cpusim), '--asm', source, '-o', image], check=True,
+                       stdout=subprocess.DEVNULL)
+        with open(image, 'rb') as f:
+            data = base64.urlsafe_b64encode(f.read()).decode().rstrip('=')
+    page.navigate(server.base + f'index.html#cpu={data}&name=loop')
+    page.wait_idle()
+    page.type_script('ENTER ESC F3')
+    page.wait_idle()
+    waiting = cpu_share(page) - blank
+    page.type_script('F9')
+    time.sleep(1)
+    lauf = cpu_share(page) - blank
+    page.type_script('"x"')
+    print(f'processor time beyond a blank page ({blank:.1%} of a core): waiting for a key '
+          f'{waiting:.1%} (budget 1 %), Lauf {lauf:.1%} (budget 10 %)')
 
 
 if __name__ == '__main__':

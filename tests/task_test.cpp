@@ -123,6 +123,9 @@ TEST(TaskFile, BadLinesAreReportedWithFileAndLineAndNothingIsKept) {
       {"case: => Programmende Fehler 13\n", "T.AUF:1: der Fall nennt mehr als ein Ende"},
       {"case: => Fehler 12\n", "T.AUF:1: \"Fehler 12\": ein Lauf endet nur mit Fehler 13, 14 oder 15"},
       {"case: => Fehler\n", "T.AUF:1: \"Fehler \": ein Lauf endet nur"},
+      {"case: => Fehler 16\n", "T.AUF:1: \"Fehler 16\": ein Lauf endet nur"},
+      {"case: => Fehler 1x\n", "T.AUF:1: \"Fehler 1x\": ein Lauf endet nur"},
+      {"case: => Fehler 015\n", "T.AUF:1: \"Fehler 015\": ein Lauf endet nur"},
       {"steps: 0\ncase: => Programmende\n", "T.AUF:1: steps: \"0\" ist keine Zahl von 1 bis 1000000"},
       {"steps: 1000001\n", "T.AUF:1: steps: \"1000001\" ist keine Zahl"},
       {"steps: 12x\n", "T.AUF:1: steps: \"12x\""},
@@ -216,7 +219,7 @@ TEST(TaskCheck, AProgramThatLoopsFailsAtTheStepLimit) {
   EXPECT_EQ(check.cases[0].instructions, 250);
   const CheckedProgram p{"LOOP.CPU", "", check};
   EXPECT_EQ(CheckLine(task, p),
-            "LOOP.CPU: 0 von 1 Fällen, 250 Befehle, 1500 Mikroschritte, 3 Bytes; Fall 1 (Zeile "
+            "LOOP.CPU: 0/1 Fälle, Befehle 250, Mikroschritte 1500, Bytes 3; Fall 1 (Zeile "
             "2): erwartet Programmende, erhalten Schrittgrenze");
 }
 
@@ -225,13 +228,13 @@ TEST(TaskReport, HiddenCasesCountButShowNoDetail) {
   // MOV A,[80]; ADD A,[80]; MOV [82],A passes 03+04? No: 06. Hidden: FF+FF = FE.
   const CheckedProgram wrong{"W.CPU", "", CheckProgram(task, Image({0x47, 0x80, 0x67, 0x80, 0x3B, 0x82}))};
   EXPECT_EQ(CheckLine(task, wrong),
-            "W.CPU: 0 von 2 Fällen, 3 Befehle, 17 Mikroschritte, 6 Bytes; Fall 1 (Zeile 9): "
+            "W.CPU: 0/2 Fälle, Befehle 3, Mikroschritte 17, Bytes 6; Fall 1 (Zeile 9): "
             "erwartet Programmende [82]=07, erhalten Programmende [82]=06");
   // Only the hidden case fails: no detail at all.
   const Task onlyHidden = Parse("case: [80]=01 [81]=01 => Programmende [82]=02\n"
                                 "hidden: [80]=02 [81]=03 => Programmende [82]=05\n");
   const CheckedProgram p{"H.CPU", "", CheckProgram(onlyHidden, Image({0x47, 0x80, 0x67, 0x80, 0x3B, 0x82}))};
-  EXPECT_EQ(CheckLine(onlyHidden, p), "H.CPU: 1 von 2 Fällen, 3 Befehle, 17 Mikroschritte, 6 Bytes");
+  EXPECT_EQ(CheckLine(onlyHidden, p), "H.CPU: 1/2 Fälle, Befehle 3, Mikroschritte 17, Bytes 6");
   const nlohmann::json json = nlohmann::json::parse(CheckJson(onlyHidden, {p}));
   const nlohmann::json& hidden = json[0]["results"][1];
   EXPECT_EQ(hidden, nlohmann::json::parse(R"({"case":2,"line":2,"hidden":true,"passed":false})"));
@@ -285,7 +288,7 @@ TEST_F(CheckToolTest, ExitCodesForPassingFailingAndBadInput) {
   const std::string short_ = WriteBytesFile(dir_, "SHORT.CPU", {1, 2, 3});
   Result r = Check(kSumTask, {good});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, good + ": 2 von 2 Fällen, 3 Befehle, 17 Mikroschritte, 6 Bytes\n");
+  EXPECT_EQ(r.out, good + ": 2/2 Fälle, Befehle 3, Mikroschritte 17, Bytes 6\n");
   r = Check(kSumTask, {good, short_, dir_ + "/NONE.CPU"});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find(short_ + ": keine Programmdatei (3 Bytes statt 256)\n"), std::string::npos);
@@ -330,7 +333,7 @@ TEST_F(CheckToolTest, EnglishReport) {
   SetLanguage("en");
   const Result r = Check(kSumTask, {Program("Q.CPU", {0x20})});
   ResetTexts();
-  EXPECT_EQ(r.out, dir_ + "/Q.CPU: 0 of 2 cases, 1 instructions, 3 micro steps, 1 bytes; case 1 (line 9): "
+  EXPECT_EQ(r.out, dir_ + "/Q.CPU: 0/2 cases, instructions 1, micro steps 3, bytes 1; case 1 (line 9): "
                           "expected Program end [82]=07, got Program end [82]=00\n");
 }
 

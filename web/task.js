@@ -190,6 +190,7 @@
       results.replaceChildren();
       return;
     }
+    if (page.ended) return;  // the program has ended: nothing left to run the cases in
     summary.textContent = t.checking;
     showResult(ask(page.memory, page.name, true));
   });

@@ -1,5 +1,6 @@
 // The front doors of cpusim: the window, headless runs and the batch tools.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -15,18 +16,19 @@
 #include "app/output_file.h"
 #include "app/run_window.h"
 #include "app/session.h"
+#include "app/user_folder.h"
 #include "control/pace.h"
 #include "platform/dosfiles.h"
 #include "text/texts.h"
 
-static constexpr const char* Version = "1.0.0";
+static constexpr const char* Version = CPUSIM_VERSION;
 static constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 static const char* FrontDoors =
     "cpusim - teaching simulator of a tiny 8-bit von Neumann computer\n"
     "\n"
     "Front doors:\n"
-    "  cpusim [--ega] [--scale K] [PROGRAM]\n"
+    "  cpusim [--user-folder] [--ega] [--scale K] [PROGRAM]\n"
     "      the simulator in a window (PROGRAM: a program file, loaded at start)\n"
     "  cpusim --headless [--ega] [--scale K] [--realtime] [--keys SCRIPT | --keys-file FILE]\n"
     "         [--screenshot OUT.png] [--state OUT.json] [--record OUT.gif] [--steps N] [PROGRAM]\n"
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
   app.set_help_flag("-h,--help", "Lists every front door and option, then ends");
 
   bool version = false, headless = false, ega = false, realtime = false;
-  bool micro = false, quiet = false;
+  bool micro = false, quiet = false, userFolder = false;
   std::string program, keys, keysFile, screenshot, state, record, asmSource, output, listProgram,
       runProgram, setRegisters, disasmProgram;
   long steps = -1;
@@ -146,6 +148,9 @@ int main(int argc, char** argv) {
   int scale = 1;
 
   app.add_flag("--version", version, "Prints the version, then ends");
+  app.add_flag("--user-folder", userFolder,
+               "Window: starts in ~/cpusim, the user's programs folder, made on first use and "
+               "given each lesson program once (the desktop entry and make run use it)");
   app.add_flag("--headless", headless, "Runs without a window, fed by a key script");
   app.add_flag("--ega", ega, "EGA screen of 640 x 350 (driver 3, mode 1) instead of VGA 640 x 480");
   app.add_option("--tempo", tempo,
@@ -221,7 +226,7 @@ int main(int argc, char** argv) {
           ""));
   app.add_option("--check", check, "Checks program files or folders against a task file")
       ->expected(1, -1)
-      ->type_name("TASK.AUF PROGRAM.CPU...");
+      ->type_name("TASK.AUF PROGRAM.CPU");
   app.add_option("--format", format, "--check: the report as text (one line per program), csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}))
       ->type_name("FORMAT");
@@ -256,7 +261,7 @@ int main(int argc, char** argv) {
     check.push_back(program);
     program.clear();
   }
-  if (tools == 1 && (headless || ega || tempo >= 0 || headlessOnly || scaleOption->count() > 0 ||
+  if (tools == 1 && (headless || ega || userFolder || tempo >= 0 || headlessOnly || scaleOption->count() > 0 ||
                      !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
   if (runOnly && runProgram.empty()) return Fail("--micro, --quiet and --set need --run");
@@ -296,6 +301,14 @@ int main(int argc, char** argv) {
     options.programs.assign(check.begin() + 1, check.end());
     if (!format.empty()) options.format = format;
     return RunCheckTool(options, std::cout, std::cerr);
+  }
+
+  if (userFolder) {
+    if (headless) return Fail("--user-folder is for the window, not --headless");
+    std::string folder = UserFolderPath(), error;
+    if (folder.empty()) return Fail("--user-folder: the home folder is unknown (HOME is not set)");
+    if (!PrepareUserFolder(folder, LessonsFolderOf(RunningProgramFile()), error)) return Fail(error);
+    if (chdir(folder.c_str()) != 0) return Fail("cannot enter the programs folder " + folder);
   }
 
   RunOptions options;

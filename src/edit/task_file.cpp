@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/hextext.h"
+#include "core/error_numbers.h"
 #include "core/machine.h"
+#include "core/utf8.h"
 #include "core/utf8.h"
 #include "text/texts.h"
 
@@ -45,8 +47,7 @@ bool Fail(std::string& error, const char* key, std::string_view first = {},
 bool IsTextLine(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const Utf8Char c = DecodeUtf8At(s, i);
-    if (c.length == 0) return false;
-    if ((c.code < 0x20 && c.code != '\t') || c.code == 0x7F) return false;
+    if (c.length == 0 || (c.code < 0x20 && c.code != '\t') || c.code == 0x7F) return false;
     i += c.length;
   }
   return true;
@@ -125,10 +126,14 @@ bool ParseCase(std::string_view text, TaskCase& c, std::string& error) {
     if (ended) return Fail(error, "task.twoEnds");
     ended = true;
     if (refused) {
+      // Only a refused jump or write ends a run with an error.
       const std::string_view number = i + 1 < after.size() ? after[++i] : std::string_view{};
-      if (number != "13" && number != "14" && number != "15")
+      const bool twoDigits = number.size() == 2 && number[0] >= '0' && number[0] <= '9' &&
+                             number[1] >= '0' && number[1] <= '9';
+      const int n = twoDigits ? (number[0] - '0') * 10 + (number[1] - '0') : -1;
+      if (n < ErrorJumpOutsideProgram || n > ErrorWriteBelowDatensegment)
         return Fail(error, "task.badError", number);
-      c.error = static_cast<uint8_t>(10 + (number[1] - '0'));
+      c.error = static_cast<uint8_t>(n);
     }
   }
   return ended || Fail(error, "task.noEnd");

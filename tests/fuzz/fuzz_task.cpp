@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/error_numbers.h"
 #include "core/machine.h"
 #include "core/task.h"
 #include "core/task_check.h"
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (task.cases.empty() || task.cases.size() > kTaskMaxCases) std::abort();
   if (task.steps < 1 || task.steps > kTaskMaxSteps) std::abort();
   for (const TaskCase& c : task.cases) {
-    if (c.error != 0 && (c.error < 13 || c.error > 15)) std::abort();
+    if (c.error != 0 && (c.error < ErrorJumpOutsideProgram || c.error > ErrorWriteBelowDatensegment))
+      std::abort();
     for (const TaskValue& v : c.given)
       if (v.isByte ? v.at < 0x80 : (v.at > SlotF)) std::abort();
     for (const TaskValue& v : c.expected)

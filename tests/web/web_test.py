@@ -1288,7 +1288,7 @@ class Tasks(PageCase):
                          ['failed', 'Fall 1: nicht bestanden – erwartet Programmende [82]=07, '
                           'erhalten Programmende [82]=06'])
         self.assertEqual(state['results'][3], ['failed', 'Fall 4 (verdeckt): nicht bestanden'])
-        self.assertIn('1 von 4 Fällen', state['summary'])
+        self.assertIn('1/4 Fälle', state['summary'])
 
     def test_check_while_the_program_waits_changes_nothing_of_it(self):
         text = 'title: A\ncase: => Programmende A=0C\nhidden: => Programmende A=0D\n'
@@ -1298,7 +1298,7 @@ class Tasks(PageCase):
         self.keys(NEW_PROGRAM)
         state = self.check()
         self.assertEqual([r[0] for r in state['results']], ['passed', 'failed'])
-        self.assertIn('1 von 2 Fällen', state['summary'])
+        self.assertIn('1/2 Fälle', state['summary'])
         self.keys('F3 F3')
         self.assert_same_picture(NEW_PROGRAM + ' F3 F3', label='after the check')
 

@@ -1,0 +1,165 @@
+// Build-time generator of cpusim's icon: a processor in a black frame on the
+// screen's white, a register of eight bits on its yellow die, in the screen's
+// own colours. Writes the
+// icon as SVG and as PNG files of the given sizes (RGBA, drawn from the same
+// shapes with 4 x 4 samples per pixel).
+// Usage: icongen OUT_DIR SIZE...   writes OUT_DIR/cpusim.svg and OUT_DIR/NxN/cpusim.png
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Grid = 64;          // the shapes' coordinate square
+constexpr int Samples = 4;        // samples per pixel each way
+constexpr int MaxSize = 1024;
+
+struct Shape {
+  int x, y, w, h;  // in grid units
+  uint32_t rgb;
+};
+
+// The screen's colours: white background, black lines, light grey areas, yellow window interiors.
+constexpr uint32_t White = 0xFFFFFF, Black = 0x000000, LightGrey = 0xAAAAAA, Yellow = 0xFFFF55;
+constexpr int Frame = 2;
+constexpr int PinsPerSide = 4;
+constexpr unsigned RegisterBits = 0xA5;  // 1010 0101 on the die
+
+std::vector<Shape> Shapes() {
+  std::vector<Shape> shapes{{0, 0, Grid, Grid, Black},
+                            {Frame, Frame, Grid - 2 * Frame, Grid - 2 * Frame, White}};
+  for (int i = 0; i < PinsPerSide; ++i) {
+    int along = 19 + i * 8;
+    shapes.push_back({along, 6, 3, 8, Black});    // top
+    shapes.push_back({along, 50, 3, 8, Black});   // bottom
+    shapes.push_back({6, along, 8, 3, Black});    // left
+    shapes.push_back({50, along, 8, 3, Black});   // right
+  }
+  shapes.push_back({14, 14, 36, 36, LightGrey});  // the package
+  shapes.push_back({18, 18, 28, 28, Black});      // the die's edge
+  shapes.push_back({19, 19, 26, 26, Yellow});     // the die
+  for (int bit = 0; bit < 8; ++bit) {
+    bool set = (RegisterBits >> (7 - bit)) & 1;
+    shapes.push_back({21 + bit * 3, 29, 2, 6, set ? Black : LightGrey});
+  }
+  return shapes;
+}
+
+std::string Svg(const std::vector<Shape>& shapes) {
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
+                    "viewBox=\"0 0 64 64\">\n";
+  char line[160];
+  for (const Shape& s : shapes) {
+    std::snprintf(line, sizeof line,
+                  "  <rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%06X\"/>\n", s.x,
+                  s.y, s.w, s.h, static_cast<unsigned>(s.rgb));
+    svg += line;
+  }
+  return svg + "</svg>\n";
+}
+
+// RGBA rows of the icon at size x size pixels, each pixel the mean of its samples.
+std::vector<uint8_t> Render(const std::vector<Shape>& shapes, int size) {
+  std::vector<uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
+  const int fine = size * Samples;
+  for (int py = 0; py < size; ++py)
+    for (int px = 0; px < size; ++px) {
+      unsigned sum[3] = {0, 0, 0};
+      for (int sy = 0; sy < Samples; ++sy)
+        for (int sx = 0; sx < Samples; ++sx) {
+          // The sample's centre in grid units; the last shape that covers it wins.
+          double gx = (px * Samples + sx + 0.5) * Grid / fine;
+          double gy = (py * Samples + sy + 0.5) * Grid / fine;
+          uint32_t rgb = 0;
+          for (const Shape& s : shapes)
+            if (gx >= s.x && gx < s.x + s.w && gy >= s.y && gy < s.y + s.h) rgb = s.rgb;
+          sum[0] += rgb >> 16;
+          sum[1] += (rgb >> 8) & 0xFF;
+          sum[2] += rgb & 0xFF;
+        }
+      uint8_t* p = &rgba[(static_cast<std::size_t>(py) * size + px) * 4];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(sum[c] / (Samples * Samples));
+      p[3] = 0xFF;
+    }
+  return rgba;
+}
+
+void PutBig32(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& data) {
+  PutBig32(out, static_cast<uint32_t>(data.size()));
+  std::string body = std::string(type, 4) + data;
+  out += body;
+  PutBig32(out, static_cast<uint32_t>(
+                    crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+}
+
+bool Png(const std::vector<uint8_t>& rgba, int size, std::string& png) {
+  std::string raw;
+  for (int y = 0; y < size; ++y) {
+    raw += '\0';  // filter: none
+    raw.append(reinterpret_cast<const char*>(&rgba[static_cast<std::size_t>(y) * size * 4]),
+               static_cast<std::size_t>(size) * 4);
+  }
+  uLongf packedSize = compressBound(raw.size());
+  std::string packed(packedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 9) != Z_OK)
+    return false;
+  packed.resize(packedSize);
+  std::string header;
+  PutBig32(header, static_cast<uint32_t>(size));
+  PutBig32(header, static_cast<uint32_t>(size));
+  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+  png = "\x89PNG\r\n\x1a\n";
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", packed);
+  PutChunk(png, "IEND", "");
+  return true;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& data) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << data;
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: icongen OUT_DIR SIZE...\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  const std::vector<Shape> shapes = Shapes();
+  if (!WriteFile(dir / "cpusim.svg", Svg(shapes))) {
+    std::fprintf(stderr, "icongen: cannot write %s\n", (dir / "cpusim.svg").c_str());
+    return 1;
+  }
+  for (int i = 2; i < argc; ++i) {
+    int size = std::atoi(argv[i]);
+    if (size < 1 || size > MaxSize) {
+      std::fprintf(stderr, "icongen: size %s is not 1 to %d\n", argv[i], MaxSize);
+      return 2;
+    }
+    std::string png;
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    if (!Png(Render(shapes, size), size, png) || !WriteFile(dir / name / "cpusim.png", png)) {
+      std::fprintf(stderr, "icongen: cannot write the %s icon\n", name.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
