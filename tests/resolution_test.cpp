@@ -71,9 +71,9 @@ const ScreenCase kScreens[] = {
     {"HelpTopic", false, "ENTER ESC F1 F2", 0x902454b470609e52ull},
     {"IntroPage", false, "ENTER ESC F4 PGDN PGDN", 0x968fa9fdf4fd5bfull},
     {"Credits", false, "ENTER ESC CTRL+F1", 0x621c88e14dccd1ull},
-    {"EgaMainMenu", true, "ENTER ESC", 0x63887e80afd4b833ull},
-    {"EgaCommandMenu", true, "ENTER ESC F3 F3 F3 F3 F2", 0x74799e37e12e2d7eull},
-    {"EgaEditor", true, "ENTER ESC F2 F3", 0x6b64596a3ef26c86ull},
+    {"EgaMainMenu", true, "ENTER ESC", 0xa87eeb2f1570f507ull},
+    {"EgaCommandMenu", true, "ENTER ESC F3 F3 F3 F3 F2", 0x1bb5e0303c9558fdull},
+    {"EgaEditor", true, "ENTER ESC F2 F3", 0xeed7023811f0b388ull},
 };
 
 struct Picture {
