@@ -29,7 +29,7 @@ CaseResult RunCase(const TaskCase& c, const MachineState& loaded, long steps) {
   r.cycles = run.cycles;
   r.error = run.error;
   r.end = run.error != 0                        ? CaseEnd::Refused
-          : m.current[SlotIP] <= m.memory[0]    ? CaseEnd::StepLimit
+          : m.current[SlotIP] <= ProgramEnd(m)   ? CaseEnd::StepLimit
                                                 : CaseEnd::ProgramEnd;
   r.passed = EndMatches(c, r);
   for (const TaskValue& want : c.expected) {
@@ -54,7 +54,7 @@ ProgramCheck CheckProgram(const Task& task, const std::array<uint8_t, 256>& imag
   loaded.memory = image;
   RebuildListing(loaded);
   ProgramCheck check;
-  check.length = loaded.memory[0];
+  check.length = ProgramEnd(loaded);
   for (const TaskCase& c : task.cases) {
     CaseResult r = RunCase(c, loaded, task.steps);
     check.passed += r.passed;

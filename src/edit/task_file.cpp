@@ -8,13 +8,11 @@
 #include "core/error_numbers.h"
 #include "core/machine.h"
 #include "core/utf8.h"
-#include "core/utf8.h"
 #include "text/texts.h"
 
 namespace {
 
 constexpr std::string_view kArrow = "=>";
-constexpr uint8_t kFirstDataAddress = 0x80;
 constexpr std::size_t kMaxStepDigits = 7;  // more are beyond the limit anyway
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -76,7 +74,7 @@ bool AddValue(std::string_view token, bool beforeRun, std::vector<TaskValue>& va
   if (name.size() >= 3 && name.front() == '[' && name.back() == ']') {
     const int address = HexByte(name.substr(1, name.size() - 2));
     if (address < 0) return Fail(error, "task.badAddress", token);
-    if (beforeRun && address < kFirstDataAddress) return Fail(error, "task.notDataByte", token);
+    if (beforeRun && address < DatensegmentStart) return Fail(error, "task.notDataByte", token);
     v.isByte = true;
     v.at = static_cast<uint8_t>(address);
   } else {

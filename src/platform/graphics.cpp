@@ -478,8 +478,18 @@ static std::vector<uint8_t> PixelsIn(const InkBox& box) {
   return out;
 }
 
-// True while the frame shows the key name as it was drawn.
-static bool StillShown(const DrawnKey& drawn) { return PixelsIn(drawn.box) == drawn.pixels; }
+// True while the frame shows the key name as it was drawn (compared row by row
+// in place: this runs for every kept name whenever a key name is drawn).
+static bool StillShown(const DrawnKey& drawn) {
+  const InkBox& box = drawn.box;
+  const std::size_t width = static_cast<std::size_t>(box.x2 - box.x1 + 1);
+  auto kept = drawn.pixels.begin();
+  for (int y = box.y1; y <= box.y2; ++y, kept += width) {
+    const uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * screen.frameWidth];
+    if (!std::equal(row + box.x1, row + box.x2 + 1, kept)) return false;
+  }
+  return true;
+}
 
 // Keeps the key names of a text just drawn (one ink box per code point), and
 // forgets those the frame no longer shows.
@@ -642,11 +652,13 @@ void PutImage(int x, int y, const void* buffer, int op) {
   for (int64_t r = 0; r < h; ++r, row += w) {
     int64_t ty = top + r;
     if (ty < 0 || ty >= screen.frameHeight || from >= to) continue;
-    uint8_t* dst = &screen.pixels[static_cast<std::size_t>(ty) * screen.frameWidth];
+    const std::size_t rowStart = static_cast<std::size_t>(ty) * screen.frameWidth;
+    uint8_t* dst = &screen.pixels[rowStart];
+    if (screen.tracking)
+      std::fill(screen.owners.begin() + rowStart + from, screen.owners.begin() + rowStart + to, kInkOfFill);
     for (int64_t tx = from; tx < to; ++tx) {
       uint8_t src = row[tx - left] & 15;
       uint8_t& d = dst[tx];
-      if (screen.tracking) screen.owners[static_cast<std::size_t>(ty) * screen.frameWidth + tx] = kInkOfFill;
       switch (op) {
         case 1: d = (d ^ src) & 15; break;      // XOR
         case 2: d = (d | src) & 15; break;      // OR
