@@ -1,7 +1,7 @@
 // Build-time generator of cpusim's icon: a processor in a black frame on the
 // screen's white, a register of eight bits on its yellow die, in the screen's
 // own colours. Writes the
-// icon as SVG and as PNG files of the given sizes (RGBA, drawn from the same
+// icon as SVG and as PNG files of the given sizes (drawn from the same
 // shapes with 4 x 4 samples per pixel). The maskable form (for the web page's
 // manifest, which launchers cut to a circle or another shape) leaves the frame
 // out and draws the processor smaller on white to the edges, inside the
@@ -115,19 +115,43 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
                     crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
 }
 
-// The pixel rows for the PNG's image data, each row led by its filter: 0 (as
-// they are) or 2 (each byte less the one above; repeated rows become zeros).
-std::string FilteredRows(const std::vector<uint8_t>& rgba, int size, char filter) {
-  const std::size_t stride = static_cast<std::size_t>(size) * 4;
+// The pixel rows for the PNG's image data (`channels` bytes a pixel), each row
+// led by its filter: 0 (as they are) or 2 (each byte less the one above;
+// repeated rows become zeros).
+std::string FilteredRows(const std::vector<uint8_t>& pixels, int size, int channels, char filter) {
+  const std::size_t stride = static_cast<std::size_t>(size) * channels;
   std::string raw;
   raw.reserve((stride + 1) * size);
   for (int y = 0; y < size; ++y) {
     raw += filter;
-    const uint8_t* row = &rgba[static_cast<std::size_t>(y) * stride];
+    const uint8_t* row = &pixels[static_cast<std::size_t>(y) * stride];
     for (std::size_t i = 0; i < stride; ++i)
       raw += static_cast<char>(filter == 2 && y > 0 ? row[i] - row[i - stride] : row[i]);
   }
   return raw;
+}
+
+// The icon's colours as a palette and each pixel's index in it; false when it
+// has more than a palette holds.
+bool ToPalette(const std::vector<uint8_t>& rgba, std::string& palette,
+               std::vector<uint8_t>& indices) {
+  constexpr std::size_t MaxColours = 256;
+  std::vector<uint32_t> colours;
+  indices.clear();
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    const uint32_t rgb = rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2];
+    std::size_t at = 0;
+    while (at < colours.size() && colours[at] != rgb) ++at;
+    if (at == colours.size()) {
+      if (colours.size() == MaxColours) return false;
+      colours.push_back(rgb);
+    }
+    indices.push_back(static_cast<uint8_t>(at));
+  }
+  palette.clear();
+  for (uint32_t c : colours)
+    for (int shift = 16; shift >= 0; shift -= 8) palette += static_cast<char>((c >> shift) & 0xFF);
+  return true;
 }
 
 bool Deflate(const std::string& raw, std::string& packed) {
@@ -140,19 +164,27 @@ bool Deflate(const std::string& raw, std::string& packed) {
   return true;
 }
 
+// The icon as PNG: indexed where its colours fit a palette (the icon is opaque
+// and has few), else RGBA; rows filtered whichever way packs smaller.
 bool Png(const std::vector<uint8_t>& rgba, int size, std::string& png) {
-  // Whichever of the two filterings packs smaller.
+  std::string palette;
+  std::vector<uint8_t> indices;
+  const bool indexed = ToPalette(rgba, palette, indices);
+  const std::vector<uint8_t>& pixels = indexed ? indices : rgba;
+  const int channels = indexed ? 1 : 4;
   std::string packed, packedUp;
-  if (!Deflate(FilteredRows(rgba, size, 0), packed) ||
-      !Deflate(FilteredRows(rgba, size, 2), packedUp))
+  if (!Deflate(FilteredRows(pixels, size, channels, 0), packed) ||
+      !Deflate(FilteredRows(pixels, size, channels, 2), packedUp))
     return false;
   if (packedUp.size() < packed.size()) packed.swap(packedUp);
   std::string header;
   PutBig32(header, static_cast<uint32_t>(size));
   PutBig32(header, static_cast<uint32_t>(size));
-  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, filter set 0, no interlace
+  // 8 bits, indexed or RGBA, deflate, filter set 0, no interlace.
+  header += std::string(indexed ? "\x08\x03\x00\x00\x00" : "\x08\x06\x00\x00\x00", 5);
   png = "\x89PNG\r\n\x1a\n";
   PutChunk(png, "IHDR", header);
+  if (indexed) PutChunk(png, "PLTE", palette);
   PutChunk(png, "IDAT", packed);
   PutChunk(png, "IEND", "");
   return true;

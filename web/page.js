@@ -190,6 +190,8 @@ if (settingNotes.length > 0) showMessage('', true);
 // The page's texts in the chosen language: data-text names the text, data-label the aria-label.
 if (language !== 'de') {
   document.documentElement.lang = language;
+  const manifest = document.querySelector('link[rel="manifest"]');
+  if (manifest) manifest.href = `manifest-${language}.webmanifest`;  // the app's name in it
   for (const element of document.querySelectorAll('[data-text]')) {
     element.textContent = texts[element.dataset.text];
   }

@@ -17,6 +17,8 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
@@ -1014,6 +1016,62 @@ class Access(PageCase):
             "document.getElementById('live').getAttribute('aria-live')"), 'polite')
 
 
+class Installable(PageCase):
+    """The page as an app: Chromium finds its manifest and can install it, in either
+    language, and the icons are the program's own drawing, kept for offline use too."""
+
+    # The colours of the icon's drawing: the screen's black, white, light grey and yellow.
+    DRAWN = {(0, 0, 0), (255, 255, 255), (170, 170, 170), (255, 255, 85)}
+
+    def icon(self, url):
+        with urllib.request.urlopen(url, timeout=10) as response:
+            return browser.decode_png(response.read())
+
+    def test_chromium_can_install_the_page_in_either_language(self):
+        for query, name, start in (('', 'CPU-Simulator', ''),
+                                   ('lang=en', 'CPU Simulator', '?lang=en')):
+            with self.subTest(name):
+                self.open(query)
+                errors = self.browser.call('Page.getInstallabilityErrors')
+                self.assertEqual(errors['installabilityErrors'], [])
+                found = self.browser.call('Page.getAppManifest')
+                self.assertEqual(found['errors'], [])
+                manifest = json.loads(found['data'])
+                self.assertEqual((manifest['name'], manifest['display']), (name, 'standalone'))
+                # Relative, so the folder works wherever it is served.
+                self.assertEqual((manifest['start_url'], manifest['scope']), ('./' + start, './'))
+                self.assertEqual(found['parsed']['scope'], self.server.base)
+                purposes = set()
+                for entry in manifest['icons']:
+                    width, height, rgb = self.icon(urllib.parse.urljoin(found['url'], entry['src']))
+                    self.assertEqual(f'{width}x{height}', entry['sizes'], entry['src'])
+                    colours = {tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)}
+                    corner = tuple(rgb[:3])
+                    if entry['purpose'] == 'maskable':
+                        # Drawn smaller to the edges on white; edges blend.
+                        self.assertEqual(corner, (255, 255, 255), entry['src'])
+                        self.assertLessEqual(self.DRAWN, colours, entry['src'])
+                    else:
+                        self.assertEqual(corner, (0, 0, 0), entry['src'])  # the frame
+                        self.assertEqual(colours, self.DRAWN, entry['src'])
+                    purposes.add(entry['purpose'])
+                self.assertEqual(purposes, {'any', 'maskable'})
+                sizes = {e['sizes'] for e in manifest['icons'] if e['purpose'] == 'any'}
+                self.assertLessEqual({'192x192', '512x512'}, sizes)
+
+    def test_the_service_worker_keeps_the_manifest_and_icons(self):
+        self.open()
+        self.browser.evaluate('navigator.serviceWorker.ready', await_promise=True)
+        manifest = json.loads(self.browser.call('Page.getAppManifest')['data'])
+        names = ['manifest.webmanifest', 'manifest-en.webmanifest'] + [
+            e['src'] for e in manifest['icons']]
+        kept = self.browser.evaluate(
+            'caches.keys().then((keys) => caches.open(keys[0])).then((cache) => Promise.all('
+            f'{json.dumps(names)}.map((name) => cache.match(name).then((r) => !!r))))',
+            await_promise=True)
+        self.assertEqual(dict(zip(names, kept)), {name: True for name in names})
+
+
 class Offline(unittest.TestCase):
     """The service worker: after the first visit the page starts with the server stopped, and
     a new build is kept as a whole in place of the old one."""
@@ -1351,11 +1409,29 @@ class Size(unittest.TestCase):
         transfer = 0  # every file of the folder, the lesson programs in examples/ too
         for folder, _, names in os.walk(SITE):
             for name in names:
+                if name.endswith(('.gz', '.br')):
+                    continue  # pre-compressed copies of files counted already
                 with open(os.path.join(folder, name), 'rb') as f:
                     transfer += len(gzip.compress(f.read(), 9))
         print(f'wasm {wasm} bytes, page {transfer} bytes gzipped', file=sys.stderr)
         self.assertLessEqual(wasm, 620 * 1024)
         self.assertLessEqual(transfer, 270 * 1024)
+
+    def test_larger_files_have_pre_compressed_copies(self):
+        # For servers that send NAME.gz or NAME.br in place of NAME: the same bytes.
+        brotli = shutil.which('brotli')
+        names = [n for n in os.listdir(SITE) if n.endswith(('.wasm', '.js', '.html', '.css'))]
+        self.assertLessEqual({'cpusim.wasm', 'cpusim.js', 'index.html', 'page.css'}, set(names))
+        for name in names:
+            with self.subTest(name):
+                with open(os.path.join(SITE, name), 'rb') as f:
+                    data = f.read()
+                with open(os.path.join(SITE, name + '.gz'), 'rb') as f:
+                    self.assertEqual(gzip.decompress(f.read()), data)
+                if brotli:
+                    unpacked = subprocess.run([brotli, '-d', '-c', os.path.join(SITE, name + '.br')],
+                                              check=True, capture_output=True).stdout
+                    self.assertEqual(unpacked, data)
 
     def test_page_fetches_nothing_from_elsewhere(self):
         for name in ('index.html', 'page.js', 'files.js', 'links.js', 'task.js', 'sw.js'):
