@@ -67,13 +67,16 @@ int main(int argc, char** argv) {
           taken = ((F & tested[(op >> 3) & 3]) != 0) == ((op & 4) != 0);
         }
         if (taken) {
+          // clang-format off
           if (nn > mem[0]) { error = 13; goto done; }
           if (!starts[nn]) { error = 14; goto done; }
+          // clang-format on
           next = nn;
         }
         break;
       }
       case 0x20 ... 0x37: { /* INC, DEC, NOT of a register, [B] or [nn] */
+        // clang-format off
         uint8_t* target = &reg[l];
         where = 0;
         if ((op & 7) == 5) { target = &mem[reg[1]]; where = reg[1]; }
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
         *target = r;
         F = flags_of(sum, r);
         break;
+        // clang-format on
       }
       case 0x38 ... 0x3F: /* MOV [nn],A / MOV [nn],C */
         if (nn < 0x80) { error = 15; goto done; }
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
         unsigned sum = 0;
         uint8_t r;
         switch (op >> 5) {
+          // clang-format off
           case 2: *d = s; break;
           case 3: sum = (unsigned)*d + s; r = (uint8_t)sum; *d = r; F = flags_of(sum, r); break;
           case 4: r = *d &= s; F = flags_of(0, r); break;
@@ -118,6 +123,7 @@ int main(int argc, char** argv) {
             r = (uint8_t)sum;
             F = flags_of(sum, r);
             break;
+          // clang-format on
         }
         break;
       }

@@ -51,6 +51,7 @@ TEST(Alu, JumpConditions) {
     uint8_t opcode, F;
     bool taken;
   } cases[] = {
+      // clang-format off
       {0x07, 0x01, true},  {0x07, 0x00, false}, {0x03, 0x00, true},  {0x03, 0x01, false},
       {0x0F, 0x80, true},  {0x0F, 0x00, false}, {0x0B, 0x00, true},  {0x0B, 0x80, false},
       {0x17, 0x08, true},  {0x17, 0x00, false}, {0x13, 0x00, true},  {0x13, 0x08, false},
@@ -59,6 +60,7 @@ TEST(Alu, JumpConditions) {
       {0x07, 0x02, false}, {0x0F, 0x02, false}, {0x17, 0x02, false}, {0x03, 0x76, true},
       // The starred jumps test the condition of their bits 4-2.
       {0x04, 0x01, true},  {0x10, 0x08, false}, {0x12, 0x00, true},
+      // clang-format on
   };
   for (const auto& c : cases)
     EXPECT_EQ(JumpTaken(c.opcode, c.F), c.taken) << std::hex << +c.opcode << " F=" << +c.F;

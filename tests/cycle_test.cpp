@@ -102,6 +102,7 @@ TEST_P(BefehlTest, ResultChecksAndIp) {
 // The core's own table holds the effects; these cases show what the cycle adds: the error
 // windows, the register displays and the Codesegment window at the new IP.
 INSTANTIATE_TEST_SUITE_P(
+    // clang-format off
     Instructions, BefehlTest,
     ::testing::Values(
         BefehlCase{"MovImmediate", {0x43, 0x0C}, {}, {0, 0, 0, 0, 0x81, 1}, "",
@@ -114,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         BefehlCase{"SingleCommandBehindTheEnd", {0x20}, {}, {0, 0, 0, 0, 0, 2}, "INC A",
                    {1, 0, 0, 0, 0, 2}, 0, {}}),
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CycleTest, NoProgramInMemoryIsTheProgramEnd) {
@@ -182,6 +184,7 @@ TEST_P(SchrittTest, ShowsEachStepAndWaitsForAKey) {
 INSTANTIATE_TEST_SUITE_P(
     Instructions, SchrittTest,
     ::testing::Values(
+        // clang-format off
         SchrittCase{"IncA", {0x20}, {0x7F, 0, 0, 0, 0, 1}, {"Addiere A + 1"},
                     {0x80, 0, 0, 0, 0x80, 2}, 0},
         SchrittCase{"MovAImmediate", {0x43, 0x0C}, {0, 0, 0, 0, 0, 1},
@@ -193,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Addiere A + OP", "A2 -> OP", "OP -> A"},
                     {5, 3, 0, 0, 0x01, 2}, 0},
         SchrittCase{"MovToBRefused", {0x45}, {0x5A, 0x7F, 0, 0, 0, 1},
+        // clang-format on
                     {"B -> A.Bus", "A -> Speicher"}, {0x5A, 0x7F, 0, 0, 0, 1}, 15}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -98,9 +98,11 @@ TEST(Disasm, RoundTripOfEdgeImages) {
 }
 
 TEST(Disasm, InventsLabelsForJumpTargetsAndMarksThem) {
+  // clang-format off
   const std::vector<uint8_t> image =
       Image({{0, 0x0B}, {1, 0x43}, {2, 0x00}, {3, 0x20}, {4, 0xE3}, {5, 0x05}, {6, 0x13},
              {7, 0x03}, {8, 0x17}, {9, 0x0C}, {0x0A, 0x1B}, {0x0B, 0x02}, {0x81, 0x07}});
+  // clang-format on
   EXPECT_EQ(DisassembleImage(image, "LOOP.CPU"),
             "; LOOP.CPU als Quelltext: cpusim --asm macht daraus dieselben 256 Bytes.\n"
             "; Die Marken L.. sind für die Sprungziele erfunden (L und die Zieladresse).\n"

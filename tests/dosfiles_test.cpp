@@ -392,6 +392,7 @@ TEST_F(DosFilesTest, ReplaceFileContentsFollowsWhatSitsAtThePath) {
     mode_t kind;                    // file type of "target" afterwards (lstat)
     std::vector<std::string> after; // the directory afterwards: no temporary file left
   } cases[] = {
+      // clang-format off
       {"regular file", [&] { Write("target", "old"); }, 0, "target", "new", S_IFREG, {"target"}},
       {"link", [&] { Write("real", "old"); symlink("real", Path("target").c_str()); },
        0, "real", "new", S_IFLNK, {"real", "target"}},
@@ -419,6 +420,7 @@ TEST_F(DosFilesTest, ReplaceFileContentsFollowsWhatSitsAtThePath) {
        S_IFDIR, {"target"}},
       {"FIFO without a reader", [&] { mkfifo(Path("target").c_str(), 0644); }, ENXIO, nullptr,
        nullptr, S_IFIFO, {"target"}},
+      // clang-format on
   };
   const uint8_t bytes[] = {'n', 'e', 'w'};
   for (const Case& c : cases) {

@@ -54,6 +54,7 @@ struct InsertCase {
 };
 
 const InsertCase kInsertCases[] = {
+    // clang-format off
     {"empty program takes 01h", {}, 1, "MOV A,00", {0x43, 0x00}, 3},
     {"empty program ignores IP", {}, 9, "INC B", {0x22}, 2},
     {"target behind the point moves", {0x1B, 0x05, 0x20, 0x22, 0x13, 0x01}, 3, "DEC C",
@@ -75,6 +76,7 @@ const InsertCase kInsertCases[] = {
     {"stale IP behind the program appends", {0x20}, 0x30, "INC B", {0x20, 0x22}, 3},
     {"IP on a second byte inserts before its instruction", {0x43, 0x00}, 2, "INC A",
      {0x20, 0x43, 0x00}, 2},
+    // clang-format on
 };
 
 TEST_F(EditorTest, InsertionShiftsAndCorrectsJumps) {

@@ -101,6 +101,7 @@ TEST_P(ExecuteTest, EffectAndChecks) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExecuteTest,
     ::testing::Values(
+        // clang-format off
         ExecCase{"MovImmediate", {0x43, 0x0C}, {}, {0, 0, 0, 0, 0x81, 1}, "", 0,
                  {0x0C, 0, 0, 0, 0x81, 3}, {}},
         ExecCase{"StoreBelowDatensegment", {0x45}, {}, {0x5A, 0x7F, 0, 0, 0, 1}, "", 15,
@@ -141,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "JMP 02", 14, {0, 0, 0, 0, 0, 1}, {}},
         ExecCase{"SingleCommandWrite", {0x20}, {{0x90, 0x01}}, {0x44, 0x90, 0, 0, 0, 1},
                  "MOV [B],A", 0, {0x44, 0x90, 0, 0, 0, 1}, {{0x90, 0x44}}},
+        // clang-format on
         ExecCase{"NoProgram", {}, {}, {0, 0, 0, 0, 0, 1}, "", 12, {0, 0, 0, 0, 0, 1}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

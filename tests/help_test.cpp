@@ -101,6 +101,7 @@ struct ReferenceTopic {
 };
 const std::string taste = std::string(35, ' ') + "<Taste>";
 const std::vector<ReferenceTopic> referenceTopics = {
+    // clang-format off
     {"", "F2", 130, 60, 430, 211, "Datei",
      {{1, "Dateiverwaltung:                          "}, {7, taste}}},
     {"", "F3", 230, 60, 530, 229, "Bearbeiten",
@@ -170,6 +171,7 @@ const std::vector<ReferenceTopic> referenceTopics = {
       {2, "setzen. Ermöglicht das Scrollen Ihres Pro-"},
       {3, "gramms im Codesegmentfenster.             "},
       {4, taste}}},
+    // clang-format on
 };
 
 // The state record of a session that opened a menu's help and then pressed `keys` in it.

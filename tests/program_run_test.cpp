@@ -199,6 +199,7 @@ constexpr long kLoopLast = kLoopRound - 11 + 4;
 INSTANTIATE_TEST_SUITE_P(
     Programs, ProgramRunCases,
     ::testing::Values(
+        // clang-format off
         ProgramCase{"LoopToItsEnd", kLoop, {0, 0, 3, 0, 0, 1}, -1, 0, 1 + 9 * 91,
                     kLoopStart + 90 * kLoopRound + kLoopLast},
         ProgramCase{"LoopToALimit", kLoop, {0, 0, 3, 0, 0, 1}, 100, 0, 100,
@@ -215,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2, 5 + 9},
         // DEC C; JNZ 01: counts C down from 03; the last JNZ is not taken.
         ProgramCase{"CountDown", {0x2C, 0x13, 0x01}, {0, 0, 3, 0, 0, 1}, -1, 0, 6,
+        // clang-format on
                     3 * 9 + 2 * 11 + 4}),
     [](const auto& info) { return CaseName(info.index, info.param.name); });
 

@@ -410,10 +410,12 @@ TEST(FrontDoors, VersionAndHelp) {
   EXPECT_EQ(v.out, "cpusim 1.0.0\n");
   Outcome h = RunCpusimBinary({"--help"});
   EXPECT_EQ(h.code, 0);
+  // clang-format off
   for (const char* part : {"cpusim [--user-folder] [--ega] [--scale K] [PROGRAM]", "--headless", "--realtime", "--keys",
                            "--keys-file", "--screenshot", "--state", "--asm", "-o", "--list",
                            "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1",
                            "--tempo MS", "SHIFT+F1..SHIFT+F10", "10,000,000", "100,000", "50 MB"})
+  // clang-format on
     EXPECT_NE(h.out.find(part), std::string::npos) << part;
   EXPECT_EQ(h.out.find(":FILE"), std::string::npos);  // option value names as given
 }

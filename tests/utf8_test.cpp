@@ -47,9 +47,11 @@ TEST(Utf8, DecodesAtAnyPlace) {
 TEST(Utf8, TheLenientModeSkipsOnlyTheBadByte) {
   EXPECT_EQ(DecodeUtf8Lenient("Gr\xC3\xBC\xC3\x9F"), U"Gr\u00FC\u00DF");
   // A lead byte without its continuation loses itself alone; what follows is read again.
+  // clang-format off
   EXPECT_EQ(DecodeUtf8Lenient("a\xE2" "bc"), U"abc");
   EXPECT_EQ(DecodeUtf8Lenient("\x80\xBF" "z"), U"z");
   EXPECT_EQ(DecodeUtf8Lenient("\xED\xA0\x80" "x"), U"x");
+  // clang-format on
   EXPECT_EQ(DecodeUtf8Lenient(""), U"");
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 // The SDL functions the window uses; Name stands for SDL_Name.
+// clang-format off
 #define CPUSIM_SDL_FUNCTIONS(X)                                                              \
   X(InitSubSystem) X(QuitSubSystem) X(WasInit) X(GetError) X(GetCurrentVideoDriver)          \
   X(getenv) X(SetHint) X(GetDisplayBounds) X(GetDisplayUsableBounds) X(GetWindowDisplayIndex) \
@@ -16,6 +17,7 @@
   X(GetWindowSurface) X(UpdateWindowSurface) X(UpdateWindowSurfaceRects) X(FillRect)         \
   X(MapRGB) X(LockSurface) X(UnlockSurface) X(ConvertPixels)                                 \
   X(WaitEventTimeout) X(PollEvent) X(PushEvent) X(FlushEvents) X(StartTextInput)
+// clang-format on
 
 struct SDL_SysWMinfo;  // SDL_syswm.h, which brings the X11 headers, only where needed
 

@@ -40,6 +40,7 @@ constexpr uint8_t AluOperation(uint8_t opcode) {
   unsigned sum = 0;
   unsigned r = 0;
   switch (operation) {
+    // clang-format off
     case AluOpInc: sum = d + 1u; r = sum & 0xFF; d = static_cast<uint8_t>(r); break;
     case AluOpDec: sum = d + 0xFFu; r = sum & 0xFF; d = static_cast<uint8_t>(r); break;
     case AluOpNot: r = d ^ 0xFFu; d = static_cast<uint8_t>(r); break;
@@ -53,6 +54,7 @@ constexpr uint8_t AluOperation(uint8_t opcode) {
       r = sum & 0xFF;
       break;
     default: F = 0; return;
+    // clang-format on
   }
   F = static_cast<uint8_t>(((sum >> 8) & FlagCY) | (r == 0 ? FlagZR : 0) | (r & FlagNG));
 }

@@ -4,8 +4,10 @@
 
 // Instruction classes in bits 7-4 of the class byte.
 enum InstructionClass : uint8_t {
+  // clang-format off
   ClassJump = 0, ClassInc = 1, ClassDec = 2, ClassNot = 3, ClassMov = 4,
   ClassAdd = 5, ClassAnd = 6, ClassOr = 7, ClassXor = 8, ClassCmp = 9
+  // clang-format on
 };
 // Class byte bits.
 constexpr uint8_t ClassTwoBytes = 0x01, ClassDirectMemory = 0x02, ClassMemoryAtB = 0x04,

@@ -10,10 +10,12 @@
 
 // Register file slots.
 enum RegisterSlot : uint8_t {
+  // clang-format off
   SlotA = 0, SlotB = 1, SlotC = 2, SlotD = 3, SlotF = 4, SlotIP = 5, SlotA2 = 6,
   OperandAtB = 7,   // memory byte at B
   OperandAtNN = 8,  // memory byte at the second byte's address
   OperandNN = 9     // the second byte itself
+  // clang-format on
 };
 constexpr int RegisterSlotCount = 10;
 using RegisterFile = std::array<uint8_t, RegisterSlotCount>;

@@ -204,6 +204,7 @@ bool EditorMenu(const EditorHooks& hooks) {
       WriteMenuLine(1, 8, Tx("menu.editor.1"));
     }
     switch (ReadMenuKey(10)) {
+      // clang-format off
       case 0: return true;
       case 1: hooks.help(); redraw = false; break;
       case 2: InsertInstruction(); redraw = true; break;
@@ -223,6 +224,7 @@ bool EditorMenu(const EditorHooks& hooks) {
         redraw = true;
         break;
       default: break;  // F7, F8: nothing
+      // clang-format on
     }
     hooks.afterAction();
   }

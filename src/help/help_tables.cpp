@@ -32,6 +32,7 @@ constexpr TextLine ipForward[] = {
     {6, "help.ipForward.4"},
 };
 constexpr TextLine mainF2[] = {
+    // clang-format off
     {6, "help.mainF2.1"},
     {6, "help.mainF2.2"},
     {6, "help.mainF2.3"},
@@ -39,8 +40,10 @@ constexpr TextLine mainF2[] = {
     {6, "help.mainF2.5"},
     {6, "help.mainF2.6"},
     {6, "help.mainF2.7"},
+    // clang-format on
 };
 constexpr TextLine mainF3[] = {
+    // clang-format off
     {6, "help.mainF3.1"},
     {6, "help.mainF3.2"},
     {6, "help.mainF3.3"},
@@ -49,8 +52,10 @@ constexpr TextLine mainF3[] = {
     {6, "help.mainF3.6"},
     {6, "help.mainF3.7"},
     {6, "help.mainF3.8"},
+    // clang-format on
 };
 constexpr TextLine mainF4[] = {
+    // clang-format off
     {6, "help.mainF4.1"},
     {6, "help.mainF4.2"},
     {6, "help.mainF4.3"},
@@ -62,6 +67,7 @@ constexpr TextLine mainF4[] = {
     {6, "help.mainF4.9"},
     {6, "help.mainF4.10"},
     {6, "help.mainF4.11"},
+    // clang-format on
 };
 constexpr HelpTopic mainTopics[] = {
     {130, 60, 430, 211, "help.mainF2.title", mainF2},
@@ -69,6 +75,7 @@ constexpr HelpTopic mainTopics[] = {
     {330, 60, 630, 283, "help.mainF4.title", mainF4},
 };
 constexpr TextLine fileF2[] = {
+    // clang-format off
     {6, "help.fileF2.1"},
     {6, "help.fileF2.2"},
     {6, "help.fileF2.3"},
@@ -81,8 +88,10 @@ constexpr TextLine fileF2[] = {
     {6, "help.fileF2.10"},
     {6, "help.fileF2.11"},
     {6, "help.fileF2.12"},
+    // clang-format on
 };
 constexpr TextLine fileF3[] = {
+    // clang-format off
     {6, "help.fileF3.1"},
     {6, "help.fileF3.2"},
     {6, "help.fileF3.3"},
@@ -91,8 +100,10 @@ constexpr TextLine fileF3[] = {
     {6, "help.fileF3.6"},
     {6, "help.fileF3.7"},
     {6, "help.fileF3.8"},
+    // clang-format on
 };
 constexpr TextLine fileF4[] = {
+    // clang-format off
     {6, "help.fileF4.1"},
     {6, "help.fileF4.2"},
     {6, "help.fileF4.3"},
@@ -106,8 +117,10 @@ constexpr TextLine fileF4[] = {
     {6, "help.fileF4.11"},
     {8, "help.fileF4.12"},
     {6, "help.fileF4.13"},
+    // clang-format on
 };
 constexpr TextLine fileF5[] = {
+    // clang-format off
     {6, "help.fileF5.1"},
     {6, "help.fileF5.2"},
     {6, "help.fileF5.3"},
@@ -116,6 +129,7 @@ constexpr TextLine fileF5[] = {
     {6, "help.fileF5.6"},
     {6, "help.fileF5.7"},
     {6, "help.fileF5.8"},
+    // clang-format on
 };
 constexpr HelpTopic fileTopics[] = {
     {130, 60, 430, 301, "help.fileF2.title", fileF2},
@@ -124,6 +138,7 @@ constexpr HelpTopic fileTopics[] = {
     {330, 60, 630, 229, "help.fileF5.title", fileF5},
 };
 constexpr TextLine commandF2[] = {
+    // clang-format off
     {6, "help.commandF2.1"},
     {6, "help.commandF2.2"},
     {6, "help.commandF2.3"},
@@ -137,8 +152,10 @@ constexpr TextLine commandF2[] = {
     {6, "help.commandF2.11"},
     {6, "help.commandF2.12"},
     {6, "help.commandF2.13"},
+    // clang-format on
 };
 constexpr TextLine commandF3[] = {
+    // clang-format off
     {6, "help.commandF3.1"},
     {6, "help.commandF3.2"},
     {6, "help.commandF3.3"},
@@ -150,8 +167,10 @@ constexpr TextLine commandF3[] = {
     {6, "help.commandF3.9"},
     {6, "help.commandF3.10"},
     {6, "help.commandF3.11"},
+    // clang-format on
 };
 constexpr TextLine commandF4[] = {
+    // clang-format off
     {6, "help.commandF4.1"},
     {6, "help.commandF4.2"},
     {6, "help.commandF4.3"},
@@ -166,6 +185,7 @@ constexpr TextLine commandF4[] = {
     {6, "help.commandF4.12"},
     {6, "help.commandF4.13"},
     {6, "help.commandF4.14"},
+    // clang-format on
 };
 constexpr TextLine commandF7[] = {
     {6, "help.commandF7.1"},
@@ -178,6 +198,7 @@ constexpr TextLine commandF7[] = {
     {6, "help.commandF7.8"},
 };
 constexpr TextLine commandF8[] = {
+    // clang-format off
     {6, "help.commandF8.1"},
     {6, "help.commandF8.2"},
     {6, "help.commandF8.3"},
@@ -191,9 +212,11 @@ constexpr TextLine commandF8[] = {
     {6, "help.commandF8.11"},
     {6, "help.commandF8.12"},
     {6, "help.commandF8.13"},
+    // clang-format on
 };
 // Topics of the command menu's keys beyond F8.
 constexpr TextLine commandF9[] = {
+    // clang-format off
     {6, "help.commandF9.1"},
     {6, "help.commandF9.2"},
     {6, "help.commandF9.3"},
@@ -208,8 +231,10 @@ constexpr TextLine commandF9[] = {
     {6, "help.commandF9.12"},
     {6, "help.commandF9.13"},
     {6, "help.commandF9.14"},
+    // clang-format on
 };
 constexpr TextLine commandF10[] = {
+    // clang-format off
     {6, "help.commandF10.1"},
     {6, "help.commandF10.2"},
     {6, "help.commandF10.3"},
@@ -221,6 +246,7 @@ constexpr TextLine commandF10[] = {
     {6, "help.commandF10.9"},
     {6, "help.commandF10.10"},
     {6, "help.commandF10.11"},
+    // clang-format on
 };
 constexpr HelpTopic commandTopics[] = {
     {110, 60, 410, 319, "help.commandF2.title", commandF2},
@@ -234,6 +260,7 @@ constexpr HelpTopic commandTopics[] = {
     {310, 60, 610, 283, "help.commandF10.title", commandF10},
 };
 constexpr TextLine editorF2[] = {
+    // clang-format off
     {6, "help.editorF2.1"},
     {6, "help.editorF2.2"},
     {6, "help.editorF2.3"},
@@ -247,8 +274,10 @@ constexpr TextLine editorF2[] = {
     {6, "help.editorF2.11"},
     {6, "help.editorF2.12"},
     {6, "help.editorF2.13"},
+    // clang-format on
 };
 constexpr TextLine editorF3[] = {
+    // clang-format off
     {6, "help.editorF3.1"},
     {6, "help.editorF3.2"},
     {6, "help.editorF3.3"},
@@ -259,8 +288,10 @@ constexpr TextLine editorF3[] = {
     {6, "help.editorF3.8"},
     {6, "help.editorF3.9"},
     {6, "help.editorF3.10"},
+    // clang-format on
 };
 constexpr TextLine editorF4[] = {
+    // clang-format off
     {6, "help.editorF4.1"},
     {6, "help.editorF4.2"},
     {6, "help.editorF4.3"},
@@ -273,6 +304,7 @@ constexpr TextLine editorF4[] = {
     {6, "help.editorF4.10"},
     {6, "help.editorF4.11"},
     {6, "help.editorF4.12"},
+    // clang-format on
 };
 constexpr HelpTopic editorTopics[] = {
     {130, 60, 430, 319, "help.editorF2.title", editorF2},

@@ -31,6 +31,7 @@ constexpr const char* hilfe10 = "intro.help.10";
 constexpr const char* choiceLine = "intro.choice";
 
 constexpr PageLine page1[] = {
+    // clang-format off
     {3, 8, "intro.p1.3"},
     {4, 8, "intro.p1.4"},
     {5, 8, "intro.p1.5"},
@@ -47,8 +48,10 @@ constexpr PageLine page1[] = {
     {17, 8, "intro.p1.17"},
     {18, 8, "intro.p1.18"},
     {19, 8, "intro.p1.19"},
+    // clang-format on
 };
 constexpr PageLine page2[] = {
+    // clang-format off
     {3, 8, "intro.p2.3"},
     {4, 8, "intro.p2.4"},
     {5, 8, "intro.p2.5"},
@@ -67,8 +70,10 @@ constexpr PageLine page2[] = {
     {18, 8, "intro.p2.18"},
     {19, 8, "intro.p2.19"},
     {20, 8, "intro.p2.20"},
+    // clang-format on
 };
 constexpr PageLine page3[] = {
+    // clang-format off
     {3, 8, "intro.p3.3"},
     {4, 8, "intro.p3.4"},
     {5, 8, "intro.p3.5"},
@@ -87,8 +92,10 @@ constexpr PageLine page3[] = {
     {18, 8, "intro.p3.18"},
     {19, 8, "intro.p3.19"},
     {20, 8, "intro.p3.20"},
+    // clang-format on
 };
 constexpr PageLine page4[] = {
+    // clang-format off
     {3, 10, "intro.p4.3"},
     {4, 8, "intro.p4.4"},
     {5, 8, "intro.p4.5"},
@@ -102,8 +109,10 @@ constexpr PageLine page4[] = {
     {14, 8, "intro.p4.14"},
     {15, 8, "intro.p4.15"},
     {16, 8, "intro.p4.16"},
+    // clang-format on
 };
 constexpr PageLine page6[] = {
+    // clang-format off
     {3, 9, "intro.p6.3"},
     {4, 8, "intro.p6.4"},
     {5, 8, "intro.p6.5"},
@@ -116,8 +125,10 @@ constexpr PageLine page6[] = {
     {12, 8, "intro.p6.12"},
     {14, 8, "intro.p6.14"},
     {15, 8, "intro.p6.15"},
+    // clang-format on
 };
 constexpr PageLine page7[] = {
+    // clang-format off
     {9, 8, "intro.p7.9"},
     {10, 9, "intro.p7.10"},
     {11, 8, "intro.p7.11"},
@@ -128,8 +139,10 @@ constexpr PageLine page7[] = {
     {16, 8, "intro.p7.16"},
     {17, 8, "intro.p7.17"},
     {19, 8, "intro.p7.19"},
+    // clang-format on
 };
 constexpr PageLine page8[] = {
+    // clang-format off
     {3, 9, "intro.p8.3"},
     {4, 8, "intro.p8.4"},
     {5, 8, "intro.p8.5"},
@@ -146,8 +159,10 @@ constexpr PageLine page8[] = {
     {17, 8, "intro.p8.17"},
     {18, 8, "intro.p8.18"},
     {19, 8, "intro.p8.19"},
+    // clang-format on
 };
 constexpr PageLine page9[] = {
+    // clang-format off
     {3, 9, "intro.p9.3"},
     {4, 8, "intro.p9.4"},
     {5, 8, "intro.p9.5"},
@@ -164,8 +179,10 @@ constexpr PageLine page9[] = {
     {16, 9, "intro.p9.16"},
     {17, 8, "intro.p9.17"},
     {18, 8, "intro.p9.18"},
+    // clang-format on
 };
 constexpr PageLine page10[] = {
+    // clang-format off
     {3, 9, "intro.p10.3"},
     {4, 8, "intro.p10.4"},
     {5, 8, "intro.p10.5"},
@@ -183,8 +200,10 @@ constexpr PageLine page10[] = {
     {18, 8, "intro.p10.18"},
     {19, 8, "intro.p10.19"},
     {20, 8, "intro.p10.20"},
+    // clang-format on
 };
 constexpr PageLine page11[] = {
+    // clang-format off
     {3, 9, "intro.p11.3"},
     {4, 8, "intro.p11.4"},
     {5, 8, "intro.p11.5"},
@@ -203,8 +222,10 @@ constexpr PageLine page11[] = {
     {18, 8, "intro.p11.18"},
     {19, 8, "intro.p11.19"},
     {20, 8, "intro.p11.20"},
+    // clang-format on
 };
 constexpr PageLine page13[] = {
+    // clang-format off
     {3, 8, "intro.p13.3"},
     {4, 8, "intro.p13.4"},
     {5, 8, "intro.p13.5"},
@@ -222,8 +243,10 @@ constexpr PageLine page13[] = {
     {18, 8, "intro.p13.18"},
     {19, 8, "intro.p13.19"},
     {20, 8, "intro.p13.20"},
+    // clang-format on
 };
 constexpr PageLine page14[] = {
+    // clang-format off
     {3, 9, "intro.p14.3"},
     {4, 8, "intro.p14.4"},
     {5, 8, "intro.p14.5"},
@@ -242,8 +265,10 @@ constexpr PageLine page14[] = {
     {18, 8, "intro.p14.18"},
     {19, 8, "intro.p14.19"},
     {20, 8, "intro.p14.20"},
+    // clang-format on
 };
 constexpr PageLine page15[] = {
+    // clang-format off
     {3, 9, "intro.p15.3"},
     {4, 8, choiceLine},
     {5, 8, "intro.p15.5"},
@@ -261,8 +286,10 @@ constexpr PageLine page15[] = {
     {18, 8, "intro.p15.18"},
     {19, 8, "intro.p15.19"},
     {20, 8, "intro.p15.20"},
+    // clang-format on
 };
 constexpr PageLine page16[] = {
+    // clang-format off
     {3, 9, "intro.p16.3"},
     {4, 8, choiceLine},
     {5, 8, "intro.p16.5"},
@@ -280,6 +307,7 @@ constexpr PageLine page16[] = {
     {18, 8, "intro.p16.18"},
     {19, 8, "intro.p16.19"},
     {20, 8, "intro.p16.20"},
+    // clang-format on
 };
 
 // Page 3: example contents of the two memory windows (a fixed picture, not the
@@ -296,6 +324,7 @@ constexpr ExampleCodeLine exampleCode[] = {
     {0x13, 0x0F7D, "JS 7D"},    {0x14, 0x0020, "INCA"},
 };
 constexpr uint8_t exampleData[16][8] = {
+    // clang-format off
     {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08},
     {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10},
     {}, {}, {},
@@ -304,6 +333,7 @@ constexpr uint8_t exampleData[16][8] = {
     {0x0A, 0x14, 0x1E, 0x28, 0x32, 0x3C, 0x46, 0x50},
     {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},
     {}, {}, {}, {}, {}, {}, {},
+    // clang-format on
 };
 
 void DrawPlainMemory() { DrawMemoryBlock(0, 10, 65); }

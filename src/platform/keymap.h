@@ -9,8 +9,10 @@
 
 // The named keys a front end reports, whatever its own key codes are.
 enum class KeyId {
+  // clang-format off
   None, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Esc, Enter, Backspace, Tab, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
+  // clang-format on
 };
 
 // Modifiers held with a key.

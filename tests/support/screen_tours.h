@@ -16,6 +16,7 @@ struct Tour {
       "F2 \"mov [b],a\" ENTER", "F2 \"add a,b\" ENTER", "F2 \"jnz 01\" ENTER", "ESC"
 
 inline const std::vector<Tour> kTours = {
+    // clang-format off
     {"main-help", false, {"", "F1", "F2", "F3", "F4", "ESC", "ESC", "\"n\""}},
     {"exit", false, {"ESC", "\"j\""}},
     {"file-help", false, {"F2", "F1", "F2", "F3", "F4", "F5", "ESC", "ESC"}},
@@ -61,6 +62,7 @@ inline const std::vector<Tour> kTours = {
      {"", "F1 F2", "ESC ESC", CREATE_PROGRAM, "ESC F3", "F2", "SPACE", "SPACE", "SPACE", "F1",
       "F1", "PGDN", "ESC ESC", "ESC", "F4", "PGDN PGDN", "ESC", "CTRL+F1", "ESC", "ESC", "\"j\"",
       "\"n\""}},
+    // clang-format on
 };
 
 #undef CREATE_PROGRAM
