@@ -17,45 +17,17 @@ import multiprocessing
 import os
 import random
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'scripts'))
+import pngread  # noqa: E402
 
 HEX = '0123456789ABCDEF'
 ENLARGE = 6   # each screen pixel becomes ENLARGE x ENLARGE (ENLARGE x 1.37 ENLARGE on 640 x 350)
 SOFTEN = 2    # radius of the box blur that rounds the enlarged pixel steps, as tesseract expects
 MARGIN = 12   # blank pixels around the cut-out
-
-
-def read_png(path):
-    """Width, height and the palette indices of cpusim's 4-bit indexed PNG."""
-    with open(path, 'rb') as f:
-        data = f.read()
-    pos, idat, width, height = 8, b'', 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b'IHDR':
-            width, height, depth, colour = struct.unpack('>IIBB', body[:10])
-            if depth != 4 or colour != 3:
-                sys.exit(f'{path}: not a 4-bit indexed PNG')
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = (width + 1) // 2
-    pixels = []
-    for y in range(height):
-        row = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        if row[0] != 0:
-            sys.exit(f'{path}: filter {row[0]} is not read here')
-        line = []
-        for b in row[1:]:
-            line += [b >> 4, b & 15]
-        pixels.append(line[:width])
-    return width, height, pixels
 
 
 def write_pgm(path, rows):
@@ -149,7 +121,8 @@ def read_one(job):
     if ega:
         cmd.insert(2, '--ega')
     subprocess.run(cmd, cwd=work, check=True, stdout=subprocess.DEVNULL)
-    _, height, pixels = read_png(shot)
+    picture = pngread.read(shot)
+    height, pixels = picture.height, pngread.index_rows(picture)
     pgm = os.path.join(work, name + '.pgm')
     write_pgm(pgm, box_blur(window_image(pixels, height), SOFTEN))
     text = subprocess.run(

@@ -18,11 +18,12 @@ import difflib
 import os
 import random
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'scripts'))
+import pngread  # noqa: E402
 
 PICTURE_W, PICTURE_H = 640, 480
 # The Datensegment's lines in the 1x picture: left, top, right, bottom (exclusive).
@@ -33,52 +34,6 @@ OCR_ENLARGE = 4
 # page in a maximised browser (its own bars and the page's bar).
 DESKTOPS = [(1024, 768), (1366, 768)]
 SHOWINGS = [('full screen', 0), ('window', 70), ('page', 130)]
-
-
-def read_png(path):
-    """An indexed PNG (bit depth 1 to 8, not interlaced) as rows of RGB triples."""
-    data = open(path, 'rb').read()
-    at, idat, palette = 8, b'', []
-    while at < len(data):
-        length, kind = struct.unpack('>I4s', data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b'IHDR':
-            width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
-            if colour != 3 or interlace:
-                raise ValueError('indexed, non-interlaced PNG expected')
-        elif kind == b'PLTE':
-            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
-        elif kind == b'IDAT':
-            idat += body
-        at += 12 + length
-    raw = zlib.decompress(idat)
-    stride = (width * depth + 7) // 8
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        bpp = 1
-        for i in range(stride):
-            left = line[i - bpp] if i >= bpp else 0
-            up = previous[i]
-            corner = previous[i - bpp] if i >= bpp else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                pred = left if pa <= pb and pa <= pc else up if pb <= pc else corner
-                line[i] = (line[i] + pred) & 255
-        previous = line
-        per_byte = 8 // depth
-        indices = [(line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & ((1 << depth) - 1)
-                   for x in range(width)]
-        rows.append([palette[i] for i in indices])
-    return rows
 
 
 def coverage(src_n, dest_n, first, last):
@@ -186,7 +141,7 @@ def main():
                 subprocess.run([cpusim, '--headless', '--scale', str(k), '--keys', 'ENTER ESC',
                                 '--screenshot', shot, path], check=True, cwd=folder,
                                stdout=subprocess.DEVNULL)
-                pictures[k] = read_png(shot)
+                pictures[k] = pngread.rgb_rows(pngread.read(shot))
             expected = expected_lines(program)
             read = {}
             for desktop, name, scale in cases:

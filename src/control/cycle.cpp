@@ -52,6 +52,13 @@ static void DrawMarkedDataLine(uint8_t a, uint8_t value) {
                bytes.data());
 }
 
+// Draws the Datensegment line of `address` with that byte marked as just written
+// and keeps the mark with the machine, so the history and a redraw show it again.
+static void MarkWrittenByte(uint8_t address) {
+  DrawMarkedDataLine(address, Machine().memory[address]);
+  Machine().markedAddress = address;
+}
+
 // Carries out one display update that goes with a micro step.
 static void ApplyUpdate(const DisplayUpdate& u) {
   switch (u.what) {
@@ -194,10 +201,7 @@ uint8_t ExecuteInstruction(uint8_t mode) {
   const uint8_t address = writes ? WrittenAddress(ex.destination) : 0;
   CommitExecution(Machine(), ex);
   RefreshRegisterDisplays();
-  if (writes) {
-    DrawMarkedDataLine(address, Machine().memory[address]);
-    Machine().markedAddress = address;
-  }
+  if (writes) MarkWrittenByte(address);
   if (ProgramInMemory()) RefreshCodeWindow();
   FinishExecution(Machine());
   return ex.error;
@@ -206,8 +210,7 @@ uint8_t ExecuteInstruction(uint8_t mode) {
 void ShowKeptDisplays() {
   const uint8_t marked = Machine().markedAddress;
   RefreshDataWindow();
-  if (marked != 0) DrawMarkedDataLine(marked, Machine().memory[marked]);
-  Machine().markedAddress = marked;
+  if (marked != 0) MarkWrittenByte(marked);  // the refresh drew every line unmarked
   if (Machine().aluA2Shown) ShowRegister(SlotA2, Machine().aluA2);
   else ClearA2Row();
 }

@@ -9,11 +9,8 @@
 
 namespace {
 
-// Register names of slots 0..6 as the diagram writes them.
-const char* RegisterName(uint8_t slot) {
-  static const char* const names[] = {"A", "B", "C", "D", "F", "IP", "A2"};
-  return slot < 7 ? names[slot] : "";
-}
+// Register name of a slot 0..6 as the diagram writes it.
+std::string RegisterName(uint8_t slot) { return TxOf(SlotName(slot)); }
 
 bool IsMemory(uint8_t slot) { return slot == OperandAtB || slot == OperandAtNN; }
 
@@ -22,14 +19,6 @@ std::string TestedFlag(uint8_t opcode, uint8_t flags) {
   const Recipe r = RecipeOf(opcode);
   const char* name = r.flagTested == FlagCY ? "CY" : r.flagTested == FlagNG ? "NG" : "ZR";
   return std::string(name) + " = " + ((flags & r.flagTested) ? "1" : "0");
-}
-
-// Index of an ALU step's sign in the order of the micro-step bits.
-int AluStepOfSign(uint8_t sign) {
-  static const char signs[] = "-ID+AOX";
-  for (int i = 0; i < 7; ++i)
-    if (signs[i] == sign) return i;
-  return -1;
 }
 
 }  // namespace

@@ -215,10 +215,8 @@ constexpr uint8_t ShiftF10 = 0x5D;
 constexpr uint8_t CtrlF9 = 0x66;
 
 // + and - change the tempo without leaving the command menu's key wait.
-static bool CommandMenuPlainKey(uint8_t b) {
-  if (!HandleTempoKey(b)) return false;
-  WaitOutNotice();
-  return true;
+static void CommandMenuPlainKey(uint8_t b) {
+  if (HandleTempoKey(b)) WaitOutNotice();
 }
 static uint8_t CommandMenuExtendedKey(uint8_t c) {
   if (c == ShiftF10) return HistoryForwardKey;

@@ -6,6 +6,9 @@
 
 namespace {
 
+// The sign shown with each ALU step, in the order of the micro-step bits.
+constexpr char AluSigns[AluStepCount + 1] = "-ID+AOX";
+
 struct StepBuilder {
   const MicroPlan& plan;
   const InstructionRegister& ir;
@@ -130,7 +133,6 @@ struct StepBuilder {
   void Alu() {
     cycle = 3;
     const uint8_t mask = plan.phaseMask[2];
-    static const uint8_t signs[AluStepCount] = {'-', 'I', 'D', '+', 'A', 'O', 'X'};
     for (int bit = 0; bit < AluStepCount; ++bit) {
       if ((mask & (1 << bit)) == 0) continue;
       std::vector<DisplayUpdate> before = {U(Show::AluBlock, bit <= AluDecrement ? 3 : 1),
@@ -147,7 +149,7 @@ struct StepBuilder {
       }
       MicroStep& s = Add(Keyed("micro.alu." + std::to_string(bit)), Route::AluToA, SlotA, aluA);
       s.before = std::move(before);
-      s.sign = signs[bit];
+      s.sign = static_cast<uint8_t>(AluSigns[bit]);
       s.after = {U(Show::Register, SlotA, aluA), U(Show::AluField, 0, aluA)};
       Stamp();
     }
@@ -193,4 +195,10 @@ std::vector<MicroStep> BuildMicroSteps(const MicroPlan& plan, const InstructionR
   b.Alu();
   b.WriteBack();
   return std::move(b.steps);
+}
+
+int AluStepOfSign(uint8_t sign) {
+  for (int i = 0; i < AluStepCount; ++i)
+    if (static_cast<uint8_t>(AluSigns[i]) == sign) return i;
+  return -1;
 }

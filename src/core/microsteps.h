@@ -58,3 +58,5 @@ struct MicroStep {
 std::vector<MicroStep> BuildMicroSteps(const MicroPlan& plan, const InstructionRegister& ir,
                                        const RegisterFile& previous, const RegisterFile& current,
                                        uint8_t startAluA2 = 0, uint8_t startAluOP = 0);
+// The ALU step (AluStep) whose sign is `sign` ('-' .. 'X'); -1 for any other.
+int AluStepOfSign(uint8_t sign);

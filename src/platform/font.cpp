@@ -131,15 +131,23 @@ static void LayoutGlyph(char32_t cp, const FontGlyph& g, int64_t origin, int y,
   endRun();
 }
 
+void InkBox::Join(const InkBox& more) {
+  if (more.Empty()) return;
+  if (Empty()) {
+    *this = more;
+    return;
+  }
+  *this = {std::min(x1, more.x1), std::min(y1, more.y1), std::max(x2, more.x2),
+           std::max(y2, more.y2)};
+}
+
 // The box of the strokes out[from..]: each stroke's pen covers `pen` pixels right and down.
 static InkBox InkOf(const std::vector<StrokeSegment>& out, std::size_t from) {
   InkBox box;
   for (std::size_t i = from; i < out.size(); ++i) {
     const StrokeSegment& s = out[i];
-    const int x1 = std::min(s.x1, s.x2), x2 = std::max(s.x1, s.x2) + s.pen - 1;
-    const int y1 = std::min(s.y1, s.y2), y2 = std::max(s.y1, s.y2) + s.pen - 1;
-    if (box.Empty()) box = {x1, y1, x2, y2};
-    box = {std::min(box.x1, x1), std::min(box.y1, y1), std::max(box.x2, x2), std::max(box.y2, y2)};
+    box.Join({std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2) + s.pen - 1,
+              std::max(s.y1, s.y2) + s.pen - 1});
   }
   return box;
 }

@@ -56,6 +56,9 @@ struct FittedRun {
 struct InkBox {
   int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
   bool Empty() const { return x2 < x1; }
+  // Grows the box to hold `more` too; an empty `more` adds nothing.
+  void Join(const InkBox& more);
+  bool operator==(const InkBox&) const = default;
 };
 
 // Glyph of a code point, or nullptr when the font has none.

@@ -501,9 +501,7 @@ static void NoteKeyNames(const std::string& utf8Text, const std::vector<InkBox>&
     InkBox box{std::max(label.box.x1, 0), std::max(label.box.y1, 0),
                std::min(label.box.x2, screen.frameWidth - 1), std::min(label.box.y2, screen.frameHeight - 1)};
     if (box.Empty() || box.y2 < box.y1) continue;  // outside the frame
-    keys.erase(std::remove_if(keys.begin(), keys.end(), [&box](const DrawnKey& d) {
-                 return d.box.x1 == box.x1 && d.box.y1 == box.y1 && d.box.x2 == box.x2 && d.box.y2 == box.y2;
-               }),
+    keys.erase(std::remove_if(keys.begin(), keys.end(), [&box](const DrawnKey& d) { return d.box == box; }),
                keys.end());
     std::vector<uint8_t> pixels = PixelsIn(box);
     // A name in the colour of its background cannot be seen, nor clicked.

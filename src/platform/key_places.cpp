@@ -1,24 +1,12 @@
 // Key names in drawn texts and the ink their labels cover.
 #include "platform/key_places.h"
 
-#include <algorithm>
-
 namespace {
 // A name between angle brackets is a short word of letters and digits.
 constexpr std::size_t LongestName = 8;
 
 bool IsNameChar(char32_t c) {
   return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
-}
-
-void Join(InkBox& box, const InkBox& more) {
-  if (more.Empty()) return;
-  if (box.Empty()) {
-    box = more;
-    return;
-  }
-  box = {std::min(box.x1, more.x1), std::min(box.y1, more.y1), std::max(box.x2, more.x2),
-         std::max(box.y2, more.y2)};
 }
 }  // namespace
 
@@ -49,7 +37,7 @@ std::vector<KeyLabel> KeyLabelsOf(const std::u32string& text, const std::vector<
     while (end < text.size() && text[end] != U'<' &&
            !(text[end] == U' ' && end + 1 < text.size() && text[end + 1] == U' '))
       ++end;
-    for (std::size_t i = open; i < end; ++i) Join(label.box, inks[i]);
+    for (std::size_t i = open; i < end; ++i) label.box.Join(inks[i]);
     if (!label.box.Empty()) labels.push_back(label);
     open = close;
   }

@@ -51,10 +51,6 @@ static void RemoveLastCharacter(std::string& text) {
   if (!text.empty()) text.pop_back();
 }
 
-std::string ReadLine(uint8_t line, uint8_t maxLength, const std::string& preset) {
-  return ReadLine(line, maxLength, preset, nullptr);
-}
-
 std::string ReadLine(uint8_t line, uint8_t maxLength, const std::string& preset,
                      const std::function<void(int)>& page) {
   std::string text = preset;

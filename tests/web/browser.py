@@ -7,14 +7,16 @@ import os
 import shutil
 import signal
 import socket
-import struct
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.request
-import zlib
 
 import websocket  # Debian's python3-websocket
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts'))
+import pngread  # noqa: E402
 
 CHROMIUM = shutil.which('chromium') or shutil.which('chromium-browser')
 
@@ -297,59 +299,5 @@ def key_events(script):
 # ---- PNG reading (8-bit RGB or RGBA as Chromium writes, indexed as the headless runner writes) ----
 def decode_png(data):
     """Width, height and the RGB bytes of a PNG picture."""
-    if data[:8] != b'\x89PNG\r\n\x1a\n':
-        raise ValueError('not a PNG')
-    pos, idat, width, palette = 8, b'', 0, b''
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b'IHDR':
-            width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
-            indexed = colour == 3 and depth in (1, 2, 4, 8)
-            if interlace or not (indexed or (depth == 8 and colour in (2, 6))):
-                raise ValueError(f'unsupported PNG form {depth}/{colour}/{interlace}')
-            channels = 1 if indexed else 3 if colour == 2 else 4
-        elif kind == b'PLTE':
-            palette = body
-        elif kind == b'IDAT':
-            idat += body
-        elif kind == b'IEND':
-            break
-    raw = zlib.decompress(idat)
-    bits = depth * channels
-    stride = (width * bits + 7) // 8
-    step = max(1, bits // 8)  # bytes to the corresponding byte of the pixel before
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for x in range(stride):
-            a = line[x - step] if x >= step else 0
-            b = prev[x]
-            c = prev[x - step] if x >= step else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    if channels == 1:
-        out = bytearray()
-        mask, per_byte = (1 << depth) - 1, 8 // depth
-        for line in rows:
-            for x in range(width):
-                shift = 8 - depth * (x % per_byte + 1)
-                index = (line[x // per_byte] >> shift) & mask
-                out += palette[3 * index:3 * index + 3]
-        return width, height, bytes(out)
-    pixels = b''.join(rows)
-    if channels == 4:
-        pixels = bytes(v for i, v in enumerate(pixels) if i % 4 != 3)
-    return width, height, pixels
+    picture = pngread.decode(data)
+    return picture.width, picture.height, pngread.rgb_bytes(picture)
