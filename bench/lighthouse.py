@@ -2,13 +2,16 @@
 """Lighthouse's performance score of the web page (its mobile profile: a slow
 phone on a slow network, simulated), on a local server, the median of several
 runs, with the parts the score is made of. Budget: a score of at least 0.95.
+The server sends the build's pre-compressed copies of files, as servers set up
+for them do (static_server.py); with --plain it sends every file as it is.
 
 Lighthouse comes from npm, pinned by bench/lighthouse/package-lock.json, and is
 installed into TOOLS (by `make bench`, or here when it is missing or its lock
 changed). The server and the headless Chromium are started here on 127.0.0.1,
 a fresh browser for every run, and ended by their process ids.
 
-Usage: lighthouse.py --site FOLDER [--tools FOLDER] [--runs N] [--query QUERY] [--keep DIR]"""
+Usage: lighthouse.py --site FOLDER [--tools FOLDER] [--runs N] [--query QUERY] [--plain]
+                     [--keep DIR]"""
 import argparse
 import filecmp
 import json
@@ -18,6 +21,8 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
+import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'web'))
@@ -34,6 +39,30 @@ PARTS = [
 ]
 # Further audits worth a look when the score is low.
 HINTS = ['render-blocking-resources', 'interactive', 'server-response-time']
+
+
+class PackedServer:
+    """static_server.py for one folder on 127.0.0.1, ended by its process id."""
+
+    def __init__(self, folder):
+        self.port = browser.free_port()
+        self.proc = subprocess.Popen(['/usr/bin/python3', os.path.join(HERE, 'static_server.py'),
+                                      folder, str(self.port)],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.base = f'http://127.0.0.1:{self.port}/'
+        deadline = time.time() + 10
+        while True:
+            try:
+                urllib.request.urlopen(self.base + 'index.html', timeout=1).close()
+                return
+            except OSError:
+                if time.time() > deadline or self.proc.poll() is not None:
+                    self.close()
+                    raise RuntimeError('the web server did not start')
+                time.sleep(0.05)
+
+    def close(self):
+        browser.end_process(self.proc)
 
 
 def install_tools(tools):
@@ -84,6 +113,8 @@ def main():
     parser.add_argument('--tools', help='folder for the npm tools (default: next to the site)')
     parser.add_argument('--runs', type=int, default=3)
     parser.add_argument('--query', default='', help='page settings, e.g. lang=en')
+    parser.add_argument('--plain', action='store_true',
+                        help='send the files as they are, not their pre-compressed copies')
     parser.add_argument('--keep', help='folder to keep the JSON reports in')
     args = parser.parse_args()
     if not browser.CHROMIUM:
@@ -95,7 +126,7 @@ def main():
     tools = args.tools or os.path.join(os.path.dirname(os.path.abspath(args.site)), 'bench-tools')
     command = install_tools(tools)
 
-    server = browser.Server(args.site)
+    server = browser.Server(args.site) if args.plain else PackedServer(args.site)
     scores, reports = [], []
     try:
         url = server.base + 'index.html' + (f'?{args.query}' if args.query else '')
@@ -113,7 +144,8 @@ def main():
     audits = middle['audits']
     hints = '  '.join(f'{key} {audits[key].get("displayValue") or audits[key]["score"]}'
                       for key in HINTS if key in audits)
-    print(f'Lighthouse performance (mobile), median of {len(scores)}: {median:.2f} '
+    sent = 'files as they are' if args.plain else 'pre-compressed copies sent'
+    print(f'Lighthouse performance (mobile, {sent}), median of {len(scores)}: {median:.2f} '
           f'(budget {BUDGET}); the median run: {describe(middle)[1]}; {hints}')
     return 0
 

@@ -125,8 +125,9 @@ std::string FilteredRows(const std::vector<uint8_t>& pixels, int size, int chann
   for (int y = 0; y < size; ++y) {
     raw += filter;
     const uint8_t* row = &pixels[static_cast<std::size_t>(y) * stride];
+    const uint8_t* above = filter == 2 && y > 0 ? row - stride : nullptr;
     for (std::size_t i = 0; i < stride; ++i)
-      raw += static_cast<char>(filter == 2 && y > 0 ? row[i] - row[i - stride] : row[i]);
+      raw += static_cast<char>(above ? row[i] - above[i] : row[i]);
   }
   return raw;
 }
