@@ -4,7 +4,7 @@ the time of the first picture after the page starts loading (budget 300 ms,
 browser cache off), the pace of a Schritt at real time against the sum of its
 pauses (budget: within 2 %), the processor time of the browser at factor 1
 beyond a blank page, during a Lauf (budget 10 % of a core) and waiting for a
-key (budget 1 %), and the page's size (wasm <= 620 KB, all files <= 270 KB
+key (budget 1 %), and the page's size (wasm <= 620 KB, all files <= 280 KB
 gzipped).
 
 Usage: web_page.py --site FOLDER --cpusim BINARY [--loads N] [--steps N] [--cpu-runs N]
@@ -119,7 +119,7 @@ def print_size(site):
             with open(os.path.join(folder, name), 'rb') as f:
                 transfer += len(gzip.compress(f.read(), 9))
     print(f'size: wasm {wasm / 1024:.1f} KB (budget 620), page {transfer / 1024:.1f} KB gzipped '
-          f'(budget 270)')
+          f'(budget 280)')
 
 
 def measure_load(page, server, args):

@@ -268,7 +268,15 @@ const page = {
     if (page.firstFrameMs === null) {
       page.firstFrameMs = performance.now();
       document.getElementById('loading').hidden = true;
+      canvas.classList.add('drawn');
+      if (document.activeElement === document.body) canvas.focus();  // hidden before
     }
+  },
+
+  // A changed rectangle of the picture, at its place in the canvas.
+  showRect(pixels, x, y, width, height) {
+    const view = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
+    context.putImageData(new ImageData(view, width, height), x, y);
   },
 
   // Resolves when events are pending (or after timeoutMs, unless it is negative), and not

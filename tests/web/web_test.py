@@ -701,6 +701,65 @@ class Links(PageCase):
             self.browser.leave_without_asking = True
 
 
+class Steady(PageCase):
+    """A message, the control that closes it or the link field appearing never moves the
+    picture: in a wide window, a narrow one (the bar takes several lines) and with the key
+    bar open."""
+
+    def canvas_box(self):
+        return self.browser.evaluate(
+            "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+            ' return [r.x, r.y, r.width, r.height]; })()')
+
+    def settle(self):
+        self.browser.evaluate('new Promise(r => setTimeout(() => requestAnimationFrame(() => '
+                              'r(1)), 50))', await_promise=True)
+
+    def upload(self, path):
+        document = self.browser.call('DOM.getDocument')
+        node = self.browser.call('DOM.querySelector', nodeId=document['root']['nodeId'],
+                                 selector='#upload')
+        self.browser.call('DOM.setFileInputFiles', files=[path], nodeId=node['nodeId'])
+
+    def test_messages_and_the_link_field_leave_the_picture_in_place(self):
+        # A file of the wrong size: a message of two lines in the narrow window.
+        wrong = os.path.join(self.work, 'KEINPROG.CPU')
+        with open(wrong, 'wb') as f:
+            f.write(b'\0' * 100)
+        copy = "document.getElementById('copy-link').click()"
+        try:
+            for width, height, key_bar in [(1366, 768, False), (1000, 700, True),
+                                           (600, 800, False)]:
+                self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
+                                  height=height, deviceScaleFactor=1, mobile=False,
+                                  screenWidth=640, screenHeight=480)
+                self.open()
+                if key_bar:
+                    self.browser.evaluate("document.getElementById('keybar-switch').click()")
+                self.settle()
+                before = self.canvas_box()
+                for label, action in [('no program to link', lambda: self.browser.evaluate(copy)),
+                                      ('a long message', lambda: self.upload(wrong)),
+                                      ('the link field', lambda: (self.keys(NEW_PROGRAM),
+                                                                  self.browser.evaluate(copy)))]:
+                    with self.subTest(f'{width}x{height} {label}'):
+                        action()
+                        self.settle()
+                        message, close_hidden = self.browser.evaluate(
+                            "[document.getElementById('message').textContent,"
+                            " document.getElementById('message-close').hidden]")
+                        self.assertTrue(message and not close_hidden, label)
+                        self.assertEqual(self.canvas_box(), before, f'{label}: {message}')
+                self.assertFalse(self.browser.evaluate("document.getElementById('link').hidden"))
+                # Closing the message leaves it in place too.
+                self.browser.evaluate("document.getElementById('message-close').click()")
+                self.settle()
+                self.assertEqual(self.canvas_box(), before, f'{width}x{height} closed')
+        finally:
+            self.browser.call('Emulation.clearDeviceMetricsOverride')
+            self.browser.fit_screen()
+
+
 class Pace(PageCase):
     """A Schritt at real pace: the marker's pauses really pass, and end where the native run ends."""
 
@@ -1400,9 +1459,11 @@ class Tasks(PageCase):
 
 
 class Size(unittest.TestCase):
-    """The size budget of the page: wasm <= 620 KB, whole page <= 270 KB gzipped (600 and
+    """The size budget of the page: wasm <= 620 KB, whole page <= 280 KB gzipped (600 and
     250 KB before the 18 numbered lessons with German and English headers, the instruction
-    reference, the micro-step sentences and the breakpoints took their part of it)."""
+    reference, the micro-step sentences and the breakpoints took their part of it, 270 KB
+    before the app's manifests and icons and the upload of changed rectangles). The
+    pre-compressed copies are not counted: a server sends one form of a file."""
 
     def test_page_fits_its_size_budget(self):
         wasm = os.path.getsize(os.path.join(SITE, 'cpusim.wasm'))
@@ -1415,7 +1476,7 @@ class Size(unittest.TestCase):
                     transfer += len(gzip.compress(f.read(), 9))
         print(f'wasm {wasm} bytes, page {transfer} bytes gzipped', file=sys.stderr)
         self.assertLessEqual(wasm, 620 * 1024)
-        self.assertLessEqual(transfer, 270 * 1024)
+        self.assertLessEqual(transfer, 280 * 1024)
 
     def test_larger_files_have_pre_compressed_copies(self):
         # For servers that send NAME.gz or NAME.br in place of NAME: the same bytes.
