@@ -88,7 +88,6 @@ struct ShowErrorTest : ::testing::Test {
   }
   void TearDown() override {
     SetConsoleBackend(nullptr);
-    ResetConsole();
     ResetWindows();
   }
   std::vector<uint8_t> Frame() const {

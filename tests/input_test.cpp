@@ -7,6 +7,7 @@
 #include "help/intro.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/platform_state.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 #include "ui/input.h"
@@ -32,7 +33,6 @@ struct InputTest : ::testing::Test {
   void TearDown() override {
     SetCreditsHandler(nullptr);
     SetConsoleBackend(nullptr);
-    ResetConsole();
   }
 };
 
@@ -76,7 +76,7 @@ TEST_F(InputTest, CtrlF1ShowsCreditsAndPassesTheClosingKeyOn) {
     uint8_t result;
   } cases[] = {{5, Ext(Key::F2), 2}, {5, Esc, 0}, {0, Esc, 0}};
   for (const Case& c : cases) {
-    ResetConsole();
+    PlatformRecord().console = ConsoleState{};
     PushKeyBytes(Ext(Key::CtrlF1) + c.closing);
     EXPECT_EQ(ReadMenuKey(c.n), c.result);
     EXPECT_EQ(GetDelayStats().count, 1);  // the credits showed one picture

@@ -14,6 +14,7 @@
 #include "diagram/marker.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/platform_state.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 #include "support/simulator_test.h"
@@ -154,7 +155,7 @@ TEST_F(MarkerTest, SlidesStopLessThanOneStepShort) {
   };
   for (const Case& c : cases) {
     PlainScreenWithStandardOrigins();
-    ResetConsole();
+    PlatformRecord().console = ConsoleState{};
     Record();
     c.slide();
     SetConsoleBackend(nullptr);

@@ -15,6 +15,7 @@
 #include "diagram/marker.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/platform_state.h"
 #include "screen/graphics_setup.h"
 #include "support/program_files.h"
 #include "support/simulator_test.h"
@@ -68,7 +69,7 @@ TEST_F(TempoTest, SchrittPausesScaleWithTheRung) {
     LoadCode({0x43, 0x0C});
     SetTempo(rung);
     console.answerSteps = true;
-    ResetConsole();
+    PlatformRecord().console = ConsoleState{};
     SetConsoleBackend(&console);
     LoadInstructionRegister(Machine(), true);
     ExecuteInstruction(SchrittMode);
@@ -191,7 +192,6 @@ TEST_F(TempoTest, TheNoticeNamesTheFastestAndTheSlowestRung) {
   HandleTempoKey('-');
   EXPECT_EQ(menuLineTexts[1], "Tempo: 100 ms per marker step  (slowest)");
   EndNotice(true);
-  ResetTexts();
 }
 
 TEST_F(TempoTest, NoticeShowsAndThenPutsTheLineBackExactly) {
@@ -376,7 +376,7 @@ TEST(PaceTexts, EveryLanguageHasThem) {
   ASSERT_TRUE(SetLanguage("en"));
   EXPECT_EQ(TempoNoticeText(100, 1), "Tempo: 100 ms per marker step  (slowest)");
   EXPECT_EQ(HistoryNoticeText(3, 7), "History: state 3 of 7");
-  ResetTexts();
+  SetLanguage("de");
   EXPECT_EQ(TempoNoticeText(0, -1), "Tempo: 0 ms, die Werte springen ohne Bewegung  (schnellste Stufe)");
   EXPECT_EQ(HistoryNoticeText(3, 7), "Verlauf: Stand 3 von 7");
 }
@@ -439,7 +439,6 @@ TEST(Breakpoint, ItsNoticeSpeaksBothLanguages) {
   EXPECT_EQ(BreakpointText(0x05), "Haltepunkt bei 05");
   ASSERT_TRUE(SetLanguage("en"));
   EXPECT_EQ(BreakpointText(0x1A), "Breakpoint at 1A");
-  ResetTexts();
 }
 
 // ---- counts and sentences in the state record ----

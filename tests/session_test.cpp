@@ -8,6 +8,7 @@
 #include "app/run_window.h"
 #include "app/sdl_library.h"
 #include "app/session.h"
+#include "app/simulator.h"
 #include "app/state_json.h"
 
 #include <fcntl.h>
@@ -316,8 +317,10 @@ TEST_F(WindowRun, DrawsAtTheFactorThatFitsOrTheOneGiven) {
     PushKey(SDLK_ESCAPE);
     PushText("j");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(RunWindow(options), 0);
+    Simulator simulator;
+    EXPECT_EQ(RunWindow(options, simulator), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), ExitLinesVga);
+    SimulatorScope bound(simulator);
     EXPECT_EQ(ResolutionFactor(), c.factor) << "scale " << c.scale << " fixed " << c.fixed;
   }
 }

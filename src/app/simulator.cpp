@@ -9,6 +9,8 @@ static Record* Part(Simulator* simulator, Record Simulator::*member) {
 
 Simulator* BindSimulator(Simulator* simulator) {
   Bound<MachineState>::Exchange(Part(simulator, &Simulator::machine));
+  Bound<TextState>::Exchange(Part(simulator, &Simulator::text));
+  Bound<PlatformState>::Exchange(Part(simulator, &Simulator::platform));
   return Bound<Simulator>::Exchange(simulator);
 }
 
