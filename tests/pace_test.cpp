@@ -179,18 +179,18 @@ TEST_F(TempoTest, TheNoticeNamesTheFastestAndTheSlowestRung) {
     SetTempo(c.from);
     WriteMenuLine(1, 7, CommandLine1);
     EXPECT_TRUE(HandleTempoKey(static_cast<uint8_t>(c.key)));
-    EXPECT_EQ(menuLineTexts[1], c.notice) << c.from << " " << c.key;
+    EXPECT_EQ(MenuLineTexts()[1], c.notice) << c.from << " " << c.key;
     EndNotice(true);
-    EXPECT_EQ(menuLineTexts[1], CommandLine1);
+    EXPECT_EQ(MenuLineTexts()[1], CommandLine1);
   }
   ASSERT_TRUE(SetLanguage("en"));
   SetTempo(5);
   HandleTempoKey('+');
-  EXPECT_EQ(menuLineTexts[1], TempoNoticeText(0, -1));
+  EXPECT_EQ(MenuLineTexts()[1], TempoNoticeText(0, -1));
   EndNotice(true);
   SetTempo(50);
   HandleTempoKey('-');
-  EXPECT_EQ(menuLineTexts[1], "Tempo: 100 ms per marker step  (slowest)");
+  EXPECT_EQ(MenuLineTexts()[1], "Tempo: 100 ms per marker step  (slowest)");
   EndNotice(true);
 }
 
@@ -198,15 +198,15 @@ TEST_F(TempoTest, NoticeShowsAndThenPutsTheLineBackExactly) {
   WriteMenuLine(1, 7, CommandLine1);
   const std::vector<uint8_t> before(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
   ShowNotice("Tempo: 10 ms");
-  EXPECT_EQ(menuLineTexts[1], "Tempo: 10 ms");
+  EXPECT_EQ(MenuLineTexts()[1], "Tempo: 10 ms");
   EndNotice(false);  // its second has not run yet
-  EXPECT_EQ(menuLineTexts[1], "Tempo: 10 ms");
+  EXPECT_EQ(MenuLineTexts()[1], "Tempo: 10 ms");
   Delay(999);
   EndNotice(false);
-  EXPECT_EQ(menuLineTexts[1], "Tempo: 10 ms");
+  EXPECT_EQ(MenuLineTexts()[1], "Tempo: 10 ms");
   Delay(1);
   EndNotice(false);
-  EXPECT_EQ(menuLineTexts[1], CommandLine1);
+  EXPECT_EQ(MenuLineTexts()[1], CommandLine1);
   const std::vector<uint8_t> after(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
   EXPECT_TRUE(after == before);
 }

@@ -41,8 +41,6 @@ void ResetAllModules() {
   ResetEditor();
   ResetFiles();
   ResetMenus();
-  ResetGraphicsSetup();
-  ResetWindows();
   SetCreditsHandler(nullptr);
   ForgetKeptFrame();
   SetProgramRunEnded(false);

@@ -4,12 +4,14 @@
 #pragma once
 #include "core/machine.h"
 #include "platform/platform_state.h"
+#include "screen/screen_state.h"
 #include "text/text_state.h"
 
 struct Simulator {
   MachineState machine;
   TextState text;
   PlatformState platform;
+  ScreenState screen;
 };
 
 // Binds the records of `simulator` on this thread (nullptr: none); returns the

@@ -15,8 +15,8 @@
 namespace {
 constexpr int BreakpointColour = 4;  // red
 
-int X(int v) { return ScaleX(blockOrigins.memory.x + v); }
-int Y(int v) { return ScaleY(blockOrigins.memory.y + v); }
+int X(int v) { return ScaleX(Origins().memory.x + v); }
+int Y(int v) { return ScaleY(Origins().memory.y + v); }
 
 // The plain style fills the panel light grey; its probe pixel tells the styles apart.
 bool PlainStyle() { return GetPixel(X(35), Y(6)) == 7; }
@@ -38,8 +38,8 @@ CodeWindowLine InstructionLine(bool marked, int address) {
 }  // namespace
 
 void DrawMemoryBlock(uint8_t style, int16_t x0, int16_t y0) {
-  blockOrigins.memory.x = static_cast<uint16_t>(x0);
-  blockOrigins.memory.y = static_cast<uint16_t>(y0);
+  Origins().memory.x = static_cast<uint16_t>(x0);
+  Origins().memory.y = static_cast<uint16_t>(y0);
   SetFillStyle(SolidFill, style == 0 ? 7 : 6);
   FramedArea(0, 0, 178, 409);
   if (style == 1) SetFillStyle(SolidFill, 0);
