@@ -1,4 +1,4 @@
-// The block diagram: control unit, ALU block, register block, paths, buses.
+// The block diagram: control unit, ALU block, register block, memory block, paths, buses.
 // Each figure is drawn in the active look (its own colours) or the grey look.
 #pragma once
 #include <cstdint>
@@ -9,6 +9,9 @@ void DrawControlUnit(uint8_t active, int16_t x0, int16_t y0);
 void DrawAluBlock(uint8_t mode, int16_t x0, int16_t y0);
 // The Register block at (x0, y0); active 1 = active look; stores the origin.
 void DrawRegisterBlock(uint8_t active, int16_t x0, int16_t y0);
+// The SPEICHER block at (x0, y0) with its two windows empty; style 0 the plain
+// look (panel and windows light grey), 1 the windows black; stores the origin.
+void DrawMemoryBlock(uint8_t style, int16_t x0, int16_t y0);
 // The nine internal paths, placed by the ALU and register block origins.
 void DrawDataPaths(uint8_t active);
 // The Steuerbus band at its fixed place.
@@ -19,3 +22,17 @@ void DrawDataBus(uint8_t active);
 void DrawAddressBus(uint8_t active);
 // The framed box rule (virtual corners): Rectangle, then the inner bar in the current fill.
 void DrawFramedBox(int x1, int y1, int x2, int y2);
+// When the whole diagram draws the nine paths: before the buses, which then
+// cover the paths' open ends (the command screen), or last, over the buses
+// (the introduction).
+enum class PathsOrder : uint8_t { UnderBuses, OverBuses };
+// What tells the whole diagrams apart: the ALU block's mode, the memory block's
+// y and the order of the paths.
+struct DiagramLook {
+  uint8_t aluMode;
+  int16_t memoryY;
+  PathsOrder paths;
+};
+// The whole diagram: control unit, register block, memory block (windows black),
+// the three buses and the nine paths in the active look, the ALU block in its mode.
+void DrawStandardDiagram(const DiagramLook& look);

@@ -406,14 +406,7 @@ void DrawAlu() {
 
 void DrawWholeDiagram() {
   DrawScreenFrame();
-  DrawControlUnit(1, 15, 390);
-  DrawAluBlock(1, 45, 102);
-  DrawRegisterBlock(1, 235, 120);
-  DrawMemoryBlock(1, 455, 64);
-  DrawControlBus(1);
-  DrawDataBus(1);
-  DrawAddressBus(1);
-  DrawDataPaths(1);
+  DrawStandardDiagram({.aluMode = 1, .memoryY = 64, .paths = PathsOrder::OverBuses});
 }
 
 void ShowExampleFileName() { ShowFileName(Tx("intro.fileName")); }
