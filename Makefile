@@ -67,12 +67,13 @@ deb: build
 	cd $(BUILD) && cpack -G DEB >/dev/null
 	@echo "$(BUILD)/cpusim_$(VERSION)_amd64.deb"
 
-# make web: the page as static files in $(WEB_BUILD)/site (emscripten; the font
-# generator is built for this machine, the program for the browser).
+# make web: the page as static files in $(WEB_BUILD)/site (the project configured
+# with emscripten; the font generator is built for this machine, the program for
+# the browser).
 web: deps-web $(WEB_BUILD)/font_table.cpp
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD)/wasm \
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/emscripten \
 	  -DFONT_TABLE=$(abspath $(WEB_BUILD))/font_table.cpp -DSITE_DIR=$(abspath $(WEB_BUILD))/site >/dev/null
-	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/wasm -j $(JOBS)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/emscripten -j $(JOBS)
 
 # The page's folder to hand out: $(WEB_BUILD)/cpusim-web-VERSION.zip (with a
 # note on serving it) and $(WEB_BUILD)/cpusim.html, one file that starts from disk.

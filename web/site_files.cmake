@@ -1,8 +1,8 @@
 # Lists the site's files for the service worker (site-files.txt, one path a
 # line) and names the build by their contents (version.txt): a new build gets
 # a new version, so browsers keep it as a whole in place of the old one.
-# Usage: cmake -DSITE=FOLDER -P site_files.cmake
-file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
+# Usage: cmake -DSITE=FOLDER "-DFILES=PATH;..." -P site_files.cmake (paths in FOLDER)
+set(files ${FILES})
 list(FILTER files EXCLUDE REGEX "^(site-files\\.txt|version\\.txt|sw\\.js)$")
 list(SORT files)
 set(list "./\nindex.html\n")

@@ -54,7 +54,7 @@ class Check(unittest.TestCase):
 
 
 class WebLessons(unittest.TestCase):
-    """The page's build (configured with the host compiler: only its file copies are built)."""
+    """The page's build (the project configured with emcmake; only its file copies are built)."""
 
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix='cpusim-web-lessons-test-')
@@ -64,9 +64,9 @@ class WebLessons(unittest.TestCase):
 
     def test_only_lesson_programs_are_published(self):
         tree = os.path.join(self.work, 'tree')
-        shutil.copytree(os.path.join(SOURCE, 'web'), os.path.join(tree, 'web'))
         shutil.copytree(os.path.join(SOURCE, 'examples'), os.path.join(tree, 'examples'))
-        os.symlink(os.path.join(SOURCE, 'src'), os.path.join(tree, 'src'))
+        for name in ('CMakeLists.txt', 'VERSION', 'cmake', 'src', 'tools', 'web'):
+            os.symlink(os.path.join(SOURCE, name), os.path.join(tree, name))
         # What a student may have left in the folder: a program and a text of their own.
         with open(os.path.join(tree, 'examples', 'MEINS.CPU'), 'wb') as f:
             f.write(bytes(256))
@@ -74,12 +74,16 @@ class WebLessons(unittest.TestCase):
             f.write('meins\n')
         site = os.path.join(self.work, 'site')
         build = os.path.join(self.work, 'build')
-        configure = subprocess.run(['cmake', '-S', os.path.join(tree, 'web'), '-B', build,
-                                    f'-DSITE_DIR={site}'], capture_output=True, text=True,
-                                   timeout=120)
+        # The copies need no font table; an empty one stands in for it.
+        font_table = os.path.join(self.work, 'font_table.cpp')
+        open(font_table, 'w').close()
+        environment = dict(os.environ, NODE_PATH='/usr/share/nodejs')
+        configure = subprocess.run(['emcmake', 'cmake', '-S', tree, '-B', build,
+                                    f'-DSITE_DIR={site}', f'-DFONT_TABLE={font_table}'],
+                                   capture_output=True, text=True, timeout=300, env=environment)
         self.assertEqual(configure.returncode, 0, configure.stdout + configure.stderr)
         made = subprocess.run(['cmake', '--build', build, '--target', 'examples'],
-                              capture_output=True, text=True, timeout=120)
+                              capture_output=True, text=True, timeout=120, env=environment)
         self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
         sources = sorted(n for n in os.listdir(os.path.join(SOURCE, 'examples')) if n.endswith('.ASM'))
         programs = [n[:-4] + '.CPU' for n in sources]

@@ -6,7 +6,7 @@ lesson programs, the same picture as the served page, and its note where the
 browser keeps no storage.
 
 Usage: site_test.py --site FOLDER --source FOLDER --version V [unittest arguments]
-Exit code 77 (skipped) when Chromium or the built page is missing."""
+Exit code 77 (skipped) when Chromium is not installed; 1 when the page is not built."""
 import argparse
 import os
 import shutil
@@ -157,8 +157,8 @@ def main():
         print('skipped: chromium is not installed')
         sys.exit(SKIPPED)
     if not os.path.isfile(os.path.join(SITE, 'index.html')):
-        print(f'skipped: {SITE} holds no page (make web)')
-        sys.exit(SKIPPED)
+        print(f'the page is not built in {SITE} (make web builds it)')
+        sys.exit(1)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -5,7 +5,7 @@ uploads and downloads, program links, the leave question, the real pace,
 and the page's size budget.
 
 Usage: web_test.py --site FOLDER --cpusim BINARY [unittest arguments]
-Exit code 77 (skipped) when Chromium or emscripten is not installed."""
+Exit code 77 (skipped) when Chromium is not installed; 1 when the page is not built."""
 import argparse
 import base64
 import gzip
@@ -942,7 +942,7 @@ class Access(PageCase):
     comes back, every control is reachable and visibly focused, and a live region follows
     the menu lines."""
 
-    AXE = None  # axe-core's script, installed by the test set-up (build_page.sh)
+    AXE = None  # axe-core's script, installed by the test set-up (page_ready.sh)
 
     @classmethod
     def setUpClass(cls):
@@ -1373,9 +1373,6 @@ def main():
     args, rest = parser.parse_known_args()
     SITE, CPUSIM = os.path.abspath(args.site), os.path.abspath(args.cpusim)
     if not os.path.exists(os.path.join(SITE, 'index.html')):
-        if not shutil.which('em++'):
-            print('skipped: emscripten (em++) is not installed, so the page is not built')
-            return SKIPPED
         print(f'the page is not built in {SITE} (make web builds it)')
         return 1
     needs_browser = not rest or any(r not in ('Size',) for r in rest)
