@@ -59,20 +59,19 @@ BENCHMARK(BM_AluOperate);
 void BM_RunProgram(benchmark::State& state) {
   const uint8_t code[] = {0x4B, 0x80, 0x63, 0x03, 0x45, 0x71, 0xDF, 0x90, 0x3B,
                           0x91, 0x22, 0xAB, 0x80, 0xE4, 0x13, 0x03, 0x1B, 0x03};
-  ResetMachine();
-  machine.memory[0] = sizeof code;
-  for (std::size_t i = 0; i < sizeof code; ++i) machine.memory[i + 1] = code[i];
-  ResetListing(machine);
-  RebuildListing(machine);
-  machine.current[SlotIP] = 1;
+  MachineState m;
+  m.memory[0] = sizeof code;
+  for (std::size_t i = 0; i < sizeof code; ++i) m.memory[i + 1] = code[i];
+  RebuildListing(m);
+  m.current[SlotIP] = 1;
   constexpr long Instructions = 1'000'000;
   for (auto _ : state) {
-    const ProgramOutcome run = RunProgram(machine, machine.listing, Instructions);
+    const ProgramOutcome run = RunProgram(m, m.listing, Instructions);
     if (run.executed != Instructions || run.error != 0) {
       state.SkipWithError("the loop did not run to its limit");
       break;
     }
-    benchmark::DoNotOptimize(machine.current);
+    benchmark::DoNotOptimize(m.current);
   }
   state.counters["instructions/s"] = benchmark::Counter(
       static_cast<double>(Instructions) * static_cast<double>(state.iterations()),

@@ -17,7 +17,7 @@ class CommandsTest : public SimulatorTest {
  protected:
   // One Befehl as the command menu runs it.
   void Befehl() {
-    LoadInstructionRegister(machine, ProgramInMemory());
+    LoadInstructionRegister(Machine(), ProgramInMemory());
     ExecuteInstruction(BefehlMode);
   }
 };
@@ -36,18 +36,18 @@ class RegisterEntryTest : public CommandsTest,
 
 TEST_P(RegisterEntryTest, ChangesOneRegisterOrRefuses) {
   const RegisterEntryCase& c = GetParam();
-  machine.current = {0x11, 0x22, 0x33, 0x44, 0x55, 0x01, 0x66, 0, 0, 0};
-  machine.previous = {};
-  RegisterFile expected = machine.current;
+  Machine().current = {0x11, 0x22, 0x33, 0x44, 0x55, 0x01, 0x66, 0, 0, 0};
+  Machine().previous = {};
+  RegisterFile expected = Machine().current;
   if (c.slot >= 0) expected[c.slot] = c.value;
 
   TypeLine(c.typed);
   ChangeRegister();
 
-  EXPECT_EQ(machine.current, expected);
+  EXPECT_EQ(Machine().current, expected);
   if (c.error != 0) {
     ExpectErrors({{c.error, c.errorText}});
-    EXPECT_EQ(machine.previous, machine.current) << "the snapshot leaves nothing to undo";
+    EXPECT_EQ(Machine().previous, Machine().current) << "the snapshot leaves nothing to undo";
   } else {
     ExpectErrors({});
   }
@@ -69,47 +69,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return CaseName(info.index, info.param.typed); });
 
 TEST_F(CommandsTest, UndoOfARegisterChangeAndUndoAgain) {
-  machine.current[SlotA] = 0x05;
+  Machine().current[SlotA] = 0x05;
   TypeLine("A:12");
   ChangeRegister();
-  ASSERT_EQ(machine.current[SlotA], 0x12);
+  ASSERT_EQ(Machine().current[SlotA], 0x12);
   Undo();
-  EXPECT_EQ(machine.current[SlotA], 0x05);
+  EXPECT_EQ(Machine().current[SlotA], 0x05);
   Undo();
-  EXPECT_EQ(machine.current[SlotA], 0x12);
+  EXPECT_EQ(Machine().current[SlotA], 0x12);
 }
 
 TEST_F(CommandsTest, SingleCommandRunsWithoutMovingIpAndIsUndone) {
   LoadCode({0x20});  // INC A
-  machine.current[SlotA] = 0x41;
-  machine.current[SlotF] = 0x80;
+  Machine().current[SlotA] = 0x41;
+  Machine().current[SlotF] = 0x80;
   TypeLine("add a,01");
   EnterSingleCommand();
-  EXPECT_EQ(machine.singleCommand.opcode, 0x63);
-  EXPECT_EQ(machine.singleCommand.operand, 0x01);
-  EXPECT_EQ(machine.singleCommand.text, "ADD A,01");
+  EXPECT_EQ(Machine().singleCommand.opcode, 0x63);
+  EXPECT_EQ(Machine().singleCommand.operand, 0x01);
+  EXPECT_EQ(Machine().singleCommand.text, "ADD A,01");
 
   Befehl();
-  EXPECT_EQ(machine.current[SlotA], 0x42);
-  EXPECT_EQ(machine.current[SlotF], 0x00);
-  EXPECT_EQ(machine.current[SlotIP], 0x01);
-  EXPECT_EQ(machine.singleCommand.opcode, 0) << "an executed command is used up";
+  EXPECT_EQ(Machine().current[SlotA], 0x42);
+  EXPECT_EQ(Machine().current[SlotF], 0x00);
+  EXPECT_EQ(Machine().current[SlotIP], 0x01);
+  EXPECT_EQ(Machine().singleCommand.opcode, 0) << "an executed command is used up";
 
   Undo();
-  EXPECT_EQ(machine.current[SlotA], 0x41);
-  EXPECT_EQ(machine.current[SlotF], 0x80);
-  EXPECT_EQ(machine.current[SlotIP], 0x01);
+  EXPECT_EQ(Machine().current[SlotA], 0x41);
+  EXPECT_EQ(Machine().current[SlotF], 0x80);
+  EXPECT_EQ(Machine().current[SlotIP], 0x01);
 }
 
 TEST_F(CommandsTest, UndoRightAfterTheEntryDiscardsTheCommand) {
   TypeLine("INC A");
   EnterSingleCommand();
-  ASSERT_EQ(machine.singleCommand.opcode, 0x20);
-  const RegisterFile before = machine.current;
+  ASSERT_EQ(Machine().singleCommand.opcode, 0x20);
+  const RegisterFile before = Machine().current;
   Undo();
-  EXPECT_EQ(machine.singleCommand.opcode, 0);
-  EXPECT_EQ(machine.singleCommand.text, "");
-  EXPECT_EQ(machine.current, before);
+  EXPECT_EQ(Machine().singleCommand.opcode, 0);
+  EXPECT_EQ(Machine().singleCommand.text, "");
+  EXPECT_EQ(Machine().current, before);
 }
 
 TEST_F(CommandsTest, FailedEntryReportsTheTypedTextAndDropsThePendingCommand) {
@@ -118,7 +118,7 @@ TEST_F(CommandsTest, FailedEntryReportsTheTypedTextAndDropsThePendingCommand) {
   TypeLine("mov x,1");
   EnterSingleCommand();
   ExpectErrors({{5, "MOVX,1"}});  // ReadLine drops the blank
-  EXPECT_EQ(machine.singleCommand.opcode, 0);
+  EXPECT_EQ(Machine().singleCommand.opcode, 0);
 }
 
 struct IpWalkCase {
@@ -135,7 +135,7 @@ class IpWalkTest : public CommandsTest, public ::testing::WithParamInterface<IpW
 TEST_P(IpWalkTest, MovesFromInstructionStartToInstructionStart) {
   const IpWalkCase& c = GetParam();
   LoadCode(c.code);
-  machine.current[SlotIP] = c.start;
+  Machine().current[SlotIP] = c.start;
   std::vector<uint8_t> walk;
   for (std::size_t i = 0; i < c.walk.size(); ++i) {
     if (c.forward) {
@@ -143,7 +143,7 @@ TEST_P(IpWalkTest, MovesFromInstructionStartToInstructionStart) {
     } else {
       StepIpBack();
     }
-    walk.push_back(machine.current[SlotIP]);
+    walk.push_back(Machine().current[SlotIP]);
   }
   EXPECT_EQ(walk, c.walk);
 }
@@ -163,57 +163,57 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CommandsTest, IpMovesSetOnlyThePreviousIp) {
   LoadCode({0x43, 0x00, 0x20});
-  machine.previous = {1, 2, 3, 4, 5, 1, 7, 8, 9, 10};
+  Machine().previous = {1, 2, 3, 4, 5, 1, 7, 8, 9, 10};
   StepIpForward();
-  EXPECT_EQ(machine.previous, (RegisterFile{1, 2, 3, 4, 5, 1, 7, 8, 9, 10}));
+  EXPECT_EQ(Machine().previous, (RegisterFile{1, 2, 3, 4, 5, 1, 7, 8, 9, 10}));
   StepIpBack();
-  EXPECT_EQ(machine.previous, (RegisterFile{1, 2, 3, 4, 5, 3, 7, 8, 9, 10}));
+  EXPECT_EQ(Machine().previous, (RegisterFile{1, 2, 3, 4, 5, 3, 7, 8, 9, 10}));
 }
 
 TEST_F(CommandsTest, UndoAfterAnIpMoveRestoresTheExecutionAndTheMove) {
   LoadCode({0x20, 0x20, 0x20});  // INC A three times
   Befehl();
-  ASSERT_EQ(machine.current[SlotA], 0x01);
-  ASSERT_EQ(machine.current[SlotIP], 0x02);
+  ASSERT_EQ(Machine().current[SlotA], 0x01);
+  ASSERT_EQ(Machine().current[SlotIP], 0x02);
   StepIpForward();
-  ASSERT_EQ(machine.current[SlotIP], 0x03);
+  ASSERT_EQ(Machine().current[SlotIP], 0x03);
   Undo();
-  EXPECT_EQ(machine.current[SlotA], 0x00);
-  EXPECT_EQ(machine.current[SlotIP], 0x02);
+  EXPECT_EQ(Machine().current[SlotA], 0x00);
+  EXPECT_EQ(Machine().current[SlotIP], 0x02);
 }
 
 TEST_F(CommandsTest, UndoOfAMemoryWritePutsTheOldByteBack) {
   LoadCode({0x45}, {{0x90, 0x77}});  // MOV [B],A
-  machine.current[SlotA] = 0x3C;
-  machine.current[SlotB] = 0x90;
+  Machine().current[SlotA] = 0x3C;
+  Machine().current[SlotB] = 0x90;
   Befehl();
-  ASSERT_EQ(machine.memory[0x90], 0x3C);
+  ASSERT_EQ(Machine().memory[0x90], 0x3C);
   Undo();
-  EXPECT_EQ(machine.memory[0x90], 0x77);
-  EXPECT_EQ(machine.current[SlotIP], 0x01);
+  EXPECT_EQ(Machine().memory[0x90], 0x77);
+  EXPECT_EQ(Machine().current[SlotIP], 0x01);
   Undo();
-  EXPECT_EQ(machine.memory[0x90], 0x3C) << "a second zurück rewrites the newer byte";
-  EXPECT_EQ(machine.current[SlotIP], 0x02);
+  EXPECT_EQ(Machine().memory[0x90], 0x3C) << "a second zurück rewrites the newer byte";
+  EXPECT_EQ(Machine().current[SlotIP], 0x02);
 }
 
 TEST_F(CommandsTest, UndoOfADirectMemoryWrite) {
   LoadCode({0x2F, 0x85}, {{0x85, 0x10}});  // DEC [85]
   Befehl();
-  ASSERT_EQ(machine.memory[0x85], 0x0F);
+  ASSERT_EQ(Machine().memory[0x85], 0x0F);
   Undo();
-  EXPECT_EQ(machine.memory[0x85], 0x10);
+  EXPECT_EQ(Machine().memory[0x85], 0x10);
 }
 
 TEST_F(CommandsTest, RefusedAtTheProgramEndLeavesNothingToUndo) {
   LoadCode({0x20});
-  machine.current[SlotIP] = 0x02;  // behind the program
-  machine.current[SlotA] = 0x07;
-  machine.previous[SlotA] = 0x03;
+  Machine().current[SlotIP] = 0x02;  // behind the program
+  Machine().current[SlotA] = 0x07;
+  Machine().previous[SlotA] = 0x03;
   Befehl();
   ExpectErrors({{12, ""}});
   Undo();
-  EXPECT_EQ(machine.current[SlotA], 0x07);
-  EXPECT_EQ(machine.current[SlotIP], 0x02);
+  EXPECT_EQ(Machine().current[SlotA], 0x07);
+  EXPECT_EQ(Machine().current[SlotIP], 0x02);
 }
 
 }  // namespace

@@ -27,23 +27,23 @@ using Registers = std::array<uint8_t, 6>;  // A, B, C, D, F, IP
 class CycleTest : public SimulatorTest {
  protected:
   void SetRegisters(const Registers& r) {
-    for (int i = 0; i < 6; ++i) machine.current[i] = r[i];
-    machine.previous = machine.current;
+    for (int i = 0; i < 6; ++i) Machine().current[i] = r[i];
+    Machine().previous = Machine().current;
   }
   Registers CurrentRegisters() const {
     Registers r{};
-    for (int i = 0; i < 6; ++i) r[i] = machine.current[i];
+    for (int i = 0; i < 6; ++i) r[i] = Machine().current[i];
     return r;
   }
   static void SetSingleCommand(const std::string& typed) {
     std::string text = typed;
     const ParsedInstruction p = ParseInstruction(text);
     ASSERT_NE(p.opcode, 0) << typed;
-    machine.singleCommand = {p.opcode, p.second, text};
+    Machine().singleCommand = {p.opcode, p.second, text};
   }
   // One execution as the command menu runs it.
   static void Run(uint8_t mode) {
-    LoadInstructionRegister(machine, ProgramInMemory());
+    LoadInstructionRegister(Machine(), ProgramInMemory());
     ExecuteInstruction(mode);
   }
   // Light cyan pixels in the column mark box of Datensegment byte 80h.
@@ -74,7 +74,7 @@ TEST_P(BefehlTest, ResultChecksAndIp) {
   LoadCode(c.code, c.data);
   SetRegisters(c.before);
   if (c.single[0] != '\0') SetSingleCommand(c.single);
-  const std::array<uint8_t, 256> memoryBefore = machine.memory;
+  const std::array<uint8_t, 256> memoryBefore = Machine().memory;
 
   Run(2);
 
@@ -86,10 +86,10 @@ TEST_P(BefehlTest, ResultChecksAndIp) {
   }
   std::array<uint8_t, 256> expectedMemory = memoryBefore;
   for (const auto& [address, value] : c.written) expectedMemory[address] = value;
-  EXPECT_EQ(machine.memory, expectedMemory);
+  EXPECT_EQ(Machine().memory, expectedMemory);
   if (c.error != 12) {
-    EXPECT_EQ(machine.singleCommand.opcode, 0);
-    EXPECT_EQ(machine.instructionRegister.opcode, 0);
+    EXPECT_EQ(Machine().singleCommand.opcode, 0);
+    EXPECT_EQ(Machine().instructionRegister.opcode, 0);
     // The displays already show the new state: drawing them again changes nothing.
     const std::vector<uint8_t> shown(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
     RefreshRegisterDisplays();
@@ -129,9 +129,9 @@ TEST_F(CycleTest, NoProgramInMemoryIsTheProgramEnd) {
 TEST_F(CycleTest, RefusedAtTheEndStillTakesTheSnapshot) {
   LoadCode({0x20});
   SetRegisters({0, 0, 0, 0, 0, 2});
-  machine.previous[SlotA] = 0x33;
+  Machine().previous[SlotA] = 0x33;
   Run(2);
-  EXPECT_EQ(machine.previous, machine.current);
+  EXPECT_EQ(Machine().previous, Machine().current);
 }
 
 TEST_F(CycleTest, BefehlShowsNoStepsWaitsForNoKeyAndMovesNothing) {
@@ -139,7 +139,7 @@ TEST_F(CycleTest, BefehlShowsNoStepsWaitsForNoKeyAndMovesNothing) {
   SetRegisters({1, 2, 0, 0, 0, 1});
   console.answerSteps = true;
   Run(2);
-  EXPECT_EQ(machine.current[SlotA], 3);
+  EXPECT_EQ(Machine().current[SlotA], 3);
   EXPECT_EQ(console.stepKeys, 0);
   EXPECT_EQ(GetDelayStats().count, 0);
   EXPECT_TRUE(LastMicroStepTexts().empty());
@@ -209,12 +209,12 @@ TEST_F(CycleTest, WrittenByteIsMarkedUntilTheNextExecution) {
   ASSERT_EQ(MarkPixelsAt80(), 0);
 
   Run(2);
-  EXPECT_EQ(machine.memory[0x80], 0x5A);
-  EXPECT_TRUE(machine.dataWindowStale);
+  EXPECT_EQ(Machine().memory[0x80], 0x5A);
+  EXPECT_TRUE(Machine().dataWindowStale);
   EXPECT_GT(MarkPixelsAt80(), 0) << "the written byte is marked";
 
   Run(2);
-  EXPECT_FALSE(machine.dataWindowStale);
+  EXPECT_FALSE(Machine().dataWindowStale);
   EXPECT_EQ(MarkPixelsAt80(), 0) << "the next execution redraws the Datensegment window";
 }
 

@@ -31,9 +31,9 @@ class EditorTest : public SimulatorTest {
  protected:
   // The moved and corrected entries must be what a rebuild from memory gives.
   void ExpectListingMatchesMemory() {
-    const ListingTable edited = machine.listing;
-    RebuildListing(machine);
-    for (unsigned a = 0; a < 128; ++a) EXPECT_EQ(edited[a], machine.listing[a]) << "entry " << a;
+    const ListingTable edited = Machine().listing;
+    RebuildListing(Machine());
+    for (unsigned a = 0; a < 128; ++a) EXPECT_EQ(edited[a], Machine().listing[a]) << "entry " << a;
   }
   // Device pixels of Codesegment line k's band.
   std::vector<int> CodeBand(int k) {
@@ -89,7 +89,7 @@ TEST_F(EditorTest, InsertionShiftsAndCorrectsJumps) {
     Run(InsertInstruction);
     ExpectErrors({});
     EXPECT_EQ(Code(), c.want);
-    EXPECT_EQ(machine.current[SlotIP], c.wantIp);
+    EXPECT_EQ(Machine().current[SlotIP], c.wantIp);
     ExpectListingMatchesMemory();
   }
 }
@@ -98,9 +98,9 @@ TEST_F(EditorTest, InsertionIntoEmptyProgramListsOneEntry) {
   SetCode({});
   Line("mov a,00");
   Run(InsertInstruction);
-  EXPECT_EQ(machine.listing[1], "MOV A,00");
-  EXPECT_EQ(machine.listing[2], "");
-  EXPECT_EQ(machine.memory[0], 2);
+  EXPECT_EQ(Machine().listing[1], "MOV A,00");
+  EXPECT_EQ(Machine().listing[2], "");
+  EXPECT_EQ(Machine().memory[0], 2);
 }
 
 TEST_F(EditorTest, RefusedInsertionsChangeNothing) {
@@ -121,14 +121,14 @@ TEST_F(EditorTest, RefusedInsertionsChangeNothing) {
     SCOPED_TRACE(c.typed);
     SetUp();
     SetCode(c.code, c.ip);
-    const auto memoryBefore = machine.memory;
-    const ListingTable listingBefore = machine.listing;
+    const auto memoryBefore = Machine().memory;
+    const ListingTable listingBefore = Machine().listing;
     Line(c.typed);
     Run(InsertInstruction);
     ExpectErrors({{c.error, c.text}});
-    EXPECT_EQ(machine.memory, memoryBefore);
-    EXPECT_EQ(machine.listing, listingBefore);
-    EXPECT_EQ(machine.current[SlotIP], c.ip);
+    EXPECT_EQ(Machine().memory, memoryBefore);
+    EXPECT_EQ(Machine().listing, listingBefore);
+    EXPECT_EQ(Machine().current[SlotIP], c.ip);
   }
 }
 
@@ -140,10 +140,10 @@ TEST_F(EditorTest, FullCodesegmentTakesOneByteButWarnsForTwo) {
   EXPECT_EQ(menuLineTexts[1], "");
   Line("INC B");
   Run(InsertInstruction);
-  EXPECT_EQ(machine.memory[0], 0x7F);
-  EXPECT_EQ(machine.memory[0x7F], 0x22);
-  EXPECT_EQ(machine.listing[0x7F], "INC B");
-  EXPECT_EQ(machine.current[SlotIP], 0x80);
+  EXPECT_EQ(Machine().memory[0], 0x7F);
+  EXPECT_EQ(Machine().memory[0x7F], 0x22);
+  EXPECT_EQ(Machine().listing[0x7F], "INC B");
+  EXPECT_EQ(Machine().current[SlotIP], 0x80);
 }
 
 struct DeleteCase {
@@ -173,10 +173,10 @@ TEST_F(EditorTest, DeletionShiftsAndCorrectsJumps) {
     SetCode(c.code, c.ip);
     Run(DeleteInstruction);
     EXPECT_EQ(Code(), c.want);
-    EXPECT_EQ(machine.current[SlotIP], c.ip);
+    EXPECT_EQ(Machine().current[SlotIP], c.ip);
     for (std::size_t a = c.want.size() + 1; a <= c.code.size(); ++a) {
-      EXPECT_EQ(machine.memory[a], 0) << "freed byte " << a;
-      EXPECT_EQ(machine.listing[a], "") << "freed entry " << a;
+      EXPECT_EQ(Machine().memory[a], 0) << "freed byte " << a;
+      EXPECT_EQ(Machine().listing[a], "") << "freed entry " << a;
     }
     ExpectListingMatchesMemory();
   }
@@ -186,24 +186,24 @@ TEST_F(EditorTest, DeletionShiftsAndCorrectsJumps) {
 // to the Codesegment and never touches the data or the table's bounds.
 TEST_F(EditorTest, ProgramEndAboveCodesegmentStaysInBounds) {
   SetCode(Bytes(0x7F, 0x20));
-  machine.memory[0] = 0x90;
-  for (int a = 0x80; a < 0x100; ++a) machine.memory[a] = 0xAA;
-  RebuildListing(machine);
+  Machine().memory[0] = 0x90;
+  for (int a = 0x80; a < 0x100; ++a) Machine().memory[a] = 0xAA;
+  RebuildListing(Machine());
   Run(DeleteInstruction);
-  EXPECT_EQ(machine.memory[0], 0x7E);
-  EXPECT_EQ(machine.memory[0x7F], 0x00);
-  for (int a = 0x80; a < 0x100; ++a) ASSERT_EQ(machine.memory[a], 0xAA) << a;
+  EXPECT_EQ(Machine().memory[0], 0x7E);
+  EXPECT_EQ(Machine().memory[0x7F], 0x00);
+  for (int a = 0x80; a < 0x100; ++a) ASSERT_EQ(Machine().memory[a], 0xAA) << a;
 
-  machine.memory[0] = 0x90;
+  Machine().memory[0] = 0x90;
   Line("INC B");
   Run(InsertInstruction);
   ExpectErrors({{6, ""}});
 
-  machine.current[SlotIP] = 0x85;
+  Machine().current[SlotIP] = 0x85;
   Run(DeleteInstruction);
   Run(RefreshCodeWindow);
   Run(ShowRawCode);
-  EXPECT_EQ(machine.memory[0x85], 0xAA);
+  EXPECT_EQ(Machine().memory[0x85], 0xAA);
 }
 
 struct DataCase {
@@ -231,7 +231,7 @@ TEST_F(EditorTest, ChangeDataAcceptsOnlyDatensegmentEntries) {
     SetUp();
     SetCode({0x20});
     dataPresetAddress = 0xA0;
-    const auto before = machine.memory;
+    const auto before = Machine().memory;
     Backspaces(3);
     Line(c.entry);
     Run(ChangeData);
@@ -239,10 +239,10 @@ TEST_F(EditorTest, ChangeDataAcceptsOnlyDatensegmentEntries) {
       ExpectErrors({});
       auto want = before;
       want[c.address] = c.value;
-      EXPECT_EQ(machine.memory, want);
+      EXPECT_EQ(Machine().memory, want);
     } else {
       ExpectErrors({{c.error, c.errorText}});
-      EXPECT_EQ(machine.memory, before);
+      EXPECT_EQ(Machine().memory, before);
     }
     EXPECT_EQ(dataPresetAddress, c.nextPreset);
   }
@@ -255,7 +255,7 @@ TEST_F(EditorTest, ChangeDataOffersThePresetAddress) {
   Run(ChangeData);
   ASSERT_FALSE(console.menuLinesSeen.empty());
   EXPECT_EQ(console.menuLinesSeen.front()[1], "C8:_");
-  EXPECT_EQ(machine.memory[0xC8], 0x55);
+  EXPECT_EQ(Machine().memory[0xC8], 0x55);
   EXPECT_EQ(dataPresetAddress, 0xC9);
 }
 
@@ -283,8 +283,8 @@ TEST_F(EditorTest, MenuKeysEditAtIp) {
   Run([] { EditorMenu(kHooks); });
   ExpectErrors({});
   EXPECT_EQ(Code(), (Bytes{0x43, 0x00}));
-  EXPECT_EQ(machine.memory[0x81], 0x07);
-  EXPECT_EQ(machine.current[SlotIP], 3);
+  EXPECT_EQ(Machine().memory[0x81], 0x07);
+  EXPECT_EQ(Machine().current[SlotIP], 3);
   ASSERT_FALSE(console.menuLinesSeen.empty());
   EXPECT_EQ(console.menuLinesSeen.back()[0],
             "<F1> Hilfe   <F2> Befehl   <F3> Löschen   <F4> Daten   <F5> <-IP-> <F6>");
@@ -294,12 +294,12 @@ TEST_F(EditorTest, MenuKeysEditAtIp) {
 TEST_F(EditorTest, HiddenKeysRebuildAndShowRawBytes) {
   SetCode({0x20});
   DrawMemoryBlock(1, 200, 65);
-  machine.memory[1] = 0x22;  // changed behind the listing's back
+  Machine().memory[1] = 0x22;  // changed behind the listing's back
   Ext(Key::F9);
   Ext(Key::F10);
   Plain(Key::Esc);
   Run([] { EditorMenu(kHooks); });
-  EXPECT_EQ(machine.listing[1], "INC B");
+  EXPECT_EQ(Machine().listing[1], "INC B");
   // F10 left the raw byte view: line 6 is address 02h, not a no-instruction line.
   const std::vector<int> shown = CodeBand(6);
   DrawCodeLine(false, 6, 0x02, 0x00, "");
@@ -318,7 +318,7 @@ TEST_F(EditorTest, RawCodeShowsSingleBytesAroundIp) {
   EXPECT_NE(rawLine, instructionLine);
 
   for (uint8_t ip : {uint8_t{0x02}, uint8_t{0xFE}}) {  // addresses wrap around the image
-    machine.current[SlotIP] = ip;
+    Machine().current[SlotIP] = ip;
     ShowRawCode();
   }
 }

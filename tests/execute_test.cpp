@@ -15,21 +15,21 @@
 namespace {
 
 TEST(Machine, StartsZeroedAndNamesItsSlots) {
-  machine.memory[5] = 1;
-  machine.current[SlotA] = 2;
-  machine.singleCommand = {1, 2, "JNC 02"};
-  ResetMachine();
-  EXPECT_EQ(machine.memory, (std::array<uint8_t, 256>{}));
-  EXPECT_EQ(machine.current, RegisterFile{});
-  EXPECT_EQ(machine.previous, RegisterFile{});
-  EXPECT_EQ(machine.singleCommand.opcode, 0);
-  EXPECT_TRUE(machine.singleCommand.text.empty());
-  EXPECT_FALSE(machine.dataWindowStale);
+  Machine().memory[5] = 1;
+  Machine().current[SlotA] = 2;
+  Machine().singleCommand = {1, 2, "JNC 02"};
+  Machine() = MachineState{};
+  EXPECT_EQ(Machine().memory, (std::array<uint8_t, 256>{}));
+  EXPECT_EQ(Machine().current, RegisterFile{});
+  EXPECT_EQ(Machine().previous, RegisterFile{});
+  EXPECT_EQ(Machine().singleCommand.opcode, 0);
+  EXPECT_TRUE(Machine().singleCommand.text.empty());
+  EXPECT_FALSE(Machine().dataWindowStale);
   const char* names[] = {"A", "B", "C", "D", "F", "IP", "A2", "Speicher", "Speicher", "Speicher"};
   for (int slot = 0; slot < RegisterSlotCount; ++slot) EXPECT_EQ(TxOf(SlotName(slot)), names[slot]);
-  machine.current[SlotB] = 7;
-  SnapshotRegisters(machine);
-  EXPECT_EQ(machine.previous[SlotB], 7);
+  Machine().current[SlotB] = 7;
+  SnapshotRegisters(Machine());
+  EXPECT_EQ(Machine().previous[SlotB], 7);
 }
 
 struct ExecCase {

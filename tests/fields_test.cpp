@@ -150,7 +150,7 @@ TEST_F(FieldsTest, InstructionRegisterWithOpcodeZeroIsEmpty) {
   DrawControlUnit(1, 15, 390);
   ShowOpcodeAndMnemonic(1, 0x43, "MOV A,c");
   ASSERT_TRUE(AnyPixel(opX1, y1, mnX2, y2, Black));
-  machine.instructionRegister = {0, 0x0C};
+  Machine().instructionRegister = {0, 0x0C};
   RefreshInstructionRegister();
   EXPECT_FALSE(AnyPixel(opX1, y1, 15 + 274, y2, Black));
   EXPECT_FALSE(AnyPixel(15 + 294, y1, mnX2, y2, Black));
@@ -161,7 +161,7 @@ TEST_F(FieldsTest, InstructionRegisterShowsThePlaceholderForm) {
   ShowOpcodeAndMnemonic(1, 0x43, "MOV A,c");
   const std::vector<uint8_t> expected(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
   DrawControlUnit(1, 15, 390);
-  machine.instructionRegister = {0x43, 0x0C};
+  Machine().instructionRegister = {0x43, 0x0C};
   RefreshInstructionRegister();
   const std::vector<uint8_t> shown(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
   EXPECT_TRUE(shown == expected);
@@ -179,7 +179,7 @@ TEST_F(FieldsTest, UnknownSlotAndFieldDrawNothing) {
 }
 
 TEST_F(FieldsTest, RefreshPutsRegisterValuesBackAfterARedraw) {
-  machine.current = {0xC8, 0x73, 0x9B, 0x21, 0x81, 0x1E, 0, 0, 0, 0};
+  Machine().current = {0xC8, 0x73, 0x9B, 0x21, 0x81, 0x1E, 0, 0, 0, 0};
   const int hexX1 = 235 + 104, hexX2 = 235 + 121;
   const int rowTops[] = {120 + 11, 120 + 83, 120 + 101, 120 + 119, 120 + 137, 120 + 155};
   DrawAluBlock(5, 45, 102);

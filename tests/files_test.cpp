@@ -72,7 +72,7 @@ class FilesTest : public SimulatorTest {
     std::ifstream in(dir + name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  Bytes Memory() const { return Bytes(machine.memory.begin(), machine.memory.end()); }
+  Bytes Memory() const { return Bytes(Machine().memory.begin(), Machine().memory.end()); }
 
   // An old program in memory that a refused load must keep.
   void HoldOldProgram() {
@@ -92,8 +92,8 @@ class FilesTest : public SimulatorTest {
 
 TEST_F(FilesTest, LoadReadsImageAndResetsEditorState) {
   WriteFile("test.cpu", SampleImage());
-  machine.current[SlotA] = 0x5A;
-  machine.current[SlotIP] = 4;
+  Machine().current[SlotA] = 0x5A;
+  Machine().current[SlotIP] = 4;
   dataPresetAddress = 0x93;
   Line("TEST");
   Plain(Key::Esc);
@@ -102,11 +102,11 @@ TEST_F(FilesTest, LoadReadsImageAndResetsEditorState) {
   EXPECT_EQ(Memory(), SampleImage());
   EXPECT_EQ(currentFileName, "TEST.CPU");
   EXPECT_EQ(currentDirectory, dir);
-  EXPECT_EQ(machine.current[SlotIP], 1);
-  EXPECT_EQ(machine.current[SlotA], 0x5A);
+  EXPECT_EQ(Machine().current[SlotIP], 1);
+  EXPECT_EQ(Machine().current[SlotA], 0x5A);
   EXPECT_EQ(dataPresetAddress, 0x80);
-  EXPECT_EQ(machine.listing[1], "JMP 04");
-  EXPECT_EQ(machine.listing[3], "INC B");
+  EXPECT_EQ(Machine().listing[1], "JMP 04");
+  EXPECT_EQ(Machine().listing[3], "INC B");
   EXPECT_EQ(blockOrigins.memory.x, 200);
   EXPECT_EQ(console.menuLinesSeen.back()[1], "Die Datei wurde geladen !    <ESC>");
   EXPECT_FALSE(ProgramChangedSinceFileOp());
@@ -138,7 +138,7 @@ TEST_F(FilesTest, RefusedLoadsKeepTheOldProgram) {
     }
     HoldOldProgram();
     const Bytes before = Memory();
-    const ListingTable listingBefore = machine.listing;
+    const ListingTable listingBefore = Machine().listing;
     Plain('j');
     Line(c.typed);
     SetReadFaultForTesting(c.openFault);
@@ -146,7 +146,7 @@ TEST_F(FilesTest, RefusedLoadsKeepTheOldProgram) {
     SetReadFaultForTesting(0);
     ExpectErrors({{c.error, c.error == 1 ? dir + "NODIR/TEST.CPU" : c.text}});
     EXPECT_EQ(Memory(), before);
-    EXPECT_EQ(machine.listing, listingBefore);
+    EXPECT_EQ(Machine().listing, listingBefore);
     EXPECT_EQ(currentFileName, "OLD.CPU");
     EXPECT_EQ(currentDirectory, dir);
   }
@@ -321,10 +321,10 @@ TEST_F(FilesTest, LongPathsAreKeptWhole) {
 
 TEST_F(FilesTest, SaveWritesImageAndLoadGivesItBack) {
   SetCode({0x43, 0x0C, 0x20, 0x1B, 0x01});
-  machine.memory[0xA0] = 0x77;
+  Machine().memory[0xA0] = 0x77;
   currentFileName = "NONAME.CPU";
   const Bytes saved = Memory();
-  const ListingTable listing = machine.listing;
+  const ListingTable listing = Machine().listing;
   Backspaces(10);
   Line("RUND");
   Plain(Key::Esc);
@@ -336,14 +336,14 @@ TEST_F(FilesTest, SaveWritesImageAndLoadGivesItBack) {
   EXPECT_EQ(console.menuLinesSeen.back()[1], "Die Datei wurde gespeichert!   <ESC>");
   EXPECT_FALSE(ProgramChangedSinceFileOp());
 
-  machine.memory.fill(0);
-  ResetListing(machine);
+  Machine().memory.fill(0);
+  ResetListing(Machine());
   Plain('j');
   Line("RUND");
   Plain(Key::Esc);
   Run(LoadProgram);
   EXPECT_EQ(Memory(), saved);
-  EXPECT_EQ(machine.listing, listing);
+  EXPECT_EQ(Machine().listing, listing);
 }
 
 TEST_F(FilesTest, SaveOverExistingFileAsksFirst) {
@@ -429,7 +429,7 @@ TEST_F(FilesTest, SaveWithoutProgramIsRefused) {
 TEST_F(FilesTest, FailedWriteIsReportedAndKeepsTheOldFile) {
   WriteFile("TEST.CPU", SampleImage());
   HoldOldProgram();
-  machine.memory[0x90] = 0x42;
+  Machine().memory[0x90] = 0x42;
   SetWriteFaultForTesting(ENOSPC);
   Backspaces(7);
   Line("TEST");
@@ -492,7 +492,7 @@ TEST_F(FilesTest, CreateRefusesANameWithWildcards) {
 
 TEST_F(FilesTest, CreateStartsAnEmptyProgram) {
   HoldOldProgram();
-  machine.current[SlotA] = 0x5A;
+  Machine().current[SlotA] = 0x5A;
   dataPresetAddress = 0x99;
   Plain('j');
   Line("");  // preset NONAME
@@ -500,12 +500,12 @@ TEST_F(FilesTest, CreateStartsAnEmptyProgram) {
   EXPECT_EQ(currentFileName, "NONAME.CPU");
   EXPECT_EQ(currentDirectory, dir);
   EXPECT_EQ(Memory(), Bytes(256, 0));
-  EXPECT_EQ(machine.listing, ListingTable{});
-  EXPECT_EQ(machine.current[SlotIP], 1);
-  EXPECT_EQ(machine.current[SlotA], 0x5A);
+  EXPECT_EQ(Machine().listing, ListingTable{});
+  EXPECT_EQ(Machine().current[SlotIP], 1);
+  EXPECT_EQ(Machine().current[SlotA], 0x5A);
   EXPECT_EQ(dataPresetAddress, 0x80);
   EXPECT_FALSE(ProgramChangedSinceFileOp());
-  machine.memory[0x80] = 1;
+  Machine().memory[0x80] = 1;
   EXPECT_TRUE(ProgramChangedSinceFileOp());
 }
 
@@ -517,13 +517,13 @@ TEST_F(FilesTest, CreateTakesATypedDirectoryAndIgnoresAnEmptyName) {
   EXPECT_EQ(currentFileName, "NEU.CPU");
   EXPECT_EQ(currentDirectory, "/WORK/");
 
-  machine.memory[0x80] = 3;
+  Machine().memory[0x80] = 3;
   Plain('j');
   Backspaces(6);
   Line("");
   Run(CreateProgram);
   EXPECT_EQ(currentFileName, "NEU.CPU");
-  EXPECT_EQ(machine.memory[0x80], 3);
+  EXPECT_EQ(Machine().memory[0x80], 3);
 }
 
 // The whole program: create a program in a typed directory, edit it, save it, load it back.

@@ -17,7 +17,7 @@
 namespace {
 
 // The parts of the state record that the history keeps.
-nlohmann::json Machine(const HeadlessSession& s) {
+nlohmann::json MachineOf(const HeadlessSession& s) {
   const nlohmann::json state = s.State();
   return {{"memory", state["memory"]},
           {"current", state["current"]},
@@ -58,10 +58,10 @@ TEST(History, BackAndForwardGiveTheStateAfterEachAction) {
       {"F4 BKSP BKSP BKSP \"90:12\" ENTER", "DATEN ÄNDERN"},
       {"ESC ESC F3 F7 \"c:07\" ENTER", "register change in the command menu"},
   };
-  std::vector<nlohmann::json> after{Machine(*s)};
+  std::vector<nlohmann::json> after{MachineOf(*s)};
   for (const Action& a : actions) {
     s->Send(a.keys);
-    after.push_back(Machine(*s));
+    after.push_back(MachineOf(*s));
     EXPECT_NE(after.back(), after[after.size() - 2]) << a.what << " changed the machine";
   }
   ASSERT_EQ(after[9]["listing"][1], "JMP 05");
@@ -70,18 +70,18 @@ TEST(History, BackAndForwardGiveTheStateAfterEachAction) {
   const int n = static_cast<int>(std::size(actions));
   for (int k = n - 1; k >= 0; --k) {
     s->Send("F10");
-    EXPECT_EQ(Machine(*s), after[k]) << "back to the state after: "
+    EXPECT_EQ(MachineOf(*s), after[k]) << "back to the state after: "
                                      << (k > 0 ? actions[k - 1].what : "LADEN");
   }
   s->Send("F10");
-  EXPECT_EQ(Machine(*s), after[0]) << "nothing before LADEN";
+  EXPECT_EQ(MachineOf(*s), after[0]) << "nothing before LADEN";
   EXPECT_EQ(s->State()["menuLines"][1], "*** Befehlsbearbeitung ***    <F8>zurück  <ESC> Hauptmenue");
   for (int k = 1; k <= n; ++k) {
     s->Send("SHIFT+F10");
-    EXPECT_EQ(Machine(*s), after[k]) << "forward to the state after: " << actions[k - 1].what;
+    EXPECT_EQ(MachineOf(*s), after[k]) << "forward to the state after: " << actions[k - 1].what;
   }
   s->Send("SHIFT+F10");
-  EXPECT_EQ(Machine(*s), after[n]) << "nothing after the last action";
+  EXPECT_EQ(MachineOf(*s), after[n]) << "nothing after the last action";
 }
 
 TEST(History, TheScreenShowsTheStateAfterAMove) {
@@ -167,40 +167,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(History, ANewActionDropsTheEntriesAhead) {
   auto s = LoadedSession("INC A\nINC A\nINC A\nINC A\n");
-  const nlohmann::json loaded = Machine(*s);
+  const nlohmann::json loaded = MachineOf(*s);
   s->Send("F3");
-  const nlohmann::json first = Machine(*s);
+  const nlohmann::json first = MachineOf(*s);
   s->Send("F3 F3 F10 F10");
-  ASSERT_EQ(Machine(*s), first);
+  ASSERT_EQ(MachineOf(*s), first);
   s->Send("F7 \"a:12\" ENTER");
-  const nlohmann::json changed = Machine(*s);
+  const nlohmann::json changed = MachineOf(*s);
   EXPECT_EQ(changed["current"][SlotA], 0x12);
   s->Send("SHIFT+F10");
-  EXPECT_EQ(Machine(*s), changed) << "the later executions are gone";
+  EXPECT_EQ(MachineOf(*s), changed) << "the later executions are gone";
   s->Send("F10");
-  EXPECT_EQ(Machine(*s), first);
+  EXPECT_EQ(MachineOf(*s), first);
   s->Send("F10");
-  EXPECT_EQ(Machine(*s), loaded);
+  EXPECT_EQ(MachineOf(*s), loaded);
   s->Send("SHIFT+F10 SHIFT+F10");
-  EXPECT_EQ(Machine(*s), changed);
+  EXPECT_EQ(MachineOf(*s), changed);
 }
 
 TEST(History, ZurueckStaysOneLevelAndIsAnActionOfItsOwn) {
   // With INC A three times, A = 00h: F3, -IP->, zurück gives A = 00h and IP 02h.
   auto s = LoadedSession("INC A\nINC A\nINC A\n");
   s->Send("F3 F6");
-  const nlohmann::json moved = Machine(*s);
+  const nlohmann::json moved = MachineOf(*s);
   s->Send("F8");
   EXPECT_EQ(s->State()["current"][SlotA], 0);
   EXPECT_EQ(s->State()["current"][SlotIP], 2);
-  const nlohmann::json undone = Machine(*s);
+  const nlohmann::json undone = MachineOf(*s);
   s->Send("F8");
   EXPECT_EQ(s->State()["current"][SlotA], 1) << "a second zurück cancels the first";
   EXPECT_EQ(s->State()["current"][SlotIP], 3);
   s->Send("F10");
-  EXPECT_EQ(Machine(*s), undone);
+  EXPECT_EQ(MachineOf(*s), undone);
   s->Send("F10");
-  EXPECT_EQ(Machine(*s), moved);
+  EXPECT_EQ(MachineOf(*s), moved);
 }
 
 TEST(History, ALaufKeepsEveryInstruction) {
@@ -219,10 +219,10 @@ TEST(History, LadenAndErstellenStartANewHistory) {
     auto s = LoadedSession("INC A\nINC A\n");
     s->Send("F3 F3");
     s->Send(std::string("ESC F2 ") + fileAction + " ESC F3");
-    const nlohmann::json fresh = Machine(*s);
+    const nlohmann::json fresh = MachineOf(*s);
     EXPECT_EQ(fresh["current"][SlotIP], 1) << fileAction;
     s->Send("F10");
-    EXPECT_EQ(Machine(*s), fresh) << fileAction << ": nothing before it";
+    EXPECT_EQ(MachineOf(*s), fresh) << fileAction << ": nothing before it";
   }
 }
 
@@ -232,31 +232,31 @@ TEST_F(HistoryCapacityTest, KeepsTheNewestThousandEntries) {
   StartHistory();
   const int actions = static_cast<int>(HistoryCapacity) + 5;
   for (int i = 1; i <= actions; ++i) {
-    machine.current[SlotA] = static_cast<uint8_t>(i);
-    machine.current[SlotB] = static_cast<uint8_t>(i >> 8);
+    Machine().current[SlotA] = static_cast<uint8_t>(i);
+    Machine().current[SlotB] = static_cast<uint8_t>(i >> 8);
     RecordAction();
   }
   while (HistoryBack()) {
   }
   // The start and the first five actions made room for the newest.
-  EXPECT_EQ(machine.current[SlotA] | machine.current[SlotB] << 8, 6);
+  EXPECT_EQ(Machine().current[SlotA] | Machine().current[SlotB] << 8, 6);
   EXPECT_EQ(HistoryPosition(), 1u);
   while (HistoryForward()) {
   }
-  EXPECT_EQ(machine.current[SlotA] | machine.current[SlotB] << 8, actions);
+  EXPECT_EQ(Machine().current[SlotA] | Machine().current[SlotB] << 8, actions);
 }
 
 TEST_F(HistoryCapacityTest, AnActionThatChangesNothingIsNoEntry) {
   LoadCode({0x43, 0x0C});
   StartHistory();
   RecordAction();
-  machine.instructionRegister = {0x43, 0x0C};  // loaded before each key, not kept
+  Machine().instructionRegister = {0x43, 0x0C};  // loaded before each key, not kept
   RecordAction();
   EXPECT_FALSE(HistoryBack());
-  machine.current[SlotC] = 7;
+  Machine().current[SlotC] = 7;
   RecordAction();
   EXPECT_TRUE(HistoryBack());
-  EXPECT_EQ(machine.current[SlotC], 0);
+  EXPECT_EQ(Machine().current[SlotC], 0);
 }
 
 }  // namespace

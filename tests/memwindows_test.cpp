@@ -88,8 +88,8 @@ TEST_F(MemWindowsTest, CodeWindowShowsInstructionsAroundIp) {
 
 TEST_F(MemWindowsTest, IpInDatensegmentHasNoEntry) {
   SetCode(Bytes(0x7F, 0x20), 0x80);
-  machine.memory[0x80] = 0x43;
-  machine.memory[0x81] = 0x12;
+  Machine().memory[0x80] = 0x43;
+  Machine().memory[0x81] = 0x12;
   const Lines lines = CodeWindowLines();
   EXPECT_EQ(lines[5], At(0x80, 0x4312, "", true));
   EXPECT_EQ(lines[4], At(0x7F, 0x20, "INC A"));
@@ -168,14 +168,14 @@ TEST_F(MemWindowsTest, DataColumnMarkCoversItsByte) {
 TEST_F(MemWindowsTest, RefreshClearsMarksAndShowsLastLine) {
   SetCode({0x20});
   DrawMemoryBlock(1, 455, 65);
-  DrawDataLine(3, 2, 0x90, &machine.memory[0x90]);
-  machine.memory[0xFF] = 0xAB;
+  DrawDataLine(3, 2, 0x90, &Machine().memory[0x90]);
+  Machine().memory[0xFF] = 0xAB;
   RefreshDataWindow();
   EXPECT_FALSE(Contains(Area(X(6), Y(223), X(172), Y(234 + 11 * 15)), 11));
   const std::vector<int> lastLine = DataBand(15);
-  DrawDataLine(0, 15, 0xF8, &machine.memory[0xF8]);
+  DrawDataLine(0, 15, 0xF8, &Machine().memory[0xF8]);
   EXPECT_EQ(DataBand(15), lastLine);
-  DrawDataLine(0, 15, 0xF0, &machine.memory[0xF0]);
+  DrawDataLine(0, 15, 0xF0, &Machine().memory[0xF0]);
   EXPECT_NE(DataBand(15), lastLine);
 }
 

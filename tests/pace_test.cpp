@@ -70,14 +70,14 @@ TEST_F(TempoTest, SchrittPausesScaleWithTheRung) {
     console.answerSteps = true;
     ResetConsole();
     SetConsoleBackend(&console);
-    LoadInstructionRegister(machine, true);
+    LoadInstructionRegister(Machine(), true);
     ExecuteInstruction(SchrittMode);
     const DelayStats d = GetDelayStats();
     if (rung == 25) steps = d.count;  // the specified pace counts every slide step
     ASSERT_GT(steps, 0);
     EXPECT_EQ(d.count, rung == 0 ? 0 : steps) << rung;
     EXPECT_EQ(d.totalMs, steps * rung) << rung;
-    EXPECT_EQ(machine.current[SlotA], 0x0C) << rung;
+    EXPECT_EQ(Machine().current[SlotA], 0x0C) << rung;
   }
 }
 

@@ -99,11 +99,11 @@ void RandomCode(std::mt19937& random, std::array<uint8_t, 256>& memory) {
 
 // A random program as LADEN leaves it, with its listing built.
 void LoadRandomProgram(std::mt19937& random) {
-  ResetMachine();
-  for (uint8_t& b : machine.memory) b = static_cast<uint8_t>(random() & 0xFF);
-  RandomCode(random, machine.memory);
-  ResetListing(machine);
-  RebuildListing(machine);
+  Machine() = MachineState{};
+  for (uint8_t& b : Machine().memory) b = static_cast<uint8_t>(random() & 0xFF);
+  RandomCode(random, Machine().memory);
+  ResetListing(Machine());
+  RebuildListing(Machine());
 }
 
 // A random machine around the loaded program: a random Datensegment and
@@ -111,7 +111,7 @@ void LoadRandomProgram(std::mt19937& random) {
 // random snapshot, micro plan and instruction register.
 MachineState RandomMachine(std::mt19937& random) {
   auto byte = [&random] { return static_cast<uint8_t>(random() & 0xFF); };
-  MachineState m = machine;
+  MachineState m = Machine();
   for (unsigned a = 0x80; a <= 0xFF; ++a) m.memory[a] = byte();
   for (uint8_t& r : m.current) r = byte();
   for (uint8_t& r : m.previous) r = byte();
@@ -133,8 +133,8 @@ TEST(ProgramRun, AgreesWithTheSingleStepsOnRandomMachines) {
     const long limits[] = {0, 1, 2, 3, 17, 200, 1000, 4000};
     const long limit = limits[random() % 8];
     MachineState fast = start, stepped = start;
-    const ProgramOutcome got = RunProgram(fast, machine.listing, limit);
-    const ProgramOutcome want = RunBySingleSteps(stepped, machine.listing, limit);
+    const ProgramOutcome got = RunProgram(fast, Machine().listing, limit);
+    const ProgramOutcome want = RunBySingleSteps(stepped, Machine().listing, limit);
     const std::string at = "machine " + std::to_string(i) + ", limit " + std::to_string(limit);
     ASSERT_EQ(got.error, want.error) << at;
     ASSERT_EQ(got.executed, want.executed) << at;
@@ -165,15 +165,14 @@ class ProgramRunCases : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(ProgramRunCases, EndAndStateAsSingleSteps) {
   const ProgramCase& c = GetParam();
-  ResetMachine();
-  machine.memory[0] = static_cast<uint8_t>(c.code.size());
-  for (std::size_t i = 0; i < c.code.size(); ++i) machine.memory[i + 1] = c.code[i];
-  ResetListing(machine);
-  RebuildListing(machine);
-  machine.current = c.registers;
-  MachineState fast = machine, stepped = machine;
-  const ProgramOutcome got = RunProgram(fast, machine.listing, c.limit);
-  const ProgramOutcome want = RunBySingleSteps(stepped, machine.listing, c.limit);
+  Machine().memory[0] = static_cast<uint8_t>(c.code.size());
+  for (std::size_t i = 0; i < c.code.size(); ++i) Machine().memory[i + 1] = c.code[i];
+  ResetListing(Machine());
+  RebuildListing(Machine());
+  Machine().current = c.registers;
+  MachineState fast = Machine(), stepped = Machine();
+  const ProgramOutcome got = RunProgram(fast, Machine().listing, c.limit);
+  const ProgramOutcome want = RunBySingleSteps(stepped, Machine().listing, c.limit);
   EXPECT_EQ(got.error, c.error);
   EXPECT_EQ(got.executed, c.executed);
   EXPECT_EQ(want.error, c.error);

@@ -150,20 +150,20 @@ TEST_F(RunToolTest, BadProgramFilesAreRefused) {
 // The batch tools work on a machine of their own: the session's machine,
 // listing included, is what it was.
 TEST_F(RunToolTest, BatchToolsLeaveTheSessionsMachineAlone) {
-  machine = MachineState{};
-  machine.memory[0] = 2;
-  machine.memory[1] = 0x21;
-  machine.current[SlotA] = 0x42;
-  RebuildListing(machine);
-  const MachineState before = machine;
+  Machine() = MachineState{};
+  Machine().memory[0] = 2;
+  Machine().memory[1] = 0x21;
+  Machine().current[SlotA] = 0x42;
+  RebuildListing(Machine());
+  const MachineState before = Machine();
   EXPECT_EQ(Run(ProgramImage({0x43, 0x0C, 0x20})).code, 0);
   std::ostringstream out, err;
   EXPECT_EQ(RunListTool(WriteBytesFile(dir_, "LIST.CPU", ProgramImage({0x20})), out, err), 0);
-  EXPECT_EQ(machine.memory, before.memory);
-  EXPECT_EQ(machine.current, before.current);
-  EXPECT_EQ(machine.previous, before.previous);
-  EXPECT_EQ(machine.listing, before.listing);
-  machine = MachineState{};
+  EXPECT_EQ(Machine().memory, before.memory);
+  EXPECT_EQ(Machine().current, before.current);
+  EXPECT_EQ(Machine().previous, before.previous);
+  EXPECT_EQ(Machine().listing, before.listing);
+  Machine() = MachineState{};
 }
 
 }  // namespace

@@ -164,16 +164,16 @@ TEST(SessionMachinery, OnlyOneSessionAtATime) {
 // Every field of the state record against a state set up field by field.
 TEST(StateRecord, EveryFieldShowsItsState) {
   FreshSimulator();
-  machine.memory[0] = 2;
-  machine.memory[1] = 0x43;
-  machine.memory[2] = 0x0C;
-  machine.memory[0x80] = 0x5A;
-  machine.current = {1, 2, 3, 4, 0x81, 3, 7, 8, 9, 10};
-  machine.previous = {11, 12, 13, 14, 0x08, 1, 17, 18, 19, 20};
-  machine.instructionRegister = {0x43, 0x0C};
-  machine.singleCommand = {0x20, 0x00, "INC A"};
-  machine.dataWindowStale = true;
-  machine.listing[1] = "MOV A,0C";
+  Machine().memory[0] = 2;
+  Machine().memory[1] = 0x43;
+  Machine().memory[2] = 0x0C;
+  Machine().memory[0x80] = 0x5A;
+  Machine().current = {1, 2, 3, 4, 0x81, 3, 7, 8, 9, 10};
+  Machine().previous = {11, 12, 13, 14, 0x08, 1, 17, 18, 19, 20};
+  Machine().instructionRegister = {0x43, 0x0C};
+  Machine().singleCommand = {0x20, 0x00, "INC A"};
+  Machine().dataWindowStale = true;
+  Machine().listing[1] = "MOV A,0C";
   currentFileName = "TEST.CPU";
   currentDirectory = "/tmp/work/";
   dataPresetAddress = 0x93;

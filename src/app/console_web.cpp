@@ -183,7 +183,7 @@ class WebBackend : public ConsoleBackend {
   }
 
   void PublishProgram() {
-    JsPublishProgram(ProgramChangedSinceFileOp(), machine.memory.data(), currentFileName.c_str());
+    JsPublishProgram(ProgramChangedSinceFileOp(), Machine().memory.data(), currentFileName.c_str());
   }
 
   static void TakeEvents() {

@@ -17,6 +17,7 @@
 #include "app/output_file.h"
 #include "app/run_window.h"
 #include "app/session.h"
+#include "app/simulator.h"
 #include "app/user_folder.h"
 #include "control/pace.h"
 #include "platform/dosfiles.h"
@@ -137,6 +138,10 @@ static bool ReadKeyFile(const std::string& path, std::string& text, std::string&
 }
 
 int main(int argc, char** argv) {
+  // The value the batch tools and the language set below work on; the window
+  // and the headless runs make a fresh one of their own.
+  Simulator simulator;
+  SimulatorScope bound(simulator);
   CLI::App app{FrontDoors, "cpusim"};
   app.footer(ScriptHelp);
   app.set_help_flag("-h,--help", "Lists every front door and option, then ends");

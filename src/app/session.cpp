@@ -10,6 +10,7 @@
 #include "app/output_file.h"
 #include "app/png.h"
 #include "app/run_setup.h"
+#include "app/simulator.h"
 #include "app/state_json.h"
 
 #include <chrono>
@@ -37,7 +38,6 @@
 #include "ui/input.h"
 
 void ResetAllModules() {
-  ResetMachine();  // the listing with it
   ResetEditor();
   ResetFiles();
   ResetMenus();
@@ -55,12 +55,6 @@ void ResetAllModules() {
   SetProgramRunEnded(false);
   ResetTexts();
   ResetGifRecording();
-}
-
-// Prepares the globals of a run: modules reset, then the run's set-up.
-static void ResetAndPrepareRun(const RunOptions& options) {
-  ResetAllModules();
-  PrepareRun(options);
 }
 
 namespace {
@@ -117,8 +111,8 @@ class HeadlessBackend : public ConsoleBackend {
 // One program run on its own thread; the driver hands it the turn with Resume.
 class ProgramRun : public HeadlessBackend {
  public:
-  ProgramRun(const RunOptions& options, std::function<int()> program)
-      : HeadlessBackend(options), program_(std::move(program)) {}
+  ProgramRun(const RunOptions& options, Simulator& simulator, std::function<int()> program)
+      : HeadlessBackend(options), simulator_(simulator), program_(std::move(program)) {}
   ~ProgramRun() override { Abandon(); }
 
   // Starts the thread (first call) or lets it go on; returns when it idles or has ended.
@@ -164,6 +158,7 @@ class ProgramRun : public HeadlessBackend {
   }
 
   void ThreadMain() {
+    SimulatorScope bound(simulator_);
     bool abandoned = false;
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -179,6 +174,7 @@ class ProgramRun : public HeadlessBackend {
     changed_.notify_all();
   }
 
+  Simulator& simulator_;
   std::function<int()> program_;
   std::thread thread_;
   std::mutex mutex_;
@@ -204,10 +200,19 @@ std::string FailureText(std::exception_ptr failure) {
 
 struct HeadlessSession::Impl {
   Impl(const RunOptions& options, std::function<int()> program)
-      : run(options, std::move(program)) {}
+      : before(BindSimulator(&simulator)), run(options, simulator, std::move(program)) {}
+  // The session's own simulator, bound on the program's thread while it runs
+  // and on the test's thread whenever the test has the turn.
+  Simulator simulator;
+  Simulator* before;  // bound on the test's thread before the session began
   ProgramRun run;
 
+  // Binds the session's simulator on the test's thread.
+  void Bind() { BindSimulator(&simulator); }
+
+  // Gives the program the turn with `keys`; back with the session's simulator bound.
   void Go(const std::vector<uint8_t>& keys) {
+    Bind();
     run.Resume(keys);
     if (std::exception_ptr failure = run.TakeFailure())
       throw std::runtime_error("the program failed: " + FailureText(failure));
@@ -222,22 +227,31 @@ HeadlessSession::HeadlessSession(const RunOptions& options)
 HeadlessSession::HeadlessSession(const RunOptions& options, std::function<int()> program) {
   if (sessionActive) throw std::logic_error("only one HeadlessSession can run at a time");
   sessionActive = true;
-  ResetAndPrepareRun(options);
   impl_ = std::make_unique<Impl>(options, std::move(program));
+  ResetAllModules();
+  PrepareRun(options);
   SetConsoleBackend(&impl_->run);
   try {
     impl_->Go({});
   } catch (...) {
     impl_->run.Abandon();
     SetConsoleBackend(nullptr);
-    sessionActive = false;
+    End();
     throw;
   }
 }
 
 HeadlessSession::~HeadlessSession() {
   impl_->run.Abandon();
+  impl_->Bind();
   SetConsoleBackend(nullptr);
+  End();
+}
+
+void HeadlessSession::End() {
+  // The test's thread gets back what it had bound before, unless another
+  // session has the turn by now.
+  if (&CurrentSimulator() == &impl_->simulator) BindSimulator(impl_->before);
   sessionActive = false;
 }
 
@@ -252,17 +266,33 @@ void HeadlessSession::SendBytes(const std::vector<uint8_t>& bytes) { impl_->Go(b
 
 bool HeadlessSession::Exited() const { return impl_->run.Ended(); }
 
-nlohmann::json HeadlessSession::State() const { return BuildStateJson(); }
+nlohmann::json HeadlessSession::State() const {
+  impl_->Bind();
+  return BuildStateJson();
+}
 
-int HeadlessSession::Pixel(int x, int y) const { return CurrentPixel(x, y); }
+int HeadlessSession::Pixel(int x, int y) const {
+  impl_->Bind();
+  return CurrentPixel(x, y);
+}
 
-std::vector<uint8_t> HeadlessSession::Frame() const { return CurrentFrame().pixels; }
+std::vector<uint8_t> HeadlessSession::Frame() const {
+  impl_->Bind();
+  return CurrentFrame().pixels;
+}
 
-int HeadlessSession::Width() const { return CurrentFrame().width; }
+int HeadlessSession::Width() const {
+  impl_->Bind();
+  return CurrentFrame().width;
+}
 
-int HeadlessSession::Height() const { return CurrentFrame().height; }
+int HeadlessSession::Height() const {
+  impl_->Bind();
+  return CurrentFrame().height;
+}
 
 bool HeadlessSession::SaveScreenshot(const std::string& path) const {
+  impl_->Bind();
   return WriteScreenshotPng(path);
 }
 
@@ -357,7 +387,10 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
                 << SizeText(RecordLimit(options)) << "; the pictures after that are left out\n";
     exitLines << TextScreenOutput() << std::flush;
   };
-  ResetAndPrepareRun(options);
+  Simulator simulator;  // the state the program starts in
+  SimulatorScope bound(simulator);
+  ResetAllModules();
+  PrepareRun(options);
   InlineRun run(options, writeOutputs);
   SetConsoleBackend(&run);
   if (!recordPath.empty()) StartGifRecording(keys, RecordLimit(options));

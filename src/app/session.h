@@ -42,6 +42,9 @@ class HeadlessSession {
   bool SaveScreenshot(const std::string& path) const;
 
  private:
+  // Gives the test's thread back the simulator it had bound before.
+  void End();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

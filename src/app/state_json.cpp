@@ -28,22 +28,22 @@ static json Pair(const Point16& p) { return json::array({p.x, p.y}); }
 
 json BuildStateJson() {
   json state;
-  state["memory"] = Numbers(machine.memory);
-  state["current"] = Numbers(machine.current);
-  state["previous"] = Numbers(machine.previous);
-  state["instructionRegister"] = {{"opcode", machine.instructionRegister.opcode},
-                                  {"operand", machine.instructionRegister.operand}};
-  state["singleCommand"] = {{"opcode", machine.singleCommand.opcode},
-                            {"operand", machine.singleCommand.operand},
-                            {"text", machine.singleCommand.text}};
-  state["dataWindowStale"] = machine.dataWindowStale;
+  state["memory"] = Numbers(Machine().memory);
+  state["current"] = Numbers(Machine().current);
+  state["previous"] = Numbers(Machine().previous);
+  state["instructionRegister"] = {{"opcode", Machine().instructionRegister.opcode},
+                                  {"operand", Machine().instructionRegister.operand}};
+  state["singleCommand"] = {{"opcode", Machine().singleCommand.opcode},
+                            {"operand", Machine().singleCommand.operand},
+                            {"text", Machine().singleCommand.text}};
+  state["dataWindowStale"] = Machine().dataWindowStale;
   json breakpoints = json::array();
-  for (std::size_t a = 0; a < machine.breakpoints.size(); ++a)
-    if (machine.breakpoints[a]) breakpoints.push_back(a);
+  for (std::size_t a = 0; a < Machine().breakpoints.size(); ++a)
+    if (Machine().breakpoints[a]) breakpoints.push_back(a);
   state["breakpoints"] = breakpoints;
-  state["programEnd"] = ProgramEnd(machine);
+  state["programEnd"] = ProgramEnd(Machine());
   json listing = json::array();
-  for (const std::string& entry : machine.listing) listing.push_back(entry);
+  for (const std::string& entry : Machine().listing) listing.push_back(entry);
   state["listing"] = listing;
   state["currentFileName"] = currentFileName;
   state["currentDirectory"] = currentDirectory;

@@ -16,6 +16,7 @@
 
 #include "app/console_web.h"
 #include "app/run_setup.h"
+#include "app/simulator.h"
 #include "app/task_page.h"
 #include "control/menus.h"
 #include "control/pace.h"
@@ -71,6 +72,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* cpusim_task(const char* taskName, const ch
 }
 
 int main(int argc, char** argv) {
+  // The page's one simulator, never unbound: the page asks task checks in its
+  // language even after the program has ended.
+  BindSimulator(new Simulator);
   bool virtualTime = false;
   RunOptions options;
   for (int i = 1; i < argc; i++) {

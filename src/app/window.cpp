@@ -13,6 +13,7 @@
 #include "app/run_setup.h"
 #include "app/run_window.h"
 #include "app/session.h"
+#include "app/simulator.h"
 #include "app/state_json.h"
 #include "app/x11_screen.h"
 #include "control/menus.h"
@@ -394,6 +395,8 @@ void WindowConsole::Handle(const SDL_Event& event) {
 }
 
 int RunWindow(const RunOptions& options) {
+  Simulator simulator;  // the state the program starts in
+  SimulatorScope bound(simulator);
   ResetAllModules();
   PrepareRun(options);  // the factor is the window's once it is open
 

@@ -18,22 +18,22 @@
 #include "ui/input.h"
 
 void EnterSingleCommand() {
-  SnapshotRegisters(machine);
+  SnapshotRegisters(Machine());
   WriteMenuLine(0, 7, Tx("single.prompt"));
   std::string text = ReadLine(1, 10, "");
   const std::string typed = text;
   const ParsedInstruction parsed = ParseInstruction(text);
   if (parsed.opcode != 0) {
     // Replaces any command already pending.
-    machine.singleCommand = {parsed.opcode, parsed.second, text.substr(0, 10)};
+    Machine().singleCommand = {parsed.opcode, parsed.second, text.substr(0, 10)};
   } else {
     ShowError(ErrorUndefinedInstruction, typed);
-    machine.singleCommand = {};  // a failed entry also discards a pending command
+    Machine().singleCommand = {};  // a failed entry also discards a pending command
   }
 }
 
 void ChangeRegister() {
-  SnapshotRegisters(machine);
+  SnapshotRegisters(Machine());
   WriteMenuLine(0, 8, Tx("register.prompt"));
   const std::string text = ReadLine(1, 4, "");
   if (text.size() != 4 || text[1] != ':') {
@@ -51,14 +51,14 @@ void ChangeRegister() {
     ShowError(ErrorInvalidHexValue, digits);
     return;
   }
-  machine.previous[slot] = machine.current[slot];
-  machine.current[slot] = value.value;
+  Machine().previous[slot] = Machine().current[slot];
+  Machine().current[slot] = value.value;
   RefreshRegisterDisplays();
 }
 
 void Undo() {
-  RegisterFile& cur = machine.current;
-  RegisterFile& prev = machine.previous;
+  RegisterFile& cur = Machine().current;
+  RegisterFile& prev = Machine().previous;
   int last = RegisterSlotCount;
   for (int slot = 0; slot < RegisterSlotCount; ++slot) {
     if (cur[slot] != prev[slot]) {
@@ -67,11 +67,11 @@ void Undo() {
     }
   }
   if (last == OperandAtB) {
-    machine.memory[prev[SlotB]] = cur[OperandAtB];
+    Machine().memory[prev[SlotB]] = cur[OperandAtB];
   } else if (last == OperandAtNN) {
-    machine.memory[prev[OperandNN]] = cur[OperandAtNN];
+    Machine().memory[prev[OperandNN]] = cur[OperandAtNN];
   } else if (last == RegisterSlotCount) {
-    machine.singleCommand = {};  // nothing to undo: the pending command goes
+    Machine().singleCommand = {};  // nothing to undo: the pending command goes
   }
   if (ProgramInMemory()) RefreshCodeWindow();
   RefreshRegisterDisplays();

@@ -37,7 +37,7 @@ static void CountInstruction() {
   ExecutionCounts& c = shownSteps.counts;
   ++c.instructions;
   c.cycles += kCyclesPerInstruction;
-  c.microSteps += MicroStepCount(machine.microPlan);
+  c.microSteps += MicroStepCount(Machine().microPlan);
 }
 
 // Draws the Datensegment line of address a with its column marked, showing
@@ -46,7 +46,7 @@ static void DrawMarkedDataLine(uint8_t a, uint8_t value) {
   if (a < DatensegmentStart) return;  // only the Datensegment has lines
   const uint8_t first = a & 0xF8;
   std::array<uint8_t, 8> bytes{};
-  for (int i = 0; i < 8; ++i) bytes[i] = machine.memory[first + i];
+  for (int i = 0; i < 8; ++i) bytes[i] = Machine().memory[first + i];
   bytes[a - first] = value;
   DrawDataLine(static_cast<uint8_t>((a % 8) + 1), static_cast<uint8_t>((a - DatensegmentStart) / 8), first,
                bytes.data());
@@ -55,8 +55,8 @@ static void DrawMarkedDataLine(uint8_t a, uint8_t value) {
 // Draws the Datensegment line of `address` with that byte marked as just written
 // and keeps the mark with the machine, so the history and a redraw show it again.
 static void MarkWrittenByte(uint8_t address) {
-  DrawMarkedDataLine(address, machine.memory[address]);
-  machine.markedAddress = address;
+  DrawMarkedDataLine(address, Machine().memory[address]);
+  Machine().markedAddress = address;
 }
 
 // Carries out one display update that goes with a micro step.
@@ -67,7 +67,7 @@ static void ApplyUpdate(const DisplayUpdate& u) {
       break;
     case Show::Register:
       ShowRegister(u.a, u.b);
-      if (u.a == SlotA2) machine.aluA2Shown = true;
+      if (u.a == SlotA2) Machine().aluA2Shown = true;
       break;
     case Show::AluField:
       ShowAluField(u.a, u.b);
@@ -127,8 +127,8 @@ static void AnimateRoute(const MicroStep& s) {
 static void PlayMicroSteps(uint8_t mode) {
   // The ALU starts from the A2 and OP values it showed last.
   const std::vector<MicroStep> steps =
-      BuildMicroSteps(machine.microPlan, machine.instructionRegister, machine.previous,
-                      machine.current, machine.aluA2, machine.aluOP);
+      BuildMicroSteps(Machine().microPlan, Machine().instructionRegister, Machine().previous,
+                      Machine().current, Machine().aluA2, Machine().aluOP);
   for (const MicroStep& s : steps) {
     const bool shown = mode != LaufMode || !LaufStopRequested();
     for (const DisplayUpdate& u : s.before) ApplyUpdate(u);
@@ -137,16 +137,16 @@ static void PlayMicroSteps(uint8_t mode) {
       ShowMicroStep(text);
       shownSteps.texts.push_back(text);
       shownSteps.sentences.push_back(
-          ExplainMicroStep(s, machine.instructionRegister, machine.previous));
+          ExplainMicroStep(s, Machine().instructionRegister, Machine().previous));
       if (s.sign != 0) ShowAluField(2, s.sign);
       if (mode == LaufMode) LaufPause();
       else WaitForStepKey();
     }
     if (shown) AnimateRoute(s);
     for (const DisplayUpdate& u : s.after) ApplyUpdate(u);
-    machine.aluA = s.aluA;
-    machine.aluA2 = s.aluA2;
-    machine.aluOP = s.aluOP;
+    Machine().aluA = s.aluA;
+    Machine().aluA2 = s.aluA2;
+    Machine().aluOP = s.aluOP;
   }
 }
 
@@ -159,8 +159,8 @@ static void ShowSteps(uint8_t mode) {
   DrawAluBlock(5, 45, 102);
   DrawDataPaths(1);
   DrawDataBus(1);
-  ShowAluField(0, machine.previous[SlotA]);
-  machine.aluA = machine.previous[SlotA];
+  ShowAluField(0, Machine().previous[SlotA]);
+  Machine().aluA = Machine().previous[SlotA];
   PlayMicroSteps(mode);
   EndNotice(true);
   DrawControlBus(1);
@@ -168,12 +168,12 @@ static void ShowSteps(uint8_t mode) {
   DrawAluBlock(4, 45, 102);
   DrawDataPaths(1);
   DrawDataBus(1);
-  ShowAluField(0, machine.current[SlotA]);
+  ShowAluField(0, Machine().current[SlotA]);
 }
 
 // Address of the memory byte an instruction writes (destination 7 or 8).
 static uint8_t WrittenAddress(uint8_t destination) {
-  return destination == OperandAtB ? machine.previous[SlotB] : machine.previous[OperandNN];
+  return destination == OperandAtB ? Machine().previous[SlotB] : Machine().previous[OperandNN];
 }
 
 uint8_t ExecuteInstruction(uint8_t mode) {
@@ -182,36 +182,36 @@ uint8_t ExecuteInstruction(uint8_t mode) {
     shownSteps.texts.clear();
     shownSteps.sentences.clear();
   }
-  Execution ex = BeginExecution(machine);
+  Execution ex = BeginExecution(Machine());
   if (ex.error == ErrorAtProgramEnd) {
     ShowError(ErrorAtProgramEnd, "");
     return ErrorAtProgramEnd;
   }
-  if (machine.dataWindowStale) RefreshDataWindow();
-  machine.dataWindowStale = false;
+  if (Machine().dataWindowStale) RefreshDataWindow();
+  Machine().dataWindowStale = false;
   if (mode == BefehlMode) RefreshInstructionRegister();
-  PlanExecution(machine, ex);
+  PlanExecution(Machine(), ex);
   CountInstruction();
   if (stepped) ShowSteps(mode);
 
-  ex.error = CheckExecution(machine, ex, machine.listing);
+  ex.error = CheckExecution(Machine(), ex, Machine().listing);
   if (ex.error != ErrorNone) ShowError(ex.error, "");
   const bool writes = ex.error == ErrorNone && (ex.destination == OperandAtB ||
                                         ex.destination == OperandAtNN);
   const uint8_t address = writes ? WrittenAddress(ex.destination) : 0;
-  CommitExecution(machine, ex);
+  CommitExecution(Machine(), ex);
   RefreshRegisterDisplays();
   if (writes) MarkWrittenByte(address);
   if (ProgramInMemory()) RefreshCodeWindow();
-  FinishExecution(machine);
+  FinishExecution(Machine());
   return ex.error;
 }
 
 void ShowKeptDisplays() {
-  const uint8_t marked = machine.markedAddress;
+  const uint8_t marked = Machine().markedAddress;
   RefreshDataWindow();
   if (marked != 0) MarkWrittenByte(marked);  // the refresh drew every line unmarked
-  if (machine.aluA2Shown) ShowRegister(SlotA2, machine.aluA2);
+  if (Machine().aluA2Shown) ShowRegister(SlotA2, Machine().aluA2);
   else ClearA2Row();
 }
 

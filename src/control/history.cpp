@@ -40,26 +40,26 @@ std::deque<Snapshot> entries;
 std::size_t inView = 0;
 
 Snapshot Take() {
-  const MachineState& m = machine;
+  const MachineState& m = Machine();
   return {m.memory, m.current, m.previous, m.singleCommand, m.listing,
           {m.aluA, m.aluA2, m.aluOP, m.aluA2Shown, m.markedAddress}, m.breakpoints};
 }
 
 void Restore(const Snapshot& s) {
-  machine.memory = s.memory;
-  machine.current = s.current;
-  machine.previous = s.previous;
-  machine.singleCommand = s.singleCommand;
-  machine.instructionRegister = {};
-  machine.aluA = s.displays.aluA;
-  machine.aluA2 = s.displays.aluA2;
-  machine.aluOP = s.displays.aluOP;
-  machine.aluA2Shown = s.displays.aluA2Shown;
-  machine.markedAddress = s.displays.markedAddress;
+  Machine().memory = s.memory;
+  Machine().current = s.current;
+  Machine().previous = s.previous;
+  Machine().singleCommand = s.singleCommand;
+  Machine().instructionRegister = {};
+  Machine().aluA = s.displays.aluA;
+  Machine().aluA2 = s.displays.aluA2;
+  Machine().aluOP = s.displays.aluOP;
+  Machine().aluA2Shown = s.displays.aluA2Shown;
+  Machine().markedAddress = s.displays.markedAddress;
   // The next execution removes a mark shown again.
-  machine.dataWindowStale = s.displays.markedAddress != 0;
-  machine.listing = s.listing;
-  machine.breakpoints = s.breakpoints;
+  Machine().dataWindowStale = s.displays.markedAddress != 0;
+  Machine().listing = s.listing;
+  Machine().breakpoints = s.breakpoints;
 }
 }  // namespace
 

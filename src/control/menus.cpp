@@ -181,11 +181,11 @@ void FileMenu() {
 // The Einzelbefehl window: where the pending command acts and the command
 // in the Codesegment line form.
 static void OpenSingleCommandWindow() {
-  const SingleCommand& sc = machine.singleCommand;
+  const SingleCommand& sc = Machine().singleCommand;
   const uint16_t word = InstructionLength(sc.opcode) == 2
                             ? static_cast<uint16_t>(sc.opcode << 8 | sc.operand)
                             : sc.opcode;
-  const std::string line = CodeLineText(machine.current[SlotIP], word, sc.text);
+  const std::string line = CodeLineText(Machine().current[SlotIP], word, sc.text);
   OpenWindow(465, 155, 610, 195, SingleCommandSlot);
   WriteWindowLine(0, 5, SingleCommandSlot, Tx("single.title"));
   WriteWindowLine(1, 5, SingleCommandSlot, line);
@@ -194,7 +194,7 @@ static void OpenSingleCommandWindow() {
 // Draws the whole block diagram with the register and memory displays.
 static void DrawCommandScreen() {
   DrawStandardDiagram({.aluMode = 4, .memoryY = 65, .paths = PathsOrder::UnderBuses});
-  machine.aluA2Shown = false;  // the register block is drawn with the A2 row empty
+  Machine().aluA2Shown = false;  // the register block is drawn with the A2 row empty
   RefreshRegisterDisplays();
   RefreshDataWindow();
   if (ProgramInMemory()) RefreshCodeWindow();
@@ -225,9 +225,9 @@ static uint8_t ReadCommandMenuKey() {
 // Ctrl+F9: sets or clears the breakpoint at the instruction under the IP; its
 // Codesegment line shows the mark. Only an address where an instruction starts takes one.
 static void ToggleBreakpoint() {
-  const uint8_t ip = machine.current[SlotIP];
-  if (ip == 0 || ip >= machine.breakpoints.size() || ListingEntry(machine, ip).empty()) return;
-  machine.breakpoints[ip] = !machine.breakpoints[ip];
+  const uint8_t ip = Machine().current[SlotIP];
+  if (ip == 0 || ip >= Machine().breakpoints.size() || ListingEntry(Machine(), ip).empty()) return;
+  Machine().breakpoints[ip] = !Machine().breakpoints[ip];
   if (ProgramInMemory()) RefreshCodeWindow();
 }
 
@@ -253,8 +253,8 @@ void CommandMenu() {
   while (leaveFlag != 1) {
     if (redrawFlag == 1) WriteCommandMenuLines();
     CloseWindow(SingleCommandSlot);
-    LoadInstructionRegister(machine, ProgramInMemory());
-    if (machine.singleCommand.opcode != 0) OpenSingleCommandWindow();
+    LoadInstructionRegister(Machine(), ProgramInMemory());
+    if (Machine().singleCommand.opcode != 0) OpenSingleCommandWindow();
     ShowOpcodeAndMnemonic(0, 0, "");
     ShowQueuedNotice();
     const uint8_t key = ReadCommandMenuKey();
@@ -282,13 +282,13 @@ void CommandMenu() {
       case 5:
         CloseWindow(SingleCommandSlot);
         StepIpBack();
-        ShowRegister(SlotIP, machine.current[SlotIP]);
+        ShowRegister(SlotIP, Machine().current[SlotIP]);
         redrawFlag = 0;
         break;
       case 6:
         CloseWindow(SingleCommandSlot);
         StepIpForward();
-        ShowRegister(SlotIP, machine.current[SlotIP]);
+        ShowRegister(SlotIP, Machine().current[SlotIP]);
         redrawFlag = 0;
         break;
       case 7:
@@ -340,8 +340,8 @@ static void LoadStartupProgram(const std::string& argument) {
 int RunCpusim() {
   SetCreditsHandler(ShowCredits);
   RegisterDrivers();
-  machine.current[SlotIP] = 1;
-  machine.previous[SlotIP] = 1;
+  Machine().current[SlotIP] = 1;
+  Machine().previous[SlotIP] = 1;
   int16_t driver = 0, mode = 0;
   StartGraphics(driver, mode, "");
   SetCloseHandler(HandleWindowClose);

@@ -185,15 +185,15 @@ void RunLauf() {
     if (!first) {
       // As the command menu's pass before each key.
       CloseWindow(SingleCommandSlot);
-      if (machine.current[SlotIP] > ProgramEnd(machine) && machine.singleCommand.opcode == 0) {
+      if (Machine().current[SlotIP] > ProgramEnd(Machine()) && Machine().singleCommand.opcode == 0) {
         QueueNotice(LaufEndText());
         break;
       }
-      LoadInstructionRegister(machine, ProgramInMemory());
+      LoadInstructionRegister(Machine(), ProgramInMemory());
       ShowOpcodeAndMnemonic(0, 0, "");
-      const uint8_t ip = machine.current[SlotIP];
-      if (machine.singleCommand.opcode == 0 && ip < machine.breakpoints.size() &&
-          machine.breakpoints[ip]) {
+      const uint8_t ip = Machine().current[SlotIP];
+      if (Machine().singleCommand.opcode == 0 && ip < Machine().breakpoints.size() &&
+          Machine().breakpoints[ip]) {
         QueueNotice(BreakpointText(ip));
         break;
       }

@@ -1,8 +1,5 @@
-// The one machine of the run and its register helpers.
+// The register helpers of the machine.
 #include "core/machine.h"
-
-
-MachineState machine;
 
 TextPart SlotName(int slot) {
   // Slots 7 to 9 ([B], [nn], nn) are memory, named in the language in use.
@@ -13,8 +10,6 @@ TextPart SlotName(int slot) {
 }
 
 void SnapshotRegisters(MachineState& m) { m.previous = m.current; }
-
-void ResetMachine() { machine = MachineState{}; }
 
 int SettableRegisterSlot(char letter) {
   switch (letter) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/bound.h"
 #include "core/text_key.h"
 
 // Register file slots.
@@ -95,8 +96,8 @@ struct MachineState {
   std::array<bool, 128> breakpoints{};
 };
 
-// The one machine of the run.
-extern MachineState machine;
+// The machine of the simulator bound on this thread.
+inline MachineState& Machine() { return Bound<MachineState>::Get(); }
 
 // Name of a slot: "A" .. "A2" as they stand, the key of "Speicher" for 7..9.
 TextPart SlotName(int slot);
@@ -106,5 +107,3 @@ int SettableRegisterSlot(char letter);
 void SnapshotRegisters(MachineState& m);
 // Program end: memory byte 00h.
 inline uint8_t ProgramEnd(const MachineState& m) { return m.memory[0]; }
-// Back to the start state: everything zero.
-void ResetMachine();

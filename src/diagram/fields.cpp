@@ -67,7 +67,7 @@ void ShowOpcodeAndMnemonic(uint8_t showHex, uint8_t opcode, const std::string& t
 }
 
 void RefreshInstructionRegister() {
-  const InstructionRegister& ir = machine.instructionRegister;
+  const InstructionRegister& ir = Machine().instructionRegister;
   if (ir.opcode == 0) {
     ShowOpcodeAndMnemonic(0, 0, "");
   } else {
@@ -135,8 +135,8 @@ void ShowRegister(uint8_t slot, uint8_t value) {
 void ClearA2Row() { ClearRegisterCells(SlotA2); }
 
 void RefreshRegisterDisplays() {
-  for (uint8_t slot = SlotA; slot <= SlotIP; ++slot) ShowRegister(slot, machine.current[slot]);
-  ShowAluField(0, machine.current[SlotA]);
+  for (uint8_t slot = SlotA; slot <= SlotIP; ++slot) ShowRegister(slot, Machine().current[slot]);
+  ShowAluField(0, Machine().current[SlotA]);
 }
 
 void ShowMicroStep(const std::string& text) {

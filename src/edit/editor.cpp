@@ -25,13 +25,13 @@ uint8_t dataPresetAddress = DatensegmentStart;
 
 namespace {
 
-uint8_t& Byte(unsigned address) { return machine.memory[address & 0xFF]; }
+uint8_t& Byte(unsigned address) { return Machine().memory[address & 0xFF]; }
 
 // True when a two-byte jump starts at `a`: its second byte is a target of its own.
 // One-byte jumps (only in loaded files) are left alone: the byte after them
 // belongs to the next instruction.
 bool StartsTwoByteJump(unsigned a) {
-  if (a + 1 > LastCodeAddress || machine.listing[a].empty()) return false;
+  if (a + 1 > LastCodeAddress || Machine().listing[a].empty()) return false;
   uint8_t opcode = Byte(a);
   return opcode < 0x20 && InstructionLength(opcode) == 2;
 }
@@ -39,16 +39,16 @@ bool StartsTwoByteJump(unsigned a) {
 // Stores a new target for the jump at `a` and lists it anew.
 void Retarget(unsigned a, uint8_t target) {
   Byte(a + 1) = target;
-  machine.listing[a] = ListInstruction(true, Byte(a), target).text;
+  Machine().listing[a] = ListInstruction(true, Byte(a), target).text;
 }
 
 // The insertion point: IP, kept inside the program and on an instruction start,
 // so that a stale IP never writes outside the program or splits an instruction.
 unsigned InsertionPoint(unsigned end) {
-  unsigned p = machine.current[SlotIP];
+  unsigned p = Machine().current[SlotIP];
   if (p < 1) p = 1;
   if (p > end + 1) p = end + 1;
-  if (p <= end && machine.listing[p].empty() && p > 1) p -= 1;
+  if (p <= end && Machine().listing[p].empty() && p > 1) p -= 1;
   return p;
 }
 }  // namespace
@@ -60,7 +60,7 @@ void InsertInstruction() {
   std::string text = ReadLine(1, 10, "");
   const std::string typed = text;
   ParsedInstruction parsed = ParseInstruction(text);
-  const unsigned end = ProgramEnd(machine);
+  const unsigned end = ProgramEnd(Machine());
   const unsigned length = static_cast<unsigned>(parsed.length);
   if (parsed.opcode == 0) {
     ShowError(ErrorUndefinedInstruction, typed);
@@ -72,54 +72,54 @@ void InsertInstruction() {
     // Empty program: the instruction goes to 01h whatever IP was.
     Byte(0) = static_cast<uint8_t>(length);
     Byte(1) = parsed.opcode;
-    machine.listing[1] = text;
+    Machine().listing[1] = text;
     if (length == 2) {
       Byte(2) = parsed.second;
-      machine.listing[2].clear();
+      Machine().listing[2].clear();
     }
-    machine.current[SlotIP] = static_cast<uint8_t>(length + 1);
-    SnapshotRegisters(machine);
+    Machine().current[SlotIP] = static_cast<uint8_t>(length + 1);
+    SnapshotRegisters(Machine());
   } else {
     const unsigned p = InsertionPoint(end);
     const unsigned newEnd = end + length;
     Byte(0) = static_cast<uint8_t>(newEnd);
     for (unsigned a = newEnd; a >= p + length; --a) {
       Byte(a) = Byte(a - length);
-      machine.listing[a] = machine.listing[a - length];
+      Machine().listing[a] = Machine().listing[a - length];
     }
     Byte(p) = parsed.opcode;
-    machine.listing[p] = text;
+    Machine().listing[p] = text;
     if (length == 2) {
       Byte(p + 1) = parsed.second;
-      machine.listing[p + 1].clear();
+      Machine().listing[p + 1].clear();
     }
-    machine.current[SlotIP] = static_cast<uint8_t>(p + length);
+    Machine().current[SlotIP] = static_cast<uint8_t>(p + length);
     // Targets from the insertion point to the old end move with their instructions.
     for (unsigned a = 1; a <= newEnd; ++a) {
       if (!StartsTwoByteJump(a)) continue;
       unsigned t = Byte(a + 1);
       if (p <= t && t <= end) Retarget(a, static_cast<uint8_t>(t + length));
     }
-    SnapshotRegisters(machine);
+    SnapshotRegisters(Machine());
   }
   RefreshCodeWindow();
 }
 
 void DeleteInstruction() {
-  const unsigned p = machine.current[SlotIP];
-  if (ListingEntry(machine, p).empty()) return;  // behind the last instruction
+  const unsigned p = Machine().current[SlotIP];
+  if (ListingEntry(Machine(), p).empty()) return;  // behind the last instruction
   // Only Codesegment bytes are moved, even when a loaded file's program end lies higher.
   const unsigned length =
       std::min<unsigned>(ListInstruction(true, Byte(p), 0).length, LastCodeAddress + 1 - p);
   const unsigned top =
-      std::max<unsigned>(std::min<unsigned>(ProgramEnd(machine), LastCodeAddress), p + length - 1);
+      std::max<unsigned>(std::min<unsigned>(ProgramEnd(Machine()), LastCodeAddress), p + length - 1);
   for (unsigned a = p; a + length <= top; ++a) {
     Byte(a) = Byte(a + length);
-    machine.listing[a] = machine.listing[a + length];
+    Machine().listing[a] = Machine().listing[a + length];
   }
   for (unsigned a = top - length + 1; a <= top; ++a) {
     Byte(a) = 0;
-    machine.listing[a].clear();
+    Machine().listing[a].clear();
   }
   const unsigned newEnd = top - length;
   Byte(0) = static_cast<uint8_t>(newEnd);
@@ -129,7 +129,7 @@ void DeleteInstruction() {
     unsigned t = Byte(a + 1);
     if (t > p && t >= length + 1) Retarget(a, static_cast<uint8_t>(t - length));
   }
-  SnapshotRegisters(machine);
+  SnapshotRegisters(Machine());
   RefreshCodeWindow();
 }
 
@@ -146,30 +146,30 @@ void ChangeData() {
   } else if (address.value < DatensegmentStart) {
     ShowError(ErrorNotInDatensegment, "");
   } else {
-    machine.memory[address.value] = value.value;
-    SnapshotRegisters(machine);
+    Machine().memory[address.value] = value.value;
+    SnapshotRegisters(Machine());
     dataPresetAddress = address.value == 0xFF ? DatensegmentStart : static_cast<uint8_t>(address.value + 1);
     RefreshDataWindow();
   }
 }
 
 void ShowRawCode() {
-  const uint8_t ip = machine.current[SlotIP];
+  const uint8_t ip = Machine().current[SlotIP];
   static constexpr uint8_t kLines[] = {5, 4, 3, 2, 1, 0, 5, 6, 7, 8, 9, 10};
   for (uint8_t line : kLines) {
     uint8_t address = static_cast<uint8_t>(ip + line - 5);
-    DrawCodeLine(false, line, address, machine.memory[address], ListingEntry(machine, address));
+    DrawCodeLine(false, line, address, Machine().memory[address], ListingEntry(Machine(), address));
   }
-  DrawCodeLine(true, 5, ip, machine.memory[ip], ListingEntry(machine, ip));
+  DrawCodeLine(true, 5, ip, Machine().memory[ip], ListingEntry(Machine(), ip));
 }
 
 // True when an instruction starts at the address.
-static bool InstructionStartsAt(unsigned address) { return !ListingEntry(machine, address).empty(); }
+static bool InstructionStartsAt(unsigned address) { return !ListingEntry(Machine(), address).empty(); }
 
 void StepIpBack() {
-  uint8_t& ip = machine.current[SlotIP];
-  if (ProgramEnd(machine) == 0 || ip <= 1) return;
-  machine.previous[SlotIP] = ip;
+  uint8_t& ip = Machine().current[SlotIP];
+  if (ProgramEnd(Machine()) == 0 || ip <= 1) return;
+  Machine().previous[SlotIP] = ip;
   --ip;
   // Skips the second byte of a two-byte instruction, never below 01h.
   if (!InstructionStartsAt(ip) && ip > 1) --ip;
@@ -177,16 +177,16 @@ void StepIpBack() {
 }
 
 void StepIpForward() {
-  uint8_t& ip = machine.current[SlotIP];
-  const unsigned end = ProgramEnd(machine);
+  uint8_t& ip = Machine().current[SlotIP];
+  const unsigned end = ProgramEnd(Machine());
   if (end == 0) return;
   const unsigned limit = InstructionStartsAt(end) ? end + 1 : end;
   if (ip >= limit) return;
-  unsigned next = ip + static_cast<unsigned>(InstructionLength(machine.memory[ip]));
+  unsigned next = ip + static_cast<unsigned>(InstructionLength(Machine().memory[ip]));
   // IP stands at most one place behind the program, and never wraps past FFh.
   if (next > end + 1) next = end + 1;
   if (next > 0xFF) return;
-  machine.previous[SlotIP] = ip;
+  Machine().previous[SlotIP] = ip;
   ip = static_cast<uint8_t>(next);
   RefreshCodeWindow();
 }
@@ -214,7 +214,7 @@ bool EditorMenu(const EditorHooks& hooks) {
       case 6: StepIpForward(); redraw = false; break;
       case 9:
         WriteMenuLine(1, 8, Tx("editor.relist"));
-        RebuildListing(machine);
+        RebuildListing(Machine());
         RefreshCodeWindow();
         redraw = true;
         break;

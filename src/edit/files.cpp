@@ -34,14 +34,14 @@ constexpr int DiskReadError = 100;  // DOS code for a file that ends early
 // The memory image as the last create, load or save left it.
 std::array<uint8_t, 256> imageAtFileOp{};
 
-void RememberImage() { imageAtFileOp = machine.memory; }
+void RememberImage() { imageAtFileOp = Machine().memory; }
 
 // What LADEN and ERSTELLEN leave alike: IP at 01h, the old program's last action
 // final (zurück finds nothing), DATEN ÄNDERN offering 80h, the image remembered.
 void StartNewProgram() {
-  machine.current[SlotIP] = 1;
-  machine.breakpoints.fill(false);
-  SnapshotRegisters(machine);
+  Machine().current[SlotIP] = 1;
+  Machine().breakpoints.fill(false);
+  SnapshotRegisters(Machine());
   dataPresetAddress = DatensegmentStart;
   RememberImage();
 }
@@ -160,7 +160,7 @@ int WriteProgramImage(const std::string& fullPath) {
   DosFile file;
   int code = CreateFile(file, fullPath);
   if (code != DosCode::Ok) return code;
-  code = WriteBytes(file, machine.memory.data(), machine.memory.size());
+  code = WriteBytes(file, Machine().memory.data(), Machine().memory.size());
   int closeCode = CloseFile(file);
   return code != DosCode::Ok ? code : closeCode;
 }
@@ -173,7 +173,7 @@ void ResetFiles() {
   imageAtFileOp.fill(0);
 }
 
-bool ProgramChangedSinceFileOp() { return ProgramInMemory() && machine.memory != imageAtFileOp; }
+bool ProgramChangedSinceFileOp() { return ProgramInMemory() && Machine().memory != imageAtFileOp; }
 
 SelectedFile SelectFile(const std::string& directory) {
   SelectedFile result;
@@ -223,12 +223,12 @@ bool LoadProgram() {
   WriteMenuLine(0, 8, TxFill("files.load", file.fullPath));
   std::array<uint8_t, 256> image{};
   if (!ReadProgramImage(file.fullPath, file.name + file.ext, image)) return false;
-  machine.memory = image;
+  Machine().memory = image;
   currentFileName = file.name + file.ext;
   currentDirectory = file.dir;
   ShowFileName(currentFileName);
   WriteMenuLine(1, 8, Tx("files.loaded"));
-  RebuildListing(machine);
+  RebuildListing(Machine());
   StartNewProgram();
   DrawMemoryBlock(1, 200, 65);
   RefreshCodeWindow();
@@ -289,8 +289,8 @@ bool CreateProgram() {
   if (name.empty()) return false;
   ApplyExtensionRule(ext);
   if (RefuseWildcards(dir + name + ext)) return false;
-  machine.memory.fill(0);
-  ResetListing(machine);
+  Machine().memory.fill(0);
+  ResetListing(Machine());
   StartNewProgram();
   RefreshCodeWindow();
   RefreshDataWindow();

@@ -28,7 +28,7 @@ void FillBand(int y1, int y2) { Bar(X(5) + 1, Y(y1), X(173) - 1, Y(y2)); }
 // The line of the instruction at `address` (entries of 80h and above count as empty).
 CodeWindowLine InstructionLine(bool marked, int address) {
   const uint8_t a = static_cast<uint8_t>(address);
-  return {marked, a, OpcodeWordAt(machine, a), ListingEntry(machine, a)};
+  return {marked, a, OpcodeWordAt(Machine(), a), ListingEntry(Machine(), a)};
 }
 }  // namespace
 
@@ -43,7 +43,7 @@ void DrawCodeLine(bool marked, uint8_t line, uint8_t address, uint16_t opcodeWor
   SetTextSize(5);
   OutTextXY(X(15), Y(68 + 11 * k), CodeLineText(address, opcodeWord, text));
   SetTextJustify(CenterText, BottomText);
-  if (address < machine.breakpoints.size() && machine.breakpoints[address]) {
+  if (address < Machine().breakpoints.size() && Machine().breakpoints[address]) {
     // The breakpoint's mark: a red square before the address.
     SetFillStyle(SolidFill, BreakpointColour);
     Bar(X(8), Y(63 + 11 * k), X(12), Y(67 + 11 * k));
@@ -66,20 +66,20 @@ void DrawDataLine(uint8_t markColumn, uint8_t line, uint8_t firstAddress, const 
 
 std::array<CodeWindowLine, 11> CodeWindowLines() {
   std::array<CodeWindowLine, 11> lines{};  // default: the no-instruction line 00:   00
-  const int ip = machine.current[SlotIP];
-  const int end = ProgramEnd(machine);
+  const int ip = Machine().current[SlotIP];
+  const int end = ProgramEnd(Machine());
   // Lines 4 to 0: one instruction back each.
   int a = ip;
   for (int line = 4; line >= 0; --line) {
     if (--a < 1) continue;
-    if (ListingEntry(machine, static_cast<unsigned>(a)).empty()) --a;
+    if (ListingEntry(Machine(), static_cast<unsigned>(a)).empty()) --a;
     lines[line] = InstructionLine(false, a);
   }
   // Lines 6 to 10: one instruction forward each.
   a = ip;
   for (int line = 6; line <= 10; ++line) {
     ++a;
-    if (ListingEntry(machine, static_cast<unsigned>(a)).empty()) ++a;
+    if (ListingEntry(Machine(), static_cast<unsigned>(a)).empty()) ++a;
     if (a <= end) lines[line] = InstructionLine(false, a);
   }
   lines[5] = InstructionLine(true, ip);
@@ -97,9 +97,9 @@ void RefreshCodeWindow() {
 }
 
 void RefreshDataWindow() {
-  machine.markedAddress = 0;  // every line is drawn unmarked
+  Machine().markedAddress = 0;  // every line is drawn unmarked
   for (int k = 0; k < 16; ++k) {
     const int first = DatensegmentStart + 8 * k;
-    DrawDataLine(0, static_cast<uint8_t>(k), static_cast<uint8_t>(first), &machine.memory[first]);
+    DrawDataLine(0, static_cast<uint8_t>(k), static_cast<uint8_t>(first), &Machine().memory[first]);
   }
 }

@@ -1,6 +1,7 @@
 #include "support/simulator_test.h"
 
 #include "app/session.h"
+#include "app/simulator.h"
 #include "core/listing.h"
 #include "core/machine.h"
 #include "edit/files.h"
@@ -13,7 +14,10 @@ namespace {
 constexpr long kIdlePollLimit = 1000000;
 }  // namespace
 
-void FreshSimulator() { ResetAllModules(); }
+void FreshSimulator() {
+  CurrentSimulator() = Simulator{};
+  ResetAllModules();
+}
 
 void StartScreen(Adapter adapter, int factor) {
   FreshSimulator();
@@ -61,7 +65,7 @@ void TestConsole::Clear() {
 void SimulatorTest::SetUp() {
   StartScreen();
   console.Clear();
-  machine.current[SlotIP] = machine.previous[SlotIP] = 1;
+  Machine().current[SlotIP] = Machine().previous[SlotIP] = 1;
   SetConsoleBackend(&console);
 }
 
@@ -103,25 +107,25 @@ void SimulatorTest::Run(const std::function<void()>& action) {
 
 void SimulatorTest::LoadCode(const std::vector<uint8_t>& code, const DataBytes& data) {
   const std::vector<uint8_t> image = ProgramImage(code, data);
-  for (std::size_t i = 0; i < image.size(); ++i) machine.memory[i] = image[i];
-  RebuildListing(machine);
+  for (std::size_t i = 0; i < image.size(); ++i) Machine().memory[i] = image[i];
+  RebuildListing(Machine());
   currentFileName = "TEST.CPU";
-  machine.current[SlotIP] = 1;
-  machine.previous = machine.current;
+  Machine().current[SlotIP] = 1;
+  Machine().previous = Machine().current;
 }
 
 void SimulatorTest::SetCode(const std::vector<uint8_t>& code, uint8_t ip) {
-  machine.memory.fill(0);
-  machine.memory[0] = static_cast<uint8_t>(code.size());
-  for (std::size_t i = 0; i < code.size() && i < 255; ++i) machine.memory[i + 1] = code[i];
-  RebuildListing(machine);
+  Machine().memory.fill(0);
+  Machine().memory[0] = static_cast<uint8_t>(code.size());
+  for (std::size_t i = 0; i < code.size() && i < 255; ++i) Machine().memory[i + 1] = code[i];
+  RebuildListing(Machine());
   currentFileName = "TEST.CPU";
-  machine.current[SlotIP] = ip;
+  Machine().current[SlotIP] = ip;
 }
 
 std::vector<uint8_t> SimulatorTest::Code() const {
-  const uint8_t end = machine.memory[0];
-  return std::vector<uint8_t>(machine.memory.begin() + 1, machine.memory.begin() + 1 + end);
+  const uint8_t end = Machine().memory[0];
+  return std::vector<uint8_t>(Machine().memory.begin() + 1, Machine().memory.begin() + 1 + end);
 }
 
 void SimulatorTest::ExpectErrors(const std::vector<std::pair<int, std::string>>& expected) {

@@ -1,0 +1,28 @@
+// The program's state as one value: the records of every layer. A front door
+// makes one and binds it on the thread that runs the program; a fresh value
+// is the state the program starts in, so making one is the reset.
+#pragma once
+#include "core/machine.h"
+
+struct Simulator {
+  MachineState machine;
+};
+
+// Binds the records of `simulator` on this thread (nullptr: none); returns the
+// simulator bound before.
+Simulator* BindSimulator(Simulator* simulator);
+// The simulator bound on this thread.
+Simulator& CurrentSimulator();
+
+// Binds a simulator on this thread for the scope's life; the one bound before
+// comes back at its end.
+class SimulatorScope {
+ public:
+  explicit SimulatorScope(Simulator& simulator) : before_(BindSimulator(&simulator)) {}
+  ~SimulatorScope() { BindSimulator(before_); }
+  SimulatorScope(const SimulatorScope&) = delete;
+  SimulatorScope& operator=(const SimulatorScope&) = delete;
+
+ private:
+  Simulator* before_;
+};
