@@ -109,7 +109,7 @@ def main():
             for _ in range(args.loads):
                 page.navigate(server.base + 'index.html')
                 page.wait_idle()
-                first.append(page.evaluate('cpusimPage.firstFrameMs'))
+                first.append(page.evaluate('Module.cpusimPage.firstFrameMs'))
             k = page.evaluate("document.getElementById('screen').width") // 640
             print(f'factor {k}: first picture after the page starts loading, ms: {spread(first)} '
                   '(budget 300)')
@@ -121,7 +121,7 @@ def main():
                 page.wait_idle()
                 page.type_script('F2')
                 page.wait_idle()
-                took = page.evaluate('cpusimPage.waitingSince - cpusimPage.lastEventAt')
+                took = page.evaluate('Module.cpusimPage.waitingSince - Module.cpusimPage.lastEventAt')
                 ratios.append(took / step_ms)
             print(f'factor {k}: Schritt at real pace / its pauses ({step_ms} ms): '
                   f'{spread(ratios, 4)} (budget 1.02)')

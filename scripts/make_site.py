@@ -132,16 +132,68 @@ def loader_script(wasm, lessons):
 
 
 def module_script():
-    """Runs after the page's own scripts, before the program: hands the program's
+    """Ends the page's bundled modules, before the program: hands the program's
     bytes to the start-up and says how programs are kept without storage."""
-    return f"""'use strict';
-(() => {{
+    return f"""{{
   window.Module.wasmBinary = window.cpusimSingleFile.wasm;
   const said = {json.dumps(NO_STORAGE, ensure_ascii=False)};
-  if (typeof pageTexts === 'object')
-    for (const code of Object.keys(said)) if (pageTexts[code]) pageTexts[code].noStorage = said[code];
-}})();
+  for (const code of Object.keys(said)) if (pageTexts[code]) pageTexts[code].noStorage = said[code];
+}}
 """
+
+
+def program_script(text):
+    """Starts the emscripten program (a plain script that takes the page's Module) once
+    the page's modules have run: as a module it runs after them, in document order."""
+    return ('{\n  const program = document.createElement(\'script\');\n'
+            f'  program.textContent = {json.dumps(text)};\n'
+            '  document.body.append(program);\n}\n')
+
+
+# The page's modules as the browser sees them: `import { a, b } from './file.js';`
+# and `export` before a top-level declaration (each at the start of its line).
+IMPORT = re.compile(r"^import\s*\{[^}]*\}\s*from\s*'\./([^'/]+)';\n", re.M)
+EXPORT = re.compile(r'^export (?=(?:async )?function |const |let |class )', re.M)
+DECLARATION = re.compile(r'^(?:async )?(?:function\*?|const|let|class)\s+([A-Za-z_$][\w$]*)', re.M)
+LEFT_OVER = re.compile(r'^\s*(?:import|export)\b(?!\s*\().*$', re.M)
+
+
+def module_order(site, entries):
+    """The modules from `entries` on in the order the browser runs them: each after
+    the modules it imports, except one that is already on the way (a cycle)."""
+    order, seen = [], set()
+
+    def visit(name):
+        if name in seen:
+            return
+        seen.add(name)
+        for imported in IMPORT.findall(read(site, name)):
+            visit(imported)
+        order.append(name)
+    for name in entries:
+        visit(name)
+    return order
+
+
+def bundle(site, entries):
+    """The page's modules as one module: each one's text in the order the browser runs
+    them, without its imports and exports (they then share one scope, where every name
+    they import is declared). Two modules with a top-level name of the same are refused."""
+    declared = {}
+    parts = []
+    for name in module_order(site, entries):
+        text = EXPORT.sub('', IMPORT.sub('', read(site, name)))
+        left = LEFT_OVER.search(text)
+        if left:
+            raise SystemExit(f'make_site.py: {name}: an import or export it cannot bundle: '
+                             f'{left.group(0).strip()}')
+        for declaration in DECLARATION.findall(text):
+            if declaration in declared:
+                raise SystemExit(f'make_site.py: {name} and {declared[declaration]} both declare '
+                                 f'{declaration} at the top level; one page scope needs one name')
+            declared[declaration] = name
+        parts.append(f'// ======== {name}\n' + page_script(text))
+    return '\n'.join(parts)
 
 
 # The page's test for a copy opened from disk, which cannot load its program: the
@@ -165,19 +217,29 @@ def single_file(site):
         return '<style>\n' + read(site, match.group(1)).replace('</style', '<\\/style') + '</style>'
     html = re.sub(r'<link rel="stylesheet" href="([^"/]+)">', style, html)
 
+    tags = re.compile(r'<script( type="module"| defer)? src="([^"/]+)"></script>')
+    modules = [name for kind, name in tags.findall(html) if kind == ' type="module"']
     first = [True]
 
     def script(match):
-        name = match.group(1)
+        kind, name = match.groups()
         text = ''
         if first[0]:
             text += '<script>\n' + script_text(loader_script(wasm, lessons)) + '</script>\n'
             first[0] = False
+        if name == 'disk.js':  # the notice of a copy opened from disk: this one starts there
+            return text
+        if kind == ' type="module"':
+            if name != modules[0]:
+                return text  # bundled with the first
+            return (text + '<script type="module">\n' +
+                    script_text(bundle(site, modules) + module_script()) + '</script>')
         if name == 'cpusim.js':
-            text += '<script>\n' + script_text(module_script()) + '</script>\n'
+            return (text + '<script type="module">\n' + script_text(program_script(read(site, name))) +
+                    '</script>')
         return text + '<script>\n' + script_text(page_script(read(site, name))) + '</script>'
-    html, count = re.subn(r'<script src="([^"/]+)"></script>', script, html)
-    if count == 0 or 'cpusim.js' not in read(site, 'index.html'):
+    html, count = tags.subn(script, html)
+    if count == 0 or '<script defer src="cpusim.js">' not in read(site, 'index.html'):
         raise SystemExit('make_site.py: index.html names no cpusim.js script')
     return html
 

@@ -1,6 +1,6 @@
 // The program directory of the web page: kept in the browser's storage,
 // listed for download, fed by uploads and, at the first start, by the lesson programs.
-'use strict';
+import { canvas, page, programDir, showMessage, texts } from './page.js';
 
 // ---- the program directory in the browser's storage ----
 // Each file is one IndexedDB record (name: bytes and time). A page writes only
@@ -18,7 +18,7 @@ const storage = {
   channel: window.BroadcastChannel ? new BroadcastChannel('cpusim-files') : null,
 };
 
-function fs() { return window.Module.FS; }
+export function fs() { return window.Module.FS; }
 
 function directoryNames() {
   return fs().readdir(programDir).filter((n) => n !== '.' && n !== '..' &&
@@ -76,7 +76,7 @@ function takeIn(name, record) {
   storage.kept.set(name, fileStamp(name));
 }
 
-async function loadDirectory() {
+export async function loadDirectory() {
   storage.db = await openStorage();
   if (!storage.db) {
     showMessage(texts.noStorage, true);
@@ -146,7 +146,7 @@ function fileRecord(name) {
 }
 
 // Writes the files changed since they were last kept, and forgets the deleted ones.
-function keepFiles() {
+export function keepFiles() {
   if (!window.Module || !window.Module.FS) return;
   const changed = directoryNames().filter((n) => storage.kept.get(n) !== fileStamp(n));
   const deleted = [...storage.deleted];
@@ -186,7 +186,7 @@ function keepFiles() {
 // The list of the directory's files, after the program in memory (unsaved changes
 // included), which is chosen unless the user chose a file; its value is ''.
 const memoryEntry = '';
-function refreshFileList() {
+export function refreshFileList() {
   const select = document.getElementById('files');
   const names = directoryNames();
   const chosen = select.dataset.chosen;  // the user's choice, if any
@@ -223,21 +223,14 @@ document.getElementById('delete').addEventListener('click', () => {
 });
 
 // DOS form of a program file name: NAME.CPU with up to 8 letters, digits, _ or -.
-// DOS form of a program file name: NAME.CPU with up to 8 letters, digits, _ or -.
-function programFileName(name) {
+export function programFileName(name) {
   const m = /^([A-Za-z0-9_-]{1,8})(\.cpu)?$/i.exec(name || '');
   return m ? `${m[1].toUpperCase()}.CPU` : null;
 }
 
 // ---- upload and download ----
-// The name a browser's repeated download gets ("TEST (1).CPU") as a program file
-// name ("TEST1.CPU"), or null.
-function repeatDownloadName(name) {
-  const m = repeatDownload(name);
-  return m ? programFileName(m[1] + m[2]) : null;
-}
-
-// The parts of a repeated download's name: [whole, name, number], or null.
+// The parts of the name a browser's repeated download gets ("TEST (1).CPU"):
+// [whole, name, number], or null.
 function repeatDownload(name) {
   return /^(.*?)\s*\((\d+)\)(\.cpu)?$/i.exec(name || '');
 }
@@ -258,13 +251,14 @@ function freeNameLike(name, first) {
 }
 
 // The name an uploaded file goes in as: its own, or that of a repeated download
-// when it is free; else the page asks, offering a free valid name. null: not uploaded.
+// ("TEST (1).CPU" as "TEST1.CPU") when it is free; else the page asks, offering a
+// free valid name. null: not uploaded.
 function uploadName(fileName) {
   const own = programFileName(fileName);
   if (own) return own;
-  const repeated = repeatDownloadName(fileName);
-  if (repeated && !directoryNames().includes(repeated)) return repeated;
   const again = repeatDownload(fileName);
+  const repeated = again ? programFileName(again[1] + again[2]) : null;
+  if (repeated && !directoryNames().includes(repeated)) return repeated;
   let suggestion = again ? freeNameLike(again[1], Number(again[2]) + 1) : freeNameLike(fileName);
   for (;;) {
     const answer = window.prompt(texts.uploadAskName(fileName), suggestion || '');
@@ -367,7 +361,7 @@ async function keepExamples(added) {
   }
 }
 
-async function putInExamples() {
+export async function putInExamples() {
   if (storage.db && await storedRecord(examplesNote)) return;
   let programs;
   try {

@@ -1,6 +1,7 @@
 // Programs carried by links: ?program=URL of the same site, #cpu=DATA&name=NAME,
 // and the control that copies a link to the program in memory.
-'use strict';
+import { fs, programFileName } from './files.js';
+import { canvas, page, programDir, settings, showMessage, texts } from './page.js';
 
 function sameBytes(a, b) {
   return a.length === b.length && a.every((v, i) => v === b[i]);
@@ -32,7 +33,7 @@ function startWithLinkedProgram(wanted, bytes) {
   return [`${programDir}/${name}`];
 }
 
-function decodeBase64Url(text) {
+export function decodeBase64Url(text) {
   if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
   const b64 = text.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice((text.length + 3) % 4);
   try {
@@ -65,7 +66,7 @@ function programOfLink(bytes) {
 }
 
 // The program named by the address, as arguments for the program's start.
-async function programFromAddress() {
+export async function programFromAddress() {
   if (settings.linkData !== null) {
     const bytes = programOfLink(decodeBase64Url(settings.linkData));
     if (!bytes) {
@@ -131,7 +132,7 @@ document.getElementById('copy-link').addEventListener('click', () => {
   const base = window.location.origin + window.location.pathname + (search ? `?${search}` : '');
   const name = page.name.replace(/\.CPU$/i, '');
   // A task carried in the link (#task=) goes on with the program.
-  const task = new URLSearchParams(window.location.hash.replace(/^#/, '')).get('task');
+  const task = settings.taskLink;
   const link = `${base}#cpu=${encodeBase64Url(linkBytes(page.memory))}&name=${encodeURIComponent(name)}` +
     (task !== null ? `&task=${task}` : '');
   const field = document.getElementById('link');

@@ -2,10 +2,12 @@
 // page's side of the console back end, the keys, the page controls, the
 // question before leaving, and the start. files.js keeps the program
 // directory, links.js reads and makes program links.
-'use strict';
+import { keepFiles, loadDirectory, putInExamples, refreshFileList } from './files.js';
+import { programFromAddress } from './links.js';
 
 // Page settings from the address, all read here: ?ega, ?time=virtual (pauses
-// take no time, for tests), ?tempo=MS, ?lang=CODE, ?program=URL; #cpu=DATA&name=NAME.
+// take no time, for tests), ?tempo=MS, ?lang=CODE, ?program=URL, ?task=URL;
+// #cpu=DATA&name=NAME, #task=DATA.
 function readSettings(location) {
   const query = new URLSearchParams(location.search);
   const hash = new URLSearchParams(location.hash.replace(/^#/, ''));
@@ -17,6 +19,8 @@ function readSettings(location) {
     programUrl: query.get('program'),
     linkData: hash.get('cpu'),
     linkName: hash.get('name'),
+    taskUrl: query.get('task'),
+    taskLink: hash.get('task'),
   };
 }
 
@@ -39,9 +43,6 @@ const pageTexts = {
     closeMessage: 'Meldung schließen',
     focusHint: 'Strg+Umschalt+E: aus dem Bild und zurück',
     loading: 'cpusim wird geladen …',
-    fromDisk: 'Diese Seite läuft nur von einem Webserver, nicht aus einer Datei geöffnet. ' +
-      'Im Ordner der Seite zum Beispiel: python3 -m http.server --bind 127.0.0.1 8000, ' +
-      'dann im Browser die Adresse 127.0.0.1:8000 öffnen.',
     keyBar: 'Tastenleiste',
     keyBarLabel: 'Tasten',
     enterKey: 'Enter',
@@ -106,9 +107,6 @@ const pageTexts = {
     closeMessage: 'Close the message',
     focusHint: 'Ctrl+Shift+E: out of the picture and back',
     loading: 'cpusim is loading …',
-    fromDisk: 'This page runs from a web server only, not opened as a file. In the page\'s ' +
-      'folder for example: python3 -m http.server --bind 127.0.0.1 8000, then open the ' +
-      'address 127.0.0.1:8000 in the browser.',
     keyBar: 'Key bar',
     keyBarLabel: 'Keys',
     enterKey: 'Enter',
@@ -157,15 +155,15 @@ const pageTexts = {
   },
 };
 
-const settings = readSettings(window.location);
-const language = Object.hasOwn(pageTexts, settings.lang || 'de') ? settings.lang || 'de' : 'de';
-const texts = pageTexts[language];
+export const settings = readSettings(window.location);
+export const language = Object.hasOwn(pageTexts, settings.lang || 'de') ? settings.lang || 'de' : 'de';
+export const texts = pageTexts[language];
 const tempoRungs = ['0', '5', '10', '25', '50', '100'];
 const tempoOk = settings.tempo === null || tempoRungs.includes(settings.tempo);
 
-const programDir = '/programme';
-const canvas = document.getElementById('screen');
-const stage = document.getElementById('stage');
+export const programDir = '/programme';
+export const canvas = document.getElementById('screen');
+export const stage = document.getElementById('stage');
 const context = canvas.getContext('2d');
 const messageBox = document.getElementById('message');
 
@@ -174,7 +172,7 @@ const settingNotes = [];
 if (settings.lang !== null && language !== settings.lang) settingNotes.push(texts.langBad(settings.lang));
 if (!tempoOk) settingNotes.push(texts.tempoBad(settings.tempo));
 
-function showMessage(text, isError) {
+export function showMessage(text, isError) {
   messageBox.textContent = settingNotes.concat(text ? [text] : []).join(' ');
   messageBox.className = isError || settingNotes.length > 0 ? 'error' : '';
   document.getElementById('message-close').hidden = messageBox.textContent === '';
@@ -214,7 +212,7 @@ function resolutionFactor() {
 
 // The canvas fills the stage in whole device pixels. Whole multiples of the drawn
 // picture repeat its pixels exactly; other sizes are smoothed by the browser.
-function fitCanvas() {
+export function fitCanvas() {
   const ratio = window.devicePixelRatio || 1;
   const w = picture.width, h = picture.height;
   const scale = Math.min(stage.clientWidth * ratio / w, stage.clientHeight * ratio / h);
@@ -238,7 +236,7 @@ function toggleFullscreen() {
 }
 
 // ---- the side of the program's console back end ----
-const page = {
+export const page = {
   events: [],          // key events not yet taken by the program
   waiter: null,        // wakes the program's key wait
   waiting: false,      // the program waits for a key with nothing pending
@@ -320,6 +318,15 @@ const page = {
     if (live.textContent !== text) live.textContent = text;
   },
 
+  // A key event for the program (every key the page takes goes through here).
+  pushEvent(line) {
+    page.events.push(line);
+    page.lastEventAt = performance.now();
+    page.waiting = false;
+    page.polling = false;
+    if (page.waiter) page.waiter();
+  },
+
   takeEvents() {
     const text = page.events.join('\n');
     page.events.length = 0;
@@ -354,16 +361,6 @@ const page = {
       !page.syncing && !page.hold;
   },
 };
-window.cpusimPage = page;
-
-function pushEvent(line) {
-  page.events.push(line);
-  page.lastEventAt = performance.now();
-  page.waiting = false;
-  page.polling = false;
-  if (page.waiter) page.waiter();
-}
-
 // ---- keys: browser key names to the names of the program's key table ----
 const namedKeys = {
   F1: 'F1', F2: 'F2', F3: 'F3', F4: 'F4', F5: 'F5', F6: 'F6', F7: 'F7', F8: 'F8', F9: 'F9',
@@ -411,13 +408,13 @@ function onKeyDown(event) {
   if (name) {
     event.preventDefault();
     const mods = (event.shiftKey ? 's' : '') + (event.ctrlKey ? 'c' : '') + (event.altKey ? 'a' : '');
-    pushEvent(`K ${name} ${mods || '-'}`);
+    page.pushEvent(`K ${name} ${mods || '-'}`);
     return;
   }
   const altGraph = event.getModifierState && event.getModifierState('AltGraph');
   if ([...event.key].length === 1 && (altGraph || (!event.ctrlKey && !event.altKey && !event.metaKey))) {
     event.preventDefault();
-    pushEvent(`T ${event.key}`);
+    page.pushEvent(`T ${event.key}`);
   }
 }
 document.addEventListener('keydown', onKeyDown);
@@ -454,10 +451,13 @@ canvas.addEventListener('pointerup', (event) => {
   if (!key) return;
   event.preventDefault();
   canvas.focus();
-  pushEvent(`K ${key} -`);
+  page.pushEvent(`K ${key} -`);
 });
+// The pointer becomes a hand over a key name (a finger shows none).
 canvas.addEventListener('pointermove', (event) => {
-  canvas.style.cursor = keyAtPointer(event) ? 'pointer' : '';
+  if (event.pointerType === 'touch') return;
+  const cursor = !page.ended && keyAtPointer(event) ? 'pointer' : '';
+  if (canvas.style.cursor !== cursor) canvas.style.cursor = cursor;
 });
 
 // ---- the key bar: the keys a touch screen or a keyboard without F-keys lacks ----
@@ -477,7 +477,7 @@ for (const button of keyBar.querySelectorAll('button[data-key]')) {
   button.addEventListener('click', () => {
     if (page.ended) return;
     const [kind, name] = button.dataset.key.split(' ');
-    pushEvent(kind === 'K' ? `K ${name} -` : `T ${name}`);
+    page.pushEvent(kind === 'K' ? `K ${name} -` : `T ${name}`);
   });
 }
 
@@ -486,12 +486,12 @@ for (const button of keyBar.querySelectorAll('button[data-key]')) {
 document.getElementById('keyboard').addEventListener('click', () => typing.focus());
 typing.addEventListener('input', (event) => {
   if (event.isComposing) return;
-  if (event.inputType === 'deleteContentBackward') pushEvent('K BKSP -');
-  else if (typing.value) pushEvent(`T ${typing.value}`);
+  if (event.inputType === 'deleteContentBackward') page.pushEvent('K BKSP -');
+  else if (typing.value) page.pushEvent(`T ${typing.value}`);
   typing.value = '';
 });
 typing.addEventListener('compositionend', () => {
-  if (typing.value) pushEvent(`T ${typing.value}`);
+  if (typing.value) page.pushEvent(`T ${typing.value}`);
   typing.value = '';
 });
 
@@ -543,14 +543,9 @@ window.addEventListener('load', () => {
 });
 
 // ---- start: the directory from the browser's storage, then the program ----
-// Opened from disk (file://) the browser loads no program: the page says how to serve it.
+// Opened from disk (file://) the browser loads no program (disk.js says how to serve
+// the folder).
 const openedFromDisk = window.location.protocol === 'file:';
-if (openedFromDisk) {
-  const loading = document.getElementById('loading');
-  loading.textContent = texts.fromDisk;
-  loading.classList.add('error');
-  showMessage(texts.fromDisk, true);
-}
 window.Module = {
   noInitialRun: true,
   print: (text) => console.log(text),

@@ -2,9 +2,10 @@
 // file's UTF-8 text in base64url) shows its title and text above the canvas,
 // and "Prüfen" runs its cases on the program in memory (the batch runner,
 // in the program's wasm, without animation) and lists the results.
-'use strict';
+import { decodeBase64Url } from './links.js';
+import { canvas, fitCanvas, language, page, settings } from './page.js';
 
-(function taskPage() {
+function taskPage() {
   const taskTexts = {
     de: {
       check: 'Prüfen',
@@ -43,14 +44,12 @@
   };
   const t = taskTexts[language] || taskTexts.de;
   const maxTaskBytes = 1 << 20;
-  const query = new URLSearchParams(window.location.search);
-  const hash = new URLSearchParams(window.location.hash.replace(/^#/, ''));
-  const taskUrl = query.get('task');
-  const taskLink = hash.get('task');
-  if (taskUrl === null && taskLink === null) return;
+  const taskUrl = settings.taskUrl;
+  const taskLink = settings.taskLink;
 
+  // Kept beside the program's module, where a driver of the page finds it.
   const state = { name: 'AUFGABE.AUF', text: null, task: null, result: null, error: null };
-  window.cpusimTask = state;
+  window.Module.cpusimTask = state;
 
   // The section above the canvas.
   const section = document.createElement('section');
@@ -214,4 +213,5 @@
     state.task = answer.task;
     showTask(answer.task);
   }
-})();
+}
+if (settings.taskUrl !== null || settings.taskLink !== null) taskPage();

@@ -187,6 +187,6 @@ std::string IsaWebData() {
     rows += "  " + line.dump() + (row + 1 < byLanguage[0].size() ? ",\n" : "\n");
   }
   return "// Made by cpusim --isa --format web (rows read in web/reference.js).\n"
-         "window.cpusimIsa = {\n\"texts\": " +
+         "export const isaReference = {\n\"texts\": " +
          texts.dump() + ",\n\"rows\": [\n" + rows + "]};\n";
 }

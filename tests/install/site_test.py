@@ -17,8 +17,11 @@ import time
 import unittest
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'web'))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', 'web'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'scripts'))
 import browser  # noqa: E402
+import make_site  # noqa: E402
 
 SITE = SOURCE = VERSION = None
 SKIPPED = 77
@@ -143,6 +146,50 @@ class Site(unittest.TestCase):
             state = self.files_and_message(tab)
             self.assertIn(word, state['message'])
             self.assertEqual(state['files'], lesson_programs())
+
+
+class Bundle(unittest.TestCase):
+    """The single file's one module made of the page's modules."""
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix='cpusim-bundle-test-')
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
+
+    def modules(self, files):
+        for name, text in files.items():
+            with open(os.path.join(self.work, name), 'w', encoding='utf-8') as f:
+                f.write(text)
+
+    def test_modules_come_in_the_browsers_order_without_imports_and_exports(self):
+        # a.js and b.js import each other; c.js, a second entry, imports both.
+        self.modules({
+            'a.js': "import { b } from './b.js';\nexport const a = 1;\nexport function f() { return b; }\n",
+            'b.js': "import { a,\n  f } from './a.js';\nexport let b = 2;\n",
+            'c.js': "import { a } from './a.js';\nimport { b } from './b.js';\nconst c = a + b;\n",
+        })
+        self.assertEqual(make_site.module_order(self.work, ['a.js', 'c.js']), ['b.js', 'a.js', 'c.js'])
+        text = make_site.bundle(self.work, ['a.js', 'c.js'])
+        self.assertNotIn('import', text)
+        self.assertNotIn('export', text)
+        self.assertLess(text.index('let b = 2'), text.index('const a = 1'))
+        self.assertIn('function f() { return b; }', text)
+
+    def test_what_one_scope_cannot_take_is_refused(self):
+        cases = [
+            ({'a.js': "import { x } from './b.js';\nconst stage = 1;\n",
+              'b.js': "export const x = 1;\nfunction stage() {}\n"}, 'stage'),
+            ({'a.js': "export default 1;\n"}, 'export default'),
+            ({'a.js': "export { y };\nconst y = 1;\n"}, 'export {'),
+            ({'a.js': "import * as b from './b.js';\n", 'b.js': ''}, 'import *'),
+        ]
+        for files, said in cases:
+            with self.subTest(said):
+                shutil.rmtree(self.work)
+                os.mkdir(self.work)
+                self.modules(files)
+                with self.assertRaises(SystemExit) as refused:
+                    make_site.bundle(self.work, ['a.js'])
+                self.assertIn(said, str(refused.exception))
 
 
 def main():

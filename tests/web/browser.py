@@ -157,7 +157,7 @@ class Tab:
         """Waits until the program waits for a key with every event taken (or has ended)."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            if self.evaluate('!!window.cpusimPage && cpusimPage.idle()'):
+            if self.evaluate('!!window.Module && !!Module.cpusimPage && Module.cpusimPage.idle()'):
                 return
             time.sleep(0.01)
         raise RuntimeError('the page did not become idle')

@@ -55,17 +55,20 @@ class PageCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix='cpusim-web-test-')
-        cls.served = os.path.join(cls.work, 'site')
-        shutil.copytree(SITE, cls.served)
-        cls.native_dir = os.path.join(cls.work, 'native')
-        os.mkdir(cls.native_dir)
-        cls.downloads = os.path.join(cls.work, 'downloads')
-        os.mkdir(cls.downloads)
-        cls.server = browser.Server(cls.served)
+        cls.server = None
         try:
+            cls.served = os.path.join(cls.work, 'site')
+            shutil.copytree(SITE, cls.served)
+            cls.native_dir = os.path.join(cls.work, 'native')
+            os.mkdir(cls.native_dir)
+            cls.downloads = os.path.join(cls.work, 'downloads')
+            os.mkdir(cls.downloads)
+            cls.server = browser.Server(cls.served)
             cls.browser = browser.Browser(download_dir=cls.downloads)
-        except Exception:
-            cls.server.close()
+        except BaseException:
+            if cls.server:
+                cls.server.close()
+            shutil.rmtree(cls.work, ignore_errors=True)
             raise
 
     @classmethod
@@ -88,8 +91,8 @@ class PageCase(unittest.TestCase):
 
     def page_state(self, page=None):
         page = page or self.browser
-        return page.evaluate('({memory: cpusimPage.memory ? Array.from(cpusimPage.memory) : null,'
-                             ' name: cpusimPage.name, changed: cpusimPage.changed,'
+        return page.evaluate('({memory: Module.cpusimPage.memory ? Array.from(Module.cpusimPage.memory) : null,'
+                             ' name: Module.cpusimPage.name, changed: Module.cpusimPage.changed,'
                              " message: document.getElementById('message').textContent,"
                              " files: Array.from(document.getElementById('files').options)"
                              '.map(o => o.value)})')
@@ -245,14 +248,15 @@ class Screens(PageCase):
             time.sleep(0.05)
         self.assertIn('python3 -m http.server', self.browser.evaluate(text))
         self.assertFalse(self.browser.evaluate("document.getElementById('loading').hidden"))
-        self.assertIn('Webserver', self.page_state()['message'])
+        self.assertIn('Webserver', self.browser.evaluate(
+            "document.getElementById('message').textContent"))
 
     def test_program_end_shows_the_text_screen(self):
         self.open()
         self.keys('ESC "j"')
         _, native = run_native(self.native_dir, 'ESC "j"')
         shown = self.browser.evaluate("document.getElementById('textscreen').textContent")
-        self.assertTrue(self.browser.evaluate('cpusimPage.ended'))
+        self.assertTrue(self.browser.evaluate('Module.cpusimPage.ended'))
         self.assertEqual(shown, native['stdout'])
         self.assertIn('Treiber Nr.', shown)
 
@@ -265,7 +269,7 @@ class Screens(PageCase):
                  ('INS', 'K INS -'), ('DEL', 'K DEL -'), ('"ä"', 'T ä'), ('"ß"', 'T ß'),
                  ('SPACE', 'T  ')]
         self.open()
-        self.browser.evaluate('window.seen = []; window.pushEvent = (line) => seen.push(line)')
+        self.browser.evaluate('window.seen = []; Module.cpusimPage.pushEvent = (line) => seen.push(line)')
         for script, line in cases:
             with self.subTest(script):
                 self.browser.evaluate('seen.length = 0')
@@ -485,11 +489,7 @@ class Files(PageCase):
         self.browser.send('DOM.setFileInputFiles', files=paths, nodeId=node['nodeId'])
 
     def set_upload_file(self, path):
-        document = self.browser.call('DOM.getDocument')
-        node = self.browser.call('DOM.querySelector', nodeId=document['root']['nodeId'],
-                                 selector='#upload')
-        # Not waited for: the page may ask a question before the call returns.
-        self.browser.send('DOM.setFileInputFiles', files=[path], nodeId=node['nodeId'])
+        self.set_upload_files([path])
 
     def wait_for(self, condition, what, timeout=10):
         deadline = time.time() + timeout
@@ -568,7 +568,7 @@ class Links(PageCase):
         other = bytes([0x43] * 256)
         self.open()
         self.browser.evaluate("Module.FS.writeFile('/programme/LONGNAME.CPU', "
-                              f"new Uint8Array(256).fill({other[0]})); keepFiles()")
+                              f"new Uint8Array(256).fill({other[0]})); Module.cpusimPage.keepFiles()")
         self.browser.wait_idle()
         data = base64.urlsafe_b64encode(program).decode().rstrip('=')
         cases = [('abcdefgh', 'als ABCDEFGH.CPU bereit'), ('ABCDEFGHI', 'ungültigen Dateinamen'),
@@ -668,7 +668,7 @@ class Links(PageCase):
         try:
             self.browser.navigate(server.base + 'index.html')
             deadline = time.time() + 20
-            while not self.browser.evaluate('cpusimPage.ended') and time.time() < deadline:
+            while not self.browser.evaluate('Module.cpusimPage.ended') and time.time() < deadline:
                 time.sleep(0.05)
             self.assertIn('abgebrochen', self.page_state()['message'])
         finally:
@@ -711,7 +711,7 @@ class Pace(PageCase):
         self.open('')
         self.keys(AT_FIRST_STEP + ' F2')
         self.keys('F2')
-        took = self.browser.evaluate('cpusimPage.waitingSince - cpusimPage.lastEventAt')
+        took = self.browser.evaluate('Module.cpusimPage.waitingSince - Module.cpusimPage.lastEventAt')
         print(f'Schritt: {took:.0f} ms in the browser for {pauses_ms} ms of pauses '
               f'({took / pauses_ms:.3f})', file=sys.stderr)
         self.assertGreaterEqual(took, pauses_ms - 2)
@@ -739,14 +739,14 @@ class Pace(PageCase):
                 self.keys('ENTER ESC F3')  # loaded, back in the main menu, then Bearbeiten
                 self.browser.type_script('F9')
                 time.sleep(1.5)
-                self.assertFalse(self.browser.evaluate('cpusimPage.waiting'), 'no Lauf under way')
+                self.assertFalse(self.browser.evaluate('Module.cpusimPage.waiting'), 'no Lauf under way')
                 self.browser.type_script('"x"')
                 deadline = time.time() + 10
-                while not self.browser.evaluate('cpusimPage.waiting') and time.time() < deadline:
+                while not self.browser.evaluate('Module.cpusimPage.waiting') and time.time() < deadline:
                     time.sleep(0.02)
-                took = self.browser.evaluate('cpusimPage.waitingSince - cpusimPage.lastEventAt')
+                took = self.browser.evaluate('Module.cpusimPage.waitingSince - Module.cpusimPage.lastEventAt')
                 print(f'Lauf at tempo {tempo} stopped {took:.0f} ms after the key', file=sys.stderr)
-                self.assertTrue(self.browser.evaluate('cpusimPage.waiting'), 'the Lauf went on')
+                self.assertTrue(self.browser.evaluate('Module.cpusimPage.waiting'), 'the Lauf went on')
                 self.assertLess(took, 1000)
 
     def test_plus_during_a_slide_shortens_its_rest(self):
@@ -763,7 +763,7 @@ class Pace(PageCase):
         time.sleep(0.3)
         self.browser.type_script('"+"')
         self.browser.wait_idle()
-        took = self.browser.evaluate('cpusimPage.waitingSince - window.stepStarted')
+        took = self.browser.evaluate('Module.cpusimPage.waitingSince - window.stepStarted')
         print(f'Schritt with + after 300 ms: {took:.0f} ms for {pauses_ms} ms of pauses at '
               'tempo 100', file=sys.stderr)
         self.assertLess(took, 0.8 * pauses_ms)
@@ -791,7 +791,7 @@ class Pointer(PageCase):
         """Clicks (or taps) the middle of the newest place of `key`; False when there is none."""
         place = self.browser.evaluate(
             "(() => { const c = document.getElementById('screen'), r = c.getBoundingClientRect(),"
-            f" p = cpusimPage.keyPlaces.find((q) => q.key === '{key}'); if (!p) return null;"
+            f" p = Module.cpusimPage.keyPlaces.find((q) => q.key === '{key}'); if (!p) return null;"
             ' const s = r.width / c.width;'
             ' return [r.left + (p.x + p.w / 2) * s, r.top + (p.y + p.h / 2) * s]; })()')
         if place is None:
@@ -846,7 +846,7 @@ class KeyBar(PageCase):
     """The key bar and the on-screen keyboard's path, and the ChromeOS top row."""
 
     def seen_events(self):
-        self.browser.evaluate('window.seen = []; window.pushEvent = (line) => seen.push(line)')
+        self.browser.evaluate('window.seen = []; Module.cpusimPage.pushEvent = (line) => seen.push(line)')
 
     def click(self, selector):
         x, y = self.browser.evaluate(
@@ -924,7 +924,7 @@ class KeyBar(PageCase):
             try:
                 other.call('Emulation.setUserAgentOverride', userAgent=agent)
                 self.open(page=other)
-                other.evaluate('window.seen = []; window.pushEvent = (line) => seen.push(line)')
+                other.evaluate('window.seen = []; Module.cpusimPage.pushEvent = (line) => seen.push(line)')
                 for n, (key, code) in enumerate(row, start=1):
                     with self.subTest(f'{key} on {"ChromeOS" if chrome_os else "Linux"}'):
                         other.evaluate('seen.length = 0')
@@ -1019,16 +1019,15 @@ class Offline(unittest.TestCase):
     a new build is kept as a whole in place of the old one."""
 
     def setUp(self):
+        # Cleanups, so that what a failed set-up made goes too.
         self.work = tempfile.mkdtemp(prefix='cpusim-web-offline-')
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
         self.served = os.path.join(self.work, 'site')
         shutil.copytree(SITE, self.served)
         self.server = browser.Server(self.served)
+        self.addCleanup(self.server.close)
         self.browser = browser.Browser()
-
-    def tearDown(self):
-        self.browser.close()
-        self.server.close()
-        shutil.rmtree(self.work, ignore_errors=True)
+        self.addCleanup(self.browser.close)
 
     def visit(self, query='time=virtual'):
         self.browser.navigate(self.server.base + 'index.html?' + query)
@@ -1089,7 +1088,7 @@ class Settings(PageCase):
         self.open('tempo=5')
         self.keys(AT_FIRST_STEP + ' F2')
         self.keys('F2')
-        took = self.browser.evaluate('cpusimPage.waitingSince - cpusimPage.lastEventAt')
+        took = self.browser.evaluate('Module.cpusimPage.waitingSince - Module.cpusimPage.lastEventAt')
         self.assertGreaterEqual(took, pauses_ms - 2)
         self.assertLess(took, pauses_ms * 2 + 100)
 
@@ -1241,7 +1240,7 @@ class Tasks(PageCase):
         deadline = time.time() + 20
         while True:
             state = page.evaluate(
-                '(() => { const s = window.cpusimTask; if (!s || !(s.task || s.error)) return null;'
+                '(() => { const s = Module.cpusimTask; if (!s || !(s.task || s.error)) return null;'
                 " const text = (id) => document.getElementById(id).textContent;"
                 " return {title: document.querySelector('#task h1').textContent,"
                 " text: document.querySelector('#task .task-text').textContent,"
@@ -1358,7 +1357,8 @@ class Size(unittest.TestCase):
         self.assertLessEqual(transfer, 270 * 1024)
 
     def test_page_fetches_nothing_from_elsewhere(self):
-        for name in ('index.html', 'page.js', 'files.js', 'links.js', 'task.js', 'sw.js'):
+        for name in ('index.html', 'page.js', 'files.js', 'links.js', 'task.js', 'sw.js',
+                     'disk.js'):
             with open(os.path.join(SITE, name), encoding='utf-8') as f:
                 text = f.read()
             for marker in ('http://', 'https://', '//cdn', 'import('):
