@@ -82,86 +82,76 @@ void DrawValueMarker(int16_t x, int16_t y, uint8_t value) {
 // a marker moving left or up is put flush with the far edge of its place, so
 // what it covers always lies in the five strips of the ring.
 
-// The axis a slide runs along: x (strips 5 virtual pixels wide across the
-// marker's 16 rows) or y (strips 4 high across its 20 columns).
-struct SlideAxis {
-  bool alongX;
-  int across;   // the fixed coordinate: y of a slide along x, x of one along y
-  int step;     // strip width along the axis
-  int length;   // the marker's extent along the axis, less one
-  int breadth;  // its extent across the axis, less one
-};
-
-// Saves the strip from..to along the axis into `buffer`.
-static void SaveStrip(const SlideAxis& a, int from, int to, Buffer& buffer) {
-  if (a.alongX) Save(from, a.across, to, a.across + a.breadth, buffer);
-  else Save(a.across, from, a.across + a.breadth, to, buffer);
-}
-
-// Puts a strip back with its start at `at` along the axis.
-static void PutStrip(const SlideAxis& a, int at, const Buffer& buffer) {
-  if (a.alongX) Put(at, a.across, buffer);
-  else Put(a.across, at, buffer);
-}
-
-// A virtual coordinate along the axis in device pixels.
-static int ScaleAlong(const SlideAxis& a, int v) { return a.alongX ? ScaleX(v) : ScaleY(v); }
-
-// Draws the marker with its start at `at` along the axis.
-static void DrawMarkerAt(const SlideAxis& a, int at, uint8_t value) {
-  const auto along = static_cast<int16_t>(at), across = static_cast<int16_t>(a.across);
-  if (a.alongX) DrawValueMarker(along, across, value);
-  else DrawValueMarker(across, along, value);
-}
-
-// Puts the marker image with its start at device coordinate `at` along the axis.
-static void PutMarkerAt(const SlideAxis& a, int at) {
-  const uint8_t* marker = graphics.valueBuffers[0].data();
-  if (a.alongX) PutImage(at, ScaleY(a.across), marker, CopyPut);
-  else PutImage(ScaleX(a.across), at, marker, CopyPut);
-}
-
-// Slides the marker along the axis from `from` towards `to`, a strip a step.
-static void Slide(const SlideAxis& a, int from, int to, uint8_t value) {
+void SlideMarkerX(int16_t x1, int16_t y, int16_t x2, uint8_t value) {
   Ring ring = StripRing();
-  const int s = a.step, n = a.length;
-  const int extent = ScaleAlong(a, from + n) - ScaleAlong(a, from);  // image extent - 1, in pixels
+  const Buffer& marker = graphics.valueBuffers[0];
+  const int width = ScaleX(x1 + 19) - ScaleX(x1);  // marker image width - 1, in pixels
   int p;
-  if (from < to) {
-    for (int i = 0; i < RingSize; ++i) SaveStrip(a, from + s * i, from + s * i + s - 1, *ring[i]);
-    DrawMarkerAt(a, from, value);
-    p = from + s;
+  if (x1 < x2) {
+    for (int i = 0; i < RingSize; ++i) Save(x1 + 5 * i, y, x1 + 5 * i + 4, y + 15, *ring[i]);
+    DrawValueMarker(x1, y, value);
+    p = x1 + 5;
     do {
-      PutStrip(a, p - s, *ring[0]);
+      Put(p - 5, y, *ring[0]);
       Rotate(ring);
-      SaveStrip(a, p + n + 1, p + n + s, *ring[RingSize - 1]);
-      PutMarkerAt(a, ScaleAlong(a, p));
-      p += s;
+      Save(p + 20, y, p + 24, y + 15, *ring[4]);
+      PutImage(ScaleX(p), ScaleY(y), marker.data(), CopyPut);
+      p += 5;
       StepPause();
-    } while (p < to);
-    for (int i = 0; i < RingSize; ++i) PutStrip(a, p - s + s * i, *ring[i]);
+    } while (p < x2);
+    for (int i = 0; i < RingSize; ++i) Put(p - 5 + 5 * i, y, *ring[i]);
   } else {
-    for (int i = 0; i < RingSize; ++i) SaveStrip(a, from + n - s + 1 - s * i, from + n - s * i, *ring[i]);
-    DrawMarkerAt(a, from, value);
-    p = from - s;
+    for (int i = 0; i < RingSize; ++i) {
+      Save(x1 + 15 - 5 * i, y, x1 + 19 - 5 * i, y + 15, *ring[i]);
+    }
+    DrawValueMarker(x1, y, value);
+    p = x1 - 5;
     do {
-      PutStrip(a, p + n + 1, *ring[0]);
+      Put(p + 20, y, *ring[0]);
       Rotate(ring);
-      SaveStrip(a, p - s, p - 1, *ring[RingSize - 1]);
-      PutMarkerAt(a, ScaleAlong(a, p + n) - extent);
-      p -= s;
+      Save(p - 5, y, p - 1, y + 15, *ring[4]);
+      PutImage(ScaleX(p + 19) - width, ScaleY(y), marker.data(), CopyPut);
+      p -= 5;
       StepPause();
-    } while (p > to);
-    for (int i = 0; i < RingSize; ++i) PutStrip(a, p + n + 1 - s * i, *ring[i]);
+    } while (p > x2);
+    for (int i = 0; i < RingSize; ++i) Put(p + 20 - 5 * i, y, *ring[i]);
   }
 }
 
-void SlideMarkerX(int16_t x1, int16_t y, int16_t x2, uint8_t value) {
-  Slide({.alongX = true, .across = y, .step = 5, .length = 19, .breadth = 15}, x1, x2, value);
-}
-
 void SlideMarkerY(int16_t x, int16_t y1, int16_t y2, uint8_t value) {
-  Slide({.alongX = false, .across = x, .step = 4, .length = 15, .breadth = 19}, y1, y2, value);
+  Ring ring = StripRing();
+  const Buffer& marker = graphics.valueBuffers[0];
+  const int height = ScaleY(y1 + 15) - ScaleY(y1);  // marker image height - 1, in pixels
+  int p;
+  if (y1 < y2) {
+    for (int i = 0; i < RingSize; ++i) Save(x, y1 + 4 * i, x + 19, y1 + 4 * i + 3, *ring[i]);
+    DrawValueMarker(x, y1, value);
+    p = y1 + 4;
+    do {
+      Put(x, p - 4, *ring[0]);
+      Rotate(ring);
+      Save(x, p + 16, x + 19, p + 19, *ring[4]);
+      PutImage(ScaleX(x), ScaleY(p), marker.data(), CopyPut);
+      p += 4;
+      StepPause();
+    } while (p < y2);
+    for (int i = 0; i < RingSize; ++i) Put(x, p - 4 + 4 * i, *ring[i]);
+  } else {
+    for (int i = 0; i < RingSize; ++i) {
+      Save(x, y1 + 12 - 4 * i, x + 19, y1 + 15 - 4 * i, *ring[i]);
+    }
+    DrawValueMarker(x, y1, value);
+    p = y1 - 4;
+    do {
+      Put(x, p + 16, *ring[0]);
+      Rotate(ring);
+      Save(x, p - 4, x + 19, p - 1, *ring[4]);
+      PutImage(ScaleX(x), ScaleY(p + 15) - height, marker.data(), CopyPut);
+      p -= 4;
+      StepPause();
+    } while (p > y2);
+    for (int i = 0; i < RingSize; ++i) Put(x, p + 16 - 4 * i, *ring[i]);
+  }
 }
 
 // ---- routes ----
