@@ -14,6 +14,7 @@
 #include "core/machine.h"
 #include "diagram/blocks.h"
 #include "diagram/fields.h"
+#include "diagram/standard_diagram.h"
 #include "edit/codeline.h"
 #include "edit/editor.h"
 #include "edit/files.h"

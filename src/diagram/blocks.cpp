@@ -257,16 +257,3 @@ void DrawAddressBus(uint8_t active) {
        Look(active == 1, 14));
   BusName(400, 353, 445, Tx("diagram.addressBus"));
 }
-
-void DrawStandardDiagram(const DiagramLook& look) {
-  constexpr int16_t MemoryX = 455;
-  DrawControlUnit(1, 15, 390);
-  DrawAluBlock(look.aluMode, 45, 102);
-  DrawRegisterBlock(1, 235, 120);
-  DrawMemoryBlock(1, MemoryX, look.memoryY);
-  if (look.paths == PathsOrder::UnderBuses) DrawDataPaths(1);
-  DrawControlBus(1);
-  DrawDataBus(1);
-  DrawAddressBus(1);
-  if (look.paths == PathsOrder::OverBuses) DrawDataPaths(1);
-}

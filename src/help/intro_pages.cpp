@@ -13,6 +13,7 @@
 #include "core/machine.h"
 #include "diagram/blocks.h"
 #include "diagram/fields.h"
+#include "diagram/standard_diagram.h"
 #include "edit/memwindows.h"
 #include "screen/graphics_setup.h"
 #include "text/texts.h"
