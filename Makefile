@@ -50,7 +50,8 @@ bench: deps-bench
 	cmake --build build-bench -j $(JOBS)
 	for b in build-bench/bench_*; do $$b; done
 	if [ -f $(WEB_BUILD)/site/index.html ]; then \
-	  /usr/bin/python3 bench/web_page.py --site $(WEB_BUILD)/site --cpusim build-bench/cpusim; fi
+	  /usr/bin/python3 bench/web_page.py --site $(WEB_BUILD)/site --cpusim build-bench/cpusim && \
+	  /usr/bin/python3 bench/lighthouse.py --site $(WEB_BUILD)/site; fi
 
 # The program, the lesson programs, desktop entry, icons, man page and metainfo
 # under PREFIX (DESTDIR in front, for staging); uninstall removes what the
@@ -68,11 +69,12 @@ deb: build
 	@echo "$(BUILD)/cpusim_$(VERSION)_amd64.deb"
 
 # make web: the page as static files in $(WEB_BUILD)/site (the project configured
-# with emscripten; the font generator is built for this machine, the program for
-# the browser).
-web: deps-web $(WEB_BUILD)/font_table.cpp
+# with emscripten; the font and icon generators are built for this machine, the
+# program for the browser).
+web: deps-web $(WEB_BUILD)/font_table.cpp $(WEB_BUILD)/icons/drawn
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/emscripten \
-	  -DFONT_TABLE=$(abspath $(WEB_BUILD))/font_table.cpp -DSITE_DIR=$(abspath $(WEB_BUILD))/site >/dev/null
+	  -DFONT_TABLE=$(abspath $(WEB_BUILD))/font_table.cpp -DSITE_DIR=$(abspath $(WEB_BUILD))/site \
+	  -DICON_DIR=$(abspath $(WEB_BUILD))/icons >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/emscripten -j $(JOBS)
 
 # The page's folder to hand out: $(WEB_BUILD)/cpusim-web-VERSION.zip (with a
@@ -87,6 +89,16 @@ $(WEB_BUILD)/fontgen: tools/fontgen.cpp | deps-web
 
 $(WEB_BUILD)/font_table.cpp: $(WEB_BUILD)/fontgen $(HERSHEY_FONT)
 	$(WEB_BUILD)/fontgen $(HERSHEY_FONT) $@
+
+$(WEB_BUILD)/icongen: tools/icongen.cpp | deps-web
+	mkdir -p $(WEB_BUILD)
+	c++ -std=c++20 -O2 -o $@ $< -lz
+
+# The page's icons (the manifest's sizes, and the maskable form for launchers).
+$(WEB_BUILD)/icons/drawn: $(WEB_BUILD)/icongen
+	$(WEB_BUILD)/icongen $(WEB_BUILD)/icons 192 512
+	$(WEB_BUILD)/icongen --maskable $(WEB_BUILD)/icons 512
+	touch $@
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-bench $(WEB_BUILD)

@@ -4,10 +4,11 @@ the time of the first picture after the page starts loading (budget 300 ms,
 browser cache off), the pace of a Schritt at real time against the sum of its
 pauses (budget: within 2 %), the processor time of the browser at factor 1
 beyond a blank page, during a Lauf (budget 10 % of a core) and waiting for a
-key (budget 1 %), and the page's size (wasm <= 620 KB, all files <= 270 KB
+key (budget 1 %), and the page's size (wasm <= 620 KB, all files <= 280 KB
 gzipped).
 
-Usage: web_page.py --site FOLDER --cpusim BINARY [--loads N] [--steps N]"""
+Usage: web_page.py --site FOLDER --cpusim BINARY [--loads N] [--steps N] [--cpu-runs N]
+                   [--only size,load,cpu]"""
 import argparse
 import base64
 import gzip
@@ -80,64 +81,83 @@ def main():
     parser.add_argument('--cpusim', required=True)
     parser.add_argument('--loads', type=int, default=10)
     parser.add_argument('--steps', type=int, default=3)
+    parser.add_argument('--cpu-runs', type=int, default=1,
+                        help='processor time measurements (the median is the figure)')
+    parser.add_argument('--only', default='size,load,cpu',
+                        help='the parts to measure: size, load (first picture, pace), cpu')
     args = parser.parse_args()
+    parts = set(args.only.split(','))
     if not browser.CHROMIUM:
         print('web_page: chromium is not installed')
         return 0
 
-    wasm = os.path.getsize(os.path.join(args.site, 'cpusim.wasm'))
-    transfer = 0
-    for folder, _, names in os.walk(args.site):
-        for name in names:
-            with open(os.path.join(folder, name), 'rb') as f:
-                transfer += len(gzip.compress(f.read(), 9))
-    print(f'size: wasm {wasm / 1024:.1f} KB (budget 620), page {transfer / 1024:.1f} KB gzipped '
-          f'(budget 270)')
-
+    if 'size' in parts:
+        print_size(args.site)
     server = browser.Server(args.site)
     page = browser.Browser()
     try:
         page.call('Network.enable')
         page.call('Network.setCacheDisabled', cacheDisabled=True)
-        step_ms = (pauses_ms(args.cpusim, AT_FIRST_STEP + ' F2 F2') -
-                   pauses_ms(args.cpusim, AT_FIRST_STEP + ' F2'))
-        # A window for resolution factor 1, then one for factor 2.
-        for width, height in ((1000, 560), (1400, 1100)):
-            page.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
-                      deviceScaleFactor=1, mobile=False)
-            first = []
-            for _ in range(args.loads):
-                page.navigate(server.base + 'index.html')
-                page.wait_idle()
-                first.append(page.evaluate('Module.cpusimPage.firstFrameMs'))
-            k = page.evaluate("document.getElementById('screen').width") // 640
-            print(f'factor {k}: first picture after the page starts loading, ms: {spread(first)} '
-                  '(budget 300)')
-            ratios = []
-            for _ in range(args.steps):
-                page.navigate(server.base + 'index.html')
-                page.wait_idle()
-                page.type_script(AT_FIRST_STEP + ' F2')
-                page.wait_idle()
-                page.type_script('F2')
-                page.wait_idle()
-                took = page.evaluate('Module.cpusimPage.waitingSince - Module.cpusimPage.lastEventAt')
-                ratios.append(took / step_ms)
-            print(f'factor {k}: Schritt at real pace / its pauses ({step_ms} ms): '
-                  f'{spread(ratios, 4)} (budget 1.02)')
-        measure_cpu(page, server, args.cpusim)
+        if 'load' in parts:
+            measure_load(page, server, args)
+        if 'cpu' in parts:
+            measure_cpu(page, server, args.cpusim, args.cpu_runs)
     finally:
         page.close()
         server.close()
     return 0
 
 
-def measure_cpu(page, server, cpusim):
-    """The browser's processor time at factor 1: a blank page, waiting for a key, a Lauf."""
+def print_size(site):
+    """The wasm and the gzipped sum of the site's files (pre-compressed copies not counted)."""
+    wasm = os.path.getsize(os.path.join(site, 'cpusim.wasm'))
+    transfer = 0
+    for folder, _, names in os.walk(site):
+        for name in names:
+            if name.endswith(('.gz', '.br')):
+                continue
+            with open(os.path.join(folder, name), 'rb') as f:
+                transfer += len(gzip.compress(f.read(), 9))
+    print(f'size: wasm {wasm / 1024:.1f} KB (budget 620), page {transfer / 1024:.1f} KB gzipped '
+          f'(budget 280)')
+
+
+def measure_load(page, server, args):
+    """The first picture's time and the pace of a Schritt, at factors 1 and 2."""
+    step_ms = (pauses_ms(args.cpusim, AT_FIRST_STEP + ' F2 F2') -
+               pauses_ms(args.cpusim, AT_FIRST_STEP + ' F2'))
+    # A window for resolution factor 1, then one for factor 2.
+    for width, height in ((1000, 560), (1400, 1100)):
+        page.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                  deviceScaleFactor=1, mobile=False)
+        first = []
+        for _ in range(args.loads):
+            page.navigate(server.base + 'index.html')
+            page.wait_idle()
+            first.append(page.evaluate('Module.cpusimPage.firstFrameMs'))
+        k = page.evaluate("document.getElementById('screen').width") // 640
+        print(f'factor {k}: first picture after the page starts loading, ms: {spread(first)} '
+              '(budget 300)')
+        ratios = []
+        for _ in range(args.steps):
+            page.navigate(server.base + 'index.html')
+            page.wait_idle()
+            page.type_script(AT_FIRST_STEP + ' F2')
+            page.wait_idle()
+            page.type_script('F2')
+            page.wait_idle()
+            took = page.evaluate('Module.cpusimPage.waitingSince - Module.cpusimPage.lastEventAt')
+            ratios.append(took / step_ms)
+        print(f'factor {k}: Schritt at real pace / its pauses ({step_ms} ms): '
+              f'{spread(ratios, 4)} (budget 1.02)')
+
+
+def measure_cpu(page, server, cpusim, runs):
+    """The browser's processor time at factor 1 beyond a blank page, waiting for a key
+    and during a Lauf, each the median of `runs` measurements (a blank page before each)."""
+    # A screen of the picture's size: the page draws at factor 1.
     page.call('Emulation.setDeviceMetricsOverride', width=1000, height=560, deviceScaleFactor=1,
-              mobile=False)
-    page.navigate('about:blank')
-    blank = cpu_share(page)
+              mobile=False, screenWidth=640, screenHeight=480)
     with tempfile.TemporaryDirectory() as work:
         source, image = os.path.join(work, 'loop.txt'), os.path.join(work, 'LOOP.CPU')
         with open(source, 'w') as f:
@@ -146,17 +166,24 @@ def measure_cpu(page, server, cpusim):
                        stdout=subprocess.DEVNULL)
         with open(image, 'rb') as f:
             data = base64.urlsafe_b64encode(f.read()).decode().rstrip('=')
-    page.navigate(server.base + f'index.html#cpu={data}&name=loop')
-    page.wait_idle()
-    page.type_script('ENTER ESC F3')
-    page.wait_idle()
-    waiting = cpu_share(page) - blank
-    page.type_script('F9')
-    time.sleep(1)
-    lauf = cpu_share(page) - blank
-    page.type_script('"x"')
-    print(f'processor time beyond a blank page ({blank:.1%} of a core): waiting for a key '
-          f'{waiting:.1%} (budget 1 %), Lauf {lauf:.1%} (budget 10 %)')
+    blanks, waits, laufs = [], [], []
+    for _ in range(runs):
+        page.navigate('about:blank')
+        time.sleep(1)  # the page before it has gone
+        blank = cpu_share(page)
+        page.navigate(server.base + f'index.html#cpu={data}&name=loop')
+        page.wait_idle()
+        page.type_script('ENTER ESC F3')
+        page.wait_idle()
+        factor = page.evaluate("document.getElementById('screen').width") // 640
+        waits.append(100 * (cpu_share(page) - blank))
+        page.type_script('F9')
+        time.sleep(1)
+        laufs.append(100 * (cpu_share(page) - blank))
+        page.type_script('"x"')
+        blanks.append(100 * blank)
+    print(f'factor {factor}: processor time beyond a blank page (blank: {spread(blanks)} % of a core): '
+          f'waiting for a key {spread(waits)} % (budget 1), Lauf {spread(laufs)} % (budget 10)')
 
 
 if __name__ == '__main__':

@@ -19,6 +19,9 @@ import tempfile
 import zipfile
 
 SINGLE_FILE = 'cpusim.html'
+# The build's pre-compressed copies of files, for servers that send them; the zip
+# leaves them out (the files themselves are in it).
+PACKED = ('.gz', '.br')
 
 # Said by the single file where the browser keeps no storage for a page opened from disk.
 NO_STORAGE = {
@@ -210,8 +213,9 @@ def single_file(site):
     html = read(site, 'index.html')
     wasm = read(site, 'cpusim.wasm', 'rb')
     lessons = lesson_files(site)
-    # No preloads of files that are inlined now.
-    html = re.sub(r'<link rel="preload"[^>]*>\n?', '', html)
+    # No preloads of files that are inlined now, and no manifest: a page opened
+    # from disk cannot be installed.
+    html = re.sub(r'<link rel="(preload|manifest)"[^>]*>\n?', '', html)
 
     def style(match):
         return '<style>\n' + read(site, match.group(1)).replace('</style', '<\\/style') + '</style>'
@@ -267,6 +271,8 @@ def make_zip(site, version, single, path):
             for root, dirs, files in os.walk(site):
                 dirs.sort()
                 for name in sorted(files):
+                    if name.endswith(PACKED):
+                        continue
                     full = os.path.join(root, name)
                     z.write(full, f'{top}/{os.path.relpath(full, site)}')
             z.writestr(f'{top}/{SINGLE_FILE}', single)

@@ -188,6 +188,8 @@ if (settingNotes.length > 0) showMessage('', true);
 // The page's texts in the chosen language: data-text names the text, data-label the aria-label.
 if (language !== 'de') {
   document.documentElement.lang = language;
+  const manifest = document.querySelector('link[rel="manifest"]');
+  if (manifest) manifest.href = `manifest-${language}.webmanifest`;  // the app's name in it
   for (const element of document.querySelectorAll('[data-text]')) {
     element.textContent = texts[element.dataset.text];
   }
@@ -264,7 +266,15 @@ export const page = {
     if (page.firstFrameMs === null) {
       page.firstFrameMs = performance.now();
       document.getElementById('loading').hidden = true;
+      canvas.classList.add('drawn');
+      if (document.activeElement === document.body) canvas.focus();  // hidden before
     }
+  },
+
+  // A changed rectangle of the picture, at its place in the canvas.
+  showRect(pixels, x, y, width, height) {
+    const view = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
+    context.putImageData(new ImageData(view, width, height), x, y);
   },
 
   // Resolves when events are pending (or after timeoutMs, unless it is negative), and not

@@ -4,8 +4,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,9 @@
 EM_JS(void, JsShowFrame, (const uint8_t* rgba, int width, int height, int factor), {
   Module.cpusimPage.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
                               factor);
+});
+EM_JS(void, JsShowRect, (const uint8_t* rgba, int x, int y, int width, int height), {
+  Module.cpusimPage.showRect(HEAPU8.subarray(rgba, rgba + width * height * 4), x, y, width, height);
 });
 EM_ASYNC_JS(void, JsWaitForEvents, (int timeoutMs), {
   await Module.cpusimPage.waitForEvents(timeoutMs);
@@ -128,30 +133,68 @@ class WebBackend : public ConsoleBackend {
   }
 
  private:
-  // The picture, and the window title (the tempo) as the page's title.
+  // The picture, and the window title (the tempo) as the page's title. Only the
+  // bands of rows that changed since the canvas's last picture go to it, each as
+  // the rectangle of its changed columns; a new size or palette sends it whole.
   void ShowFrame() {
     if (const char* title = TakeNewWindowTitle()) JsSetTitle(title);
     PublishStepSentence();
     int w = FrameWidth(), h = FrameHeight();
-    if (w <= 0 || h <= 0 || !FramePixels()) return;
+    const uint8_t* frame = FramePixels();
+    if (w <= 0 || h <= 0 || !frame) return;
     if (FrameVersion() == shownVersion_ && w == shownWidth_ && h == shownHeight_) return;
-    std::size_t n = static_cast<std::size_t>(w) * h;
-    rgb_.resize(n);
-    rgba_.resize(n * 4);
-    FrameToRgb(rgb_.data());
-    for (std::size_t i = 0; i < n; i++) {
-      uint32_t c = rgb_[i];
-      rgba_[i * 4] = static_cast<uint8_t>(c >> 16);
-      rgba_[i * 4 + 1] = static_cast<uint8_t>(c >> 8);
-      rgba_[i * 4 + 2] = static_cast<uint8_t>(c);
-      rgba_[i * 4 + 3] = 255;
+    std::array<uint32_t, 16> palette;
+    for (int i = 0; i < 16; i++) palette[static_cast<std::size_t>(i)] = PaletteRgb(i);
+    const std::size_t n = static_cast<std::size_t>(w) * h;
+    if (w != shownWidth_ || h != shownHeight_ || palette != shownPalette_ || shown_.size() != n) {
+      SendRect(frame, w, 0, 0, w, h, palette, true);
+    } else {
+      auto row = [&](const uint8_t* pixels, int y) { return pixels + static_cast<std::size_t>(y) * w; };
+      for (int y = 0; y < h;) {
+        if (std::memcmp(row(frame, y), row(shown_.data(), y), w) == 0) {
+          y++;
+          continue;
+        }
+        const int top = y;
+        int left = w, right = 0;
+        for (; y < h && std::memcmp(row(frame, y), row(shown_.data(), y), w) != 0; y++) {
+          const uint8_t *now = row(frame, y), *was = row(shown_.data(), y);
+          int x0 = 0, x1 = w;
+          while (now[x0] == was[x0]) x0++;
+          while (now[x1 - 1] == was[x1 - 1]) x1--;
+          left = std::min(left, x0);
+          right = std::max(right, x1);
+        }
+        SendRect(frame, w, left, top, right - left, y - top, palette, false);
+      }
     }
-    JsShowFrame(rgba_.data(), w, h, ResolutionFactor());
+    shown_.assign(frame, frame + n);
+    shownPalette_ = palette;
     ShowKeyPlaces();
     ShowMenuLines();
     shownVersion_ = FrameVersion();
     shownWidth_ = w;
     shownHeight_ = h;
+  }
+
+  // A rectangle of the frame (`w` pixels wide) to the canvas as RGBA; `whole`:
+  // the whole picture, at its size and resolution factor.
+  void SendRect(const uint8_t* frame, int w, int x, int y, int rw, int rh,
+                const std::array<uint32_t, 16>& palette, bool whole) {
+    rgba_.resize(static_cast<std::size_t>(rw) * rh * 4);
+    uint8_t* out = rgba_.data();
+    for (int row = y; row < y + rh; row++) {
+      const uint8_t* in = frame + static_cast<std::size_t>(row) * w + x;
+      for (int i = 0; i < rw; i++, out += 4) {
+        const uint32_t c = palette[in[i] & 15];
+        out[0] = static_cast<uint8_t>(c >> 16);
+        out[1] = static_cast<uint8_t>(c >> 8);
+        out[2] = static_cast<uint8_t>(c);
+        out[3] = 255;
+      }
+    }
+    if (whole) JsShowFrame(rgba_.data(), rw, rh, ResolutionFactor());
+    else JsShowRect(rgba_.data(), x, y, rw, rh);
   }
 
   // Tells the page the sentence of each new micro step shown.
@@ -200,7 +243,8 @@ class WebBackend : public ConsoleBackend {
   int shownWidth_ = 0, shownHeight_ = 0;
   std::string shownPlaces_;
   std::array<std::string, 2> shownLines_;
-  std::vector<uint32_t> rgb_;
+  std::vector<uint8_t> shown_;  // the frame the canvas shows, one colour number a pixel
+  std::array<uint32_t, 16> shownPalette_{};
   std::vector<uint8_t> rgba_;
 };
 

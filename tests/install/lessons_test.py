@@ -74,12 +74,17 @@ class WebLessons(unittest.TestCase):
             f.write('meins\n')
         site = os.path.join(self.work, 'site')
         build = os.path.join(self.work, 'build')
-        # The copies need no font table; an empty one stands in for it.
+        # The copies need no font table and no icons; empty files stand in for them.
         font_table = os.path.join(self.work, 'font_table.cpp')
         open(font_table, 'w').close()
+        icons = os.path.join(self.work, 'icons')
+        for icon in ('192x192/cpusim.png', '512x512/cpusim.png', '512x512/cpusim-maskable.png'):
+            os.makedirs(os.path.dirname(os.path.join(icons, icon)), exist_ok=True)
+            open(os.path.join(icons, icon), 'w').close()
         environment = dict(os.environ, NODE_PATH='/usr/share/nodejs')
         configure = subprocess.run(['emcmake', 'cmake', '-S', tree, '-B', build,
-                                    f'-DSITE_DIR={site}', f'-DFONT_TABLE={font_table}'],
+                                    f'-DSITE_DIR={site}', f'-DFONT_TABLE={font_table}',
+                                    f'-DICON_DIR={icons}'],
                                    capture_output=True, text=True, timeout=300, env=environment)
         self.assertEqual(configure.returncode, 0, configure.stdout + configure.stderr)
         made = subprocess.run(['cmake', '--build', build, '--target', 'examples'],

@@ -84,8 +84,9 @@ class Site(unittest.TestCase):
         top = f'cpusim-web-{VERSION}/'
         self.assertTrue(all(n.startswith(top) for n in names), names)
         site_files = set()
-        for root, _, files in os.walk(SITE):
-            site_files |= {os.path.relpath(os.path.join(root, f), SITE) for f in files}
+        for root, _, files in os.walk(SITE):  # the pre-compressed copies stay out
+            site_files |= {os.path.relpath(os.path.join(root, f), SITE) for f in files
+                           if not f.endswith(('.gz', '.br'))}
         self.assertEqual({n[len(top):] for n in names},
                          site_files | {'cpusim.html', 'LIESMICH.txt', 'README.txt'})
         for name, text in notes.items():

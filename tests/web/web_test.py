@@ -17,6 +17,8 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
@@ -699,6 +701,65 @@ class Links(PageCase):
             self.browser.leave_without_asking = True
 
 
+class Steady(PageCase):
+    """A message, the control that closes it or the link field appearing never moves the
+    picture: in a wide window, a narrow one (the bar takes several lines) and with the key
+    bar open."""
+
+    def canvas_box(self):
+        return self.browser.evaluate(
+            "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+            ' return [r.x, r.y, r.width, r.height]; })()')
+
+    def settle(self):
+        self.browser.evaluate('new Promise(r => setTimeout(() => requestAnimationFrame(() => '
+                              'r(1)), 50))', await_promise=True)
+
+    def upload(self, path):
+        document = self.browser.call('DOM.getDocument')
+        node = self.browser.call('DOM.querySelector', nodeId=document['root']['nodeId'],
+                                 selector='#upload')
+        self.browser.call('DOM.setFileInputFiles', files=[path], nodeId=node['nodeId'])
+
+    def test_messages_and_the_link_field_leave_the_picture_in_place(self):
+        # A file of the wrong size: a message of two lines in the narrow window.
+        wrong = os.path.join(self.work, 'KEINPROG.CPU')
+        with open(wrong, 'wb') as f:
+            f.write(b'\0' * 100)
+        copy = "document.getElementById('copy-link').click()"
+        try:
+            for width, height, key_bar in [(1366, 768, False), (1000, 700, True),
+                                           (600, 800, False)]:
+                self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
+                                  height=height, deviceScaleFactor=1, mobile=False,
+                                  screenWidth=640, screenHeight=480)
+                self.open()
+                if key_bar:
+                    self.browser.evaluate("document.getElementById('keybar-switch').click()")
+                self.settle()
+                before = self.canvas_box()
+                for label, action in [('no program to link', lambda: self.browser.evaluate(copy)),
+                                      ('a long message', lambda: self.upload(wrong)),
+                                      ('the link field', lambda: (self.keys(NEW_PROGRAM),
+                                                                  self.browser.evaluate(copy)))]:
+                    with self.subTest(f'{width}x{height} {label}'):
+                        action()
+                        self.settle()
+                        message, close_hidden = self.browser.evaluate(
+                            "[document.getElementById('message').textContent,"
+                            " document.getElementById('message-close').hidden]")
+                        self.assertTrue(message and not close_hidden, label)
+                        self.assertEqual(self.canvas_box(), before, f'{label}: {message}')
+                self.assertFalse(self.browser.evaluate("document.getElementById('link').hidden"))
+                # Closing the message leaves it in place too.
+                self.browser.evaluate("document.getElementById('message-close').click()")
+                self.settle()
+                self.assertEqual(self.canvas_box(), before, f'{width}x{height} closed')
+        finally:
+            self.browser.call('Emulation.clearDeviceMetricsOverride')
+            self.browser.fit_screen()
+
+
 class Pace(PageCase):
     """A Schritt at real pace: the marker's pauses really pass, and end where the native run ends."""
 
@@ -1012,6 +1073,62 @@ class Access(PageCase):
                                  ' – '.join(line for line in lines if line))
         self.assertEqual(self.browser.evaluate(
             "document.getElementById('live').getAttribute('aria-live')"), 'polite')
+
+
+class Installable(PageCase):
+    """The page as an app: Chromium finds its manifest and can install it, in either
+    language, and the icons are the program's own drawing, kept for offline use too."""
+
+    # The colours of the icon's drawing: the screen's black, white, light grey and yellow.
+    DRAWN = {(0, 0, 0), (255, 255, 255), (170, 170, 170), (255, 255, 85)}
+
+    def icon(self, url):
+        with urllib.request.urlopen(url, timeout=10) as response:
+            return browser.decode_png(response.read())
+
+    def test_chromium_can_install_the_page_in_either_language(self):
+        for query, name, start in (('', 'CPU-Simulator', ''),
+                                   ('lang=en', 'CPU Simulator', '?lang=en')):
+            with self.subTest(name):
+                self.open(query)
+                errors = self.browser.call('Page.getInstallabilityErrors')
+                self.assertEqual(errors['installabilityErrors'], [])
+                found = self.browser.call('Page.getAppManifest')
+                self.assertEqual(found['errors'], [])
+                manifest = json.loads(found['data'])
+                self.assertEqual((manifest['name'], manifest['display']), (name, 'standalone'))
+                # Relative, so the folder works wherever it is served.
+                self.assertEqual((manifest['start_url'], manifest['scope']), ('./' + start, './'))
+                self.assertEqual(found['parsed']['scope'], self.server.base)
+                purposes = set()
+                for entry in manifest['icons']:
+                    width, height, rgb = self.icon(urllib.parse.urljoin(found['url'], entry['src']))
+                    self.assertEqual(f'{width}x{height}', entry['sizes'], entry['src'])
+                    colours = {tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)}
+                    corner = tuple(rgb[:3])
+                    if entry['purpose'] == 'maskable':
+                        # Drawn smaller to the edges on white; edges blend.
+                        self.assertEqual(corner, (255, 255, 255), entry['src'])
+                        self.assertLessEqual(self.DRAWN, colours, entry['src'])
+                    else:
+                        self.assertEqual(corner, (0, 0, 0), entry['src'])  # the frame
+                        self.assertEqual(colours, self.DRAWN, entry['src'])
+                    purposes.add(entry['purpose'])
+                self.assertEqual(purposes, {'any', 'maskable'})
+                sizes = {e['sizes'] for e in manifest['icons'] if e['purpose'] == 'any'}
+                self.assertLessEqual({'192x192', '512x512'}, sizes)
+
+    def test_the_service_worker_keeps_the_manifest_and_icons(self):
+        self.open()
+        self.browser.evaluate('navigator.serviceWorker.ready', await_promise=True)
+        manifest = json.loads(self.browser.call('Page.getAppManifest')['data'])
+        names = ['manifest.webmanifest', 'manifest-en.webmanifest'] + [
+            e['src'] for e in manifest['icons']]
+        kept = self.browser.evaluate(
+            'caches.keys().then((keys) => caches.open(keys[0])).then((cache) => Promise.all('
+            f'{json.dumps(names)}.map((name) => cache.match(name).then((r) => !!r))))',
+            await_promise=True)
+        self.assertEqual(dict(zip(names, kept)), {name: True for name in names})
 
 
 class Offline(unittest.TestCase):
@@ -1341,20 +1458,40 @@ class Tasks(PageCase):
 
 
 class Size(unittest.TestCase):
-    """The size budget of the page: wasm <= 620 KB, whole page <= 270 KB gzipped (600 and
+    """The size budget of the page: wasm <= 620 KB, whole page <= 280 KB gzipped (600 and
     250 KB before the 18 numbered lessons with German and English headers, the instruction
-    reference, the micro-step sentences and the breakpoints took their part of it)."""
+    reference, the micro-step sentences and the breakpoints took their part of it, 270 KB
+    before the app's manifests and icons and the upload of changed rectangles). The
+    pre-compressed copies are not counted: a server sends one form of a file."""
 
     def test_page_fits_its_size_budget(self):
         wasm = os.path.getsize(os.path.join(SITE, 'cpusim.wasm'))
         transfer = 0  # every file of the folder, the lesson programs in examples/ too
         for folder, _, names in os.walk(SITE):
             for name in names:
+                if name.endswith(('.gz', '.br')):
+                    continue  # pre-compressed copies of files counted already
                 with open(os.path.join(folder, name), 'rb') as f:
                     transfer += len(gzip.compress(f.read(), 9))
         print(f'wasm {wasm} bytes, page {transfer} bytes gzipped', file=sys.stderr)
         self.assertLessEqual(wasm, 620 * 1024)
-        self.assertLessEqual(transfer, 270 * 1024)
+        self.assertLessEqual(transfer, 280 * 1024)
+
+    def test_larger_files_have_pre_compressed_copies(self):
+        # For servers that send NAME.gz or NAME.br in place of NAME: the same bytes.
+        brotli = shutil.which('brotli')
+        names = [n for n in os.listdir(SITE) if n.endswith(('.wasm', '.js', '.html', '.css'))]
+        self.assertLessEqual({'cpusim.wasm', 'cpusim.js', 'index.html', 'page.css'}, set(names))
+        for name in names:
+            with self.subTest(name):
+                with open(os.path.join(SITE, name), 'rb') as f:
+                    data = f.read()
+                with open(os.path.join(SITE, name + '.gz'), 'rb') as f:
+                    self.assertEqual(gzip.decompress(f.read()), data)
+                if brotli:
+                    unpacked = subprocess.run([brotli, '-d', '-c', os.path.join(SITE, name + '.br')],
+                                              check=True, capture_output=True).stdout
+                    self.assertEqual(unpacked, data)
 
     def test_page_fetches_nothing_from_elsewhere(self):
         for name in ('index.html', 'page.js', 'files.js', 'links.js', 'task.js', 'sw.js',
