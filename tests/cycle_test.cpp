@@ -178,8 +178,8 @@ TEST_P(SchrittTest, ShowsEachStepAndWaitsForAKey) {
     ExpectErrors({});
   }
   EXPECT_EQ(redrawFlag, 1);
-  EXPECT_EQ(menuLineTexts[0], "Für nächsten Schritt beliebige Taste drücken !");
-  EXPECT_EQ(menuLineTexts[1], "");
+  EXPECT_EQ(MenuLineTexts()[0], "Für nächsten Schritt beliebige Taste drücken !");
+  EXPECT_EQ(MenuLineTexts()[1], "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,7 +38,7 @@ class EditorTest : public SimulatorTest {
   // Device pixels of Codesegment line k's band.
   std::vector<int> CodeBand(int k) {
     std::vector<int> pixels;
-    const int x0 = blockOrigins.memory.x, y0 = blockOrigins.memory.y;
+    const int x0 = Origins().memory.x, y0 = Origins().memory.y;
     for (int y = ScaleY(y0 + 60 + 11 * k); y <= ScaleY(y0 + 70 + 11 * k); ++y)
       for (int x = ScaleX(x0 + 5) + 1; x < ScaleX(x0 + 173); ++x) pixels.push_back(GetPixel(x, y));
     return pixels;
@@ -136,8 +136,8 @@ TEST_F(EditorTest, FullCodesegmentTakesOneByteButWarnsForTwo) {
   SetCode(Bytes(0x7E, 0x20), 0x7F);
   Line("MOV A,00");
   Run(InsertInstruction);
-  EXPECT_EQ(menuLineTexts[0], "Speicherplatz im Codesegment zu klein!  <Taste>");
-  EXPECT_EQ(menuLineTexts[1], "");
+  EXPECT_EQ(MenuLineTexts()[0], "Speicherplatz im Codesegment zu klein!  <Taste>");
+  EXPECT_EQ(MenuLineTexts()[1], "");
   Line("INC B");
   Run(InsertInstruction);
   EXPECT_EQ(Machine().memory[0], 0x7F);

@@ -107,7 +107,7 @@ TEST_F(FilesTest, LoadReadsImageAndResetsEditorState) {
   EXPECT_EQ(dataPresetAddress, 0x80);
   EXPECT_EQ(Machine().listing[1], "JMP 04");
   EXPECT_EQ(Machine().listing[3], "INC B");
-  EXPECT_EQ(blockOrigins.memory.x, 200);
+  EXPECT_EQ(Origins().memory.x, 200);
   EXPECT_EQ(console.menuLinesSeen.back()[1], "Die Datei wurde geladen !    <ESC>");
   EXPECT_FALSE(ProgramChangedSinceFileOp());
 }

@@ -8,6 +8,7 @@
 #include "app/run_window.h"
 #include "app/sdl_library.h"
 #include "app/session.h"
+#include "app/simulator.h"
 #include "app/state_json.h"
 
 #include <fcntl.h>
@@ -177,17 +178,17 @@ TEST(StateRecord, EveryFieldShowsItsState) {
   currentFileName = "TEST.CPU";
   currentDirectory = "/tmp/work/";
   dataPresetAddress = 0x93;
-  menuLineTexts[0] = "oben";
-  menuLineTexts[21] = "unten";
-  windowSlots[ErrorSlot].open = true;
-  windowSlots[ErrorSlot].x1 = 50;
-  windowSlots[ErrorSlot].y1 = 45;
-  windowSlots[ErrorSlot].x2 = 400;
-  windowSlots[ErrorSlot].y2 = 140;
-  windowSlots[ErrorSlot].lines = {"Fehler", "Zeile"};
-  windowSlots[ZoomSlot].x1 = 150;
-  graphics.zoom = {5, 8, 150, 80, ZoomSlot};
-  blockOrigins = {{20, 395}, {50, 100}, {240, 118}, {455, 65}};
+  MenuLineTexts()[0] = "oben";
+  MenuLineTexts()[21] = "unten";
+  WindowSlots()[ErrorSlot].open = true;
+  WindowSlots()[ErrorSlot].x1 = 50;
+  WindowSlots()[ErrorSlot].y1 = 45;
+  WindowSlots()[ErrorSlot].x2 = 400;
+  WindowSlots()[ErrorSlot].y2 = 140;
+  WindowSlots()[ErrorSlot].lines = {"Fehler", "Zeile"};
+  WindowSlots()[ZoomSlot].x1 = 150;
+  Graphics().zoom = {5, 8, 150, 80, ZoomSlot};
+  Origins() = {{20, 395}, {50, 100}, {240, 118}, {455, 65}};
   Delay(25);
   Delay(175);
   WriteTextLine("Treiber");
@@ -213,7 +214,7 @@ TEST(StateRecord, EveryFieldShowsItsState) {
   EXPECT_EQ(state["currentFileName"], "TEST.CPU");
   EXPECT_EQ(state["currentDirectory"], "/tmp/work/");
   EXPECT_EQ(state["dataPresetAddress"], 0x93);
-  std::vector<std::string> menuLines(menuLineTexts.size());
+  std::vector<std::string> menuLines(MenuLineTexts().size());
   menuLines[0] = "oben";
   menuLines[21] = "unten";
   EXPECT_EQ(state["menuLines"], menuLines);
@@ -316,8 +317,10 @@ TEST_F(WindowRun, DrawsAtTheFactorThatFitsOrTheOneGiven) {
     PushKey(SDLK_ESCAPE);
     PushText("j");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(RunWindow(options), 0);
+    Simulator simulator;
+    EXPECT_EQ(RunWindow(options, simulator), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), ExitLinesVga);
+    SimulatorScope bound(simulator);
     EXPECT_EQ(ResolutionFactor(), c.factor) << "scale " << c.scale << " fixed " << c.fixed;
   }
 }

@@ -41,19 +41,9 @@ void ResetAllModules() {
   ResetEditor();
   ResetFiles();
   ResetMenus();
-  ResetGraphicsSetup();
-  ResetWindows();
-  ResetGraphics();
-  ResetConsole();
-  SelectAdapter(Adapter::Vga);
-  SetResolutionFactor(1);
-  SetWriteFaultForTesting(0);
-  SetReadFaultForTesting(0);
   SetCreditsHandler(nullptr);
-  SetReadOnlyMediumForTesting(false);
   ForgetKeptFrame();
   SetProgramRunEnded(false);
-  ResetTexts();
   ResetGifRecording();
 }
 

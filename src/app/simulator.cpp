@@ -9,6 +9,9 @@ static Record* Part(Simulator* simulator, Record Simulator::*member) {
 
 Simulator* BindSimulator(Simulator* simulator) {
   Bound<MachineState>::Exchange(Part(simulator, &Simulator::machine));
+  Bound<TextState>::Exchange(Part(simulator, &Simulator::text));
+  Bound<PlatformState>::Exchange(Part(simulator, &Simulator::platform));
+  Bound<ScreenState>::Exchange(Part(simulator, &Simulator::screen));
   return Bound<Simulator>::Exchange(simulator);
 }
 

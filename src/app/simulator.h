@@ -3,9 +3,15 @@
 // is the state the program starts in, so making one is the reset.
 #pragma once
 #include "core/machine.h"
+#include "platform/platform_state.h"
+#include "screen/screen_state.h"
+#include "text/text_state.h"
 
 struct Simulator {
   MachineState machine;
+  TextState text;
+  PlatformState platform;
+  ScreenState screen;
 };
 
 // Binds the records of `simulator` on this thread (nullptr: none); returns the
@@ -25,4 +31,11 @@ class SimulatorScope {
 
  private:
   Simulator* before_;
+};
+
+// A fresh simulator of its own, bound on this thread for the scope's life
+// (benchmarks, fuzz targets).
+struct ScopedSimulator {
+  Simulator simulator;
+  SimulatorScope bound{simulator};
 };

@@ -49,21 +49,21 @@ json BuildStateJson() {
   state["currentDirectory"] = currentDirectory;
   state["dataPresetAddress"] = dataPresetAddress;
   json menuLines = json::array();
-  for (const std::string& line : menuLineTexts) menuLines.push_back(line);
+  for (const std::string& line : MenuLineTexts()) menuLines.push_back(line);
   state["menuLines"] = menuLines;
   json windows = json::array();
-  for (const WindowSlot& slot : windowSlots) {
+  for (const WindowSlot& slot : WindowSlots()) {
     json lines = json::array();
     for (const std::string& line : slot.lines) lines.push_back(line);
     windows.push_back({{"open", slot.open}, {"x1", slot.x1}, {"y1", slot.y1}, {"x2", slot.x2},
                        {"y2", slot.y2}, {"lines", lines}});
   }
   state["windows"] = windows;
-  const ZoomState& zoom = graphics.zoom;
+  const ZoomState& zoom = Graphics().zoom;
   state["zoom"] = {{"x", zoom.x}, {"y", zoom.y}, {"originX", zoom.originX},
                    {"originY", zoom.originY}, {"window", zoom.window}};
-  state["blockOrigins"] = json::array({Pair(blockOrigins.controlUnit), Pair(blockOrigins.alu),
-                                       Pair(blockOrigins.registers), Pair(blockOrigins.memory)});
+  state["blockOrigins"] = json::array({Pair(Origins().controlUnit), Pair(Origins().alu),
+                                       Pair(Origins().registers), Pair(Origins().memory)});
   DelayStats delays = GetDelayStats();
   state["delays"] = {{"count", delays.count}, {"totalMs", delays.totalMs}};
   json steps = json::array();

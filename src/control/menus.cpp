@@ -74,12 +74,12 @@ static void HandleWindowClose() {
   const int right = GetMaxX(), bottom = GetMaxY();
   std::vector<uint8_t> screen(ImageSize(0, 0, right, bottom));
   GetImage(0, 0, right, bottom, screen.data());
-  const auto slots = windowSlots;
-  const auto lines = menuLineTexts;
+  const auto slots = WindowSlots();
+  const auto lines = MenuLineTexts();
   if (ExitDialogue()) throw ProgramQuit{};
   PutImage(0, 0, screen.data(), CopyPut);
-  windowSlots = slots;
-  menuLineTexts = lines;
+  WindowSlots() = slots;
+  MenuLineTexts() = lines;
 }
 
 void MainMenu() {

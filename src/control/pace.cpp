@@ -113,7 +113,7 @@ void ShowNotice(const std::string& text) {
     NoticeRect(x1, y1, x2, y2);
     notice.image.resize(ImageSize(x1, y1, x2, y2));
     GetImage(x1, y1, x2, y2, notice.image.data());
-    notice.text = menuLineTexts[NoticeLine];
+    notice.text = MenuLineTexts()[NoticeLine];
     notice.shown = true;
   }
   WriteMenuNotice(NoticeLine, NoticeSize, text);
@@ -125,7 +125,7 @@ void EndNotice(bool now) {
   int x1, y1, x2, y2;
   NoticeRect(x1, y1, x2, y2);
   PutImage(x1, y1, notice.image.data(), CopyPut);
-  menuLineTexts[NoticeLine] = notice.text;
+  MenuLineTexts()[NoticeLine] = notice.text;
   notice.shown = false;
 }
 

@@ -16,8 +16,8 @@
 namespace {
 constexpr int BreakpointColour = 4;  // red
 
-int X(int v) { return ScaleX(blockOrigins.memory.x + v); }
-int Y(int v) { return ScaleY(blockOrigins.memory.y + v); }
+int X(int v) { return ScaleX(Origins().memory.x + v); }
+int Y(int v) { return ScaleY(Origins().memory.y + v); }
 
 // The plain style fills the panel light grey; its probe pixel tells the styles apart.
 bool PlainStyle() { return GetPixel(X(35), Y(6)) == 7; }

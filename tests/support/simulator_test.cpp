@@ -29,8 +29,8 @@ void StartScreen(Adapter adapter, int factor) {
 }
 
 void TestConsole::WaitForInput(bool blocking) {
-  if (windowSlots[ErrorSlot].open) {
-    std::vector<std::string> lines = windowSlots[ErrorSlot].lines;
+  if (WindowSlots()[ErrorSlot].open) {
+    std::vector<std::string> lines = WindowSlots()[ErrorSlot].lines;
     lines.resize(5);
     errors.push_back({lines[1], lines[2], lines[3]});
     PushKeyByte(Key::Esc);
@@ -38,7 +38,7 @@ void TestConsole::WaitForInput(bool blocking) {
   }
   if (!script.empty()) {
     idlePolls_ = 0;
-    menuLinesSeen.push_back(menuLineTexts);
+    menuLinesSeen.push_back(MenuLineTexts());
     PushKeyBytes(script.front());
     script.pop_front();
     return;
