@@ -6,18 +6,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/simulator.h"
 #include "platform/graphics.h"
 
 namespace {
 
 void StartVga() {
-  ResetGraphics();
-  SelectAdapter(Adapter::Vga);
+  CurrentSimulator() = Simulator{};
   int driver = 0, mode = 0;
   InitGraph(driver, mode, "");
 }
 
 void BM_ClearDevice(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   StartVga();
   for (auto _ : state) {
     ClearDevice();
@@ -29,6 +30,7 @@ void BM_ClearDevice(benchmark::State& state) {
 BENCHMARK(BM_ClearDevice);
 
 void BM_FrameToRgb(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   StartVga();
   for (int i = 0; i < 16; ++i) {  // a frame with every colour in it
     SetFillStyle(SolidFill, i);
@@ -47,6 +49,7 @@ void BM_FrameToRgb(benchmark::State& state) {
 BENCHMARK(BM_FrameToRgb);
 
 void BM_OutTextListingLine(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   StartVga();
   SetColor(5);
   const int size = static_cast<int>(state.range(0));

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/simulator.h"
 #include "bench_support.h"
 #include "diagram/blocks.h"
 #include "diagram/marker.h"
@@ -32,6 +33,7 @@ struct ConvertingConsole : ConsoleBackend {
 };
 
 void BM_SlideStep(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   StartStandardScreen();
   SetConsoleBackend(nullptr);
   const double start = CpuSeconds();
@@ -44,6 +46,7 @@ void BM_SlideStep(benchmark::State& state) {
 BENCHMARK(BM_SlideStep);
 
 void BM_FrameToRgb(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   StartStandardScreen();
   std::vector<uint32_t> rgb(static_cast<size_t>(FrameWidth()) * FrameHeight());
   const double start = CpuSeconds();
@@ -56,6 +59,7 @@ void BM_FrameToRgb(benchmark::State& state) {
 BENCHMARK(BM_FrameToRgb);
 
 void BM_SlideStepWithPresent(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   StartStandardScreen();
   ConvertingConsole console;
   console.rgb.resize(static_cast<size_t>(FrameWidth()) * FrameHeight());
@@ -80,6 +84,7 @@ struct RealtimeConsole : ConvertingConsole {
 // instruction register) against its steps x 25 ms. Target: within 2 %; the
 // "overhead_percent" counter shows how far it is above.
 void BM_RealtimeRoute(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   StartStandardScreen();
   RealtimeConsole console;
   console.rgb.resize(static_cast<size_t>(FrameWidth()) * FrameHeight());

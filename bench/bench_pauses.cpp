@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/simulator.h"
 #include "app/session.h"
 #include "app/window.h"
 #include "bench_support.h"
@@ -50,6 +51,7 @@ void SetOverhead(benchmark::State& state, double wall, double pausedMs) {
 // register) through the window's own back end, presenting into a window of
 // `width` x `height` on SDL's dummy video driver.
 void BM_WindowRoute(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   StartStandardScreen();
   SdlScreen screen;
@@ -76,6 +78,7 @@ BENCHMARK(BM_WindowRoute)->Iterations(2)->Unit(benchmark::kMillisecond)->UseReal
 
 // The long third Schritt of a --realtime headless run.
 void BM_RealtimeHeadlessSchritt(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   RunOptions options;
   options.realtime = true;
   options.program = ProgramFile();

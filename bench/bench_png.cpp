@@ -27,6 +27,7 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include "app/simulator.h"
 #include "app/frames.h"
 #include "app/png.h"
 #include "bench_support.h"
@@ -72,6 +73,7 @@ bool EncodeRgbWithStb(const FrameSnapshot& frame, std::string& png) {
 }
 
 void BM_ScreenshotPng(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   const FrameSnapshot frame = StandardScreen(static_cast<int>(state.range(0)));
   std::string png;
   for (auto _ : state) {
@@ -87,6 +89,7 @@ BENCHMARK(BM_ScreenshotPng)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecon
 
 // Both encoders in turn on the same frame; ratio = indexed time / stb time.
 void BM_ScreenshotPngAgainstStbRgb(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   const FrameSnapshot frame = StandardScreen(1);
   std::string indexed, rgb;
   double indexedSeconds = 0, rgbSeconds = 0;

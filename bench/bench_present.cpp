@@ -11,6 +11,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/simulator.h"
 #include "app/window.h"
 #include "app/window_picture.h"
 #include "bench_support.h"
@@ -40,6 +41,7 @@ bool OpenScreen(benchmark::State& state, SdlScreen& screen) {
 enum class Change { None, Line, Whole };
 
 void Present(benchmark::State& state, Change change) {
+  ScopedSimulator fresh;  // the state the program starts in
   StartStandardScreen(static_cast<int>(state.range(0)));
   SdlScreen screen;
   if (!OpenScreen(state, screen)) return;
@@ -54,8 +56,6 @@ void Present(benchmark::State& state, Change change) {
     screen.ShowFrame();
   }
   screen.Close();
-  ResetGraphics();
-  SetResolutionFactor(1);
 }
 
 void BM_PresentUnchanged(benchmark::State& state) { Present(state, Change::None); }
@@ -75,6 +75,7 @@ struct PresentingConsole : ConsoleBackend {
 };
 
 void BM_SlideStepWithPresent(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   StartStandardScreen(static_cast<int>(state.range(0)));
   SdlScreen screen;
   if (!OpenScreen(state, screen)) return;
@@ -85,8 +86,6 @@ void BM_SlideStepWithPresent(benchmark::State& state) {
   const double cpu = CpuSeconds() - start;
   SetConsoleBackend(nullptr);
   screen.Close();
-  ResetGraphics();
-  SetResolutionFactor(1);
   SetPauseCounters(state, cpu, StepsPerSlide);
 }
 BENCHMARK(BM_SlideStepWithPresent)->DenseRange(1, 3);
@@ -95,6 +94,7 @@ BENCHMARK(BM_SlideStepWithPresent)->DenseRange(1, 3);
 // (percent) of its size: finding the changed rectangles of a marker that
 // moves by k pixels, and scaling them into the window's pixels.
 void BM_ScaledMarkerStep(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   const int k = static_cast<int>(state.range(0));
   const int fill = static_cast<int>(state.range(1));
   const int w = 640 * k, h = 480 * k;
@@ -133,6 +133,7 @@ BENCHMARK(BM_ScaledMarkerStep)->ArgsProduct({{1, 2, 3}, {100, 150}});
 
 // Scaling a whole frame of k times 640 x 480 (a full redraw after a resize or a new screen).
 void BM_ScaledWholeFrame(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   const int k = static_cast<int>(state.range(0));
   const int fill = static_cast<int>(state.range(1));
   const int w = 640 * k, h = 480 * k;

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/simulator.h"
 #include "bench_support.h"
 #include "diagram/blocks.h"
 #include "diagram/fields.h"
@@ -29,6 +30,7 @@ void DrawPicture() {
 }
 
 void BM_SlideStepAtFactor(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   StartGraphicsAtFactor(static_cast<int>(state.range(0)));
   DrawPicture();
   SetConsoleBackend(nullptr);
@@ -42,6 +44,7 @@ void BM_SlideStepAtFactor(benchmark::State& state) {
 BENCHMARK(BM_SlideStepAtFactor)->Arg(1)->Arg(2)->Arg(3)->Iterations(2000);
 
 void BM_DrawPictureAtFactor(benchmark::State& state) {
+  ScopedSimulator fresh;  // the state the program starts in
   StartGraphicsAtFactor(static_cast<int>(state.range(0)));
   const double start = CpuSeconds();
   for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "app/simulator.h"
 #include "diagram/blocks.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -18,12 +19,8 @@ constexpr double PauseSeconds = 0.025;
 
 // Graphics started afresh on VGA at resolution factor k, nothing drawn.
 inline void StartGraphicsAtFactor(int k) {
-  ResetGraphics();
+  CurrentSimulator() = Simulator{};
   SetResolutionFactor(k);
-  ResetConsole();
-  ResetGraphicsSetup();
-  ResetWindows();
-  SelectAdapter(Adapter::Vga);
   RegisterDrivers();
   int16_t driver = 0, mode = 0;
   StartGraphics(driver, mode, "");

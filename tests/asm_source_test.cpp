@@ -151,7 +151,6 @@ TEST(AsmEnglish, NameMessagesFollowTheLanguage) {
     EXPECT_FALSE(AssembleSource("s.asm", c.source, image, error));
     EXPECT_EQ(error, c.message);
   }
-  ResetTexts();
 }
 
 }  // namespace

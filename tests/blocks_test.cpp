@@ -22,10 +22,6 @@ struct BlocksTest : ::testing::Test {
     StartScreen();
     ClearDevice();
   }
-  void TearDown() override {
-    ResetWindows();
-    ResetGraphicsSetup();
-  }
   // The diagram of the Befehlsbearbeitung screen (without the memory block).
   static void DrawStandardDiagram(bool active) {
     const uint8_t on = active ? 1 : 0;
@@ -110,12 +106,12 @@ TEST_F(BlocksTest, DrawingStoresTheOrigins) {
   DrawControlUnit(1, 20, 395);
   DrawAluBlock(4, 50, 100);
   DrawRegisterBlock(0, 240, 118);
-  EXPECT_EQ(blockOrigins.controlUnit.x, 20);
-  EXPECT_EQ(blockOrigins.controlUnit.y, 395);
-  EXPECT_EQ(blockOrigins.alu.x, 50);
-  EXPECT_EQ(blockOrigins.alu.y, 100);
-  EXPECT_EQ(blockOrigins.registers.x, 240);
-  EXPECT_EQ(blockOrigins.registers.y, 118);
+  EXPECT_EQ(Origins().controlUnit.x, 20);
+  EXPECT_EQ(Origins().controlUnit.y, 395);
+  EXPECT_EQ(Origins().alu.x, 50);
+  EXPECT_EQ(Origins().alu.y, 100);
+  EXPECT_EQ(Origins().registers.x, 240);
+  EXPECT_EQ(Origins().registers.y, 118);
 }
 
 TEST_F(BlocksTest, PathsFollowMovedBlocks) {
@@ -142,7 +138,7 @@ TEST_F(BlocksTest, PathOpeningsAreOnePixelRow) {
   for (bool zoom : {false, true}) {
     ClearDevice();
     if (zoom) OpenZoomWindow(150, 80, ZoomSlot);
-    ASSERT_EQ(graphics.zoom.window, zoom ? ZoomSlot : 10);
+    ASSERT_EQ(Graphics().zoom.window, zoom ? ZoomSlot : 10);
     SetFillStyle(EmptyFill, 0);
     Bar(ScaleX(0), ScaleY(0), ScaleX(639), ScaleY(479));
     DrawAluBlock(5, 45, 102);

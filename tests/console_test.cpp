@@ -7,11 +7,7 @@ namespace {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetConsole(); }
-  void TearDown() override {
-    SetConsoleBackend(nullptr);
-    ResetConsole();
-  }
+  void TearDown() override { SetConsoleBackend(nullptr); }
 };
 
 TEST_F(ConsoleTest, ExtendedKeysArriveAsZeroThenCode) {
@@ -42,16 +38,12 @@ TEST_F(ConsoleTest, DelaysAreCountedAndNegativeOnesCountAsZero) {
   DelayStats s = GetDelayStats();
   EXPECT_EQ(s.count, 3);
   EXPECT_EQ(s.totalMs, 200);
-  ResetConsole();
-  EXPECT_EQ(GetDelayStats().count, 0);
 }
 
-TEST_F(ConsoleTest, TextLinesAreKeptUntilReset) {
+TEST_F(ConsoleTest, TextLinesAreKept) {
   WriteTextLine("Treiber Nr.: 9");
   WriteTextLine("");
   EXPECT_EQ(TextScreenOutput(), "Treiber Nr.: 9\n\n");
-  ResetConsole();
-  EXPECT_EQ(TextScreenOutput(), "");
 }
 
 // A back end that records its calls and feeds one key when asked to block.
@@ -107,7 +99,7 @@ TEST_F(ConsoleTest, CloseHandlerRunsOnceAtATimeAndMayQuit) {
   SetCloseHandler(NestedCloseHandler);
   RequestClose();  // released after the throw as well
   EXPECT_EQ(handlerRuns, 3);
-  ResetConsole();
+  SetCloseHandler(nullptr);
   EXPECT_THROW(RequestClose(), ProgramQuit);
 }
 

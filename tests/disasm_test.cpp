@@ -137,7 +137,6 @@ TEST(Disasm, EnglishComments) {
             "L01:    JMP L01       ; 01, invented label\n"
             "; Data segment:\n"
             "80: 05\n");
-  ResetTexts();
 }
 
 TEST(Disasm, CommandLineRoundTrip) {

@@ -9,6 +9,7 @@
 #include "control/menus.h"
 #include "core/listing.h"
 #include "core/machine.h"
+#include "diagram/blocks.h"
 #include "edit/files.h"
 #include "edit/memwindows.h"
 #include "help/help.h"
@@ -37,7 +38,7 @@ class EditorTest : public SimulatorTest {
   // Device pixels of Codesegment line k's band.
   std::vector<int> CodeBand(int k) {
     std::vector<int> pixels;
-    const int x0 = blockOrigins.memory.x, y0 = blockOrigins.memory.y;
+    const int x0 = Origins().memory.x, y0 = Origins().memory.y;
     for (int y = ScaleY(y0 + 60 + 11 * k); y <= ScaleY(y0 + 70 + 11 * k); ++y)
       for (int x = ScaleX(x0 + 5) + 1; x < ScaleX(x0 + 173); ++x) pixels.push_back(GetPixel(x, y));
     return pixels;
@@ -135,8 +136,8 @@ TEST_F(EditorTest, FullCodesegmentTakesOneByteButWarnsForTwo) {
   SetCode(Bytes(0x7E, 0x20), 0x7F);
   Line("MOV A,00");
   Run(InsertInstruction);
-  EXPECT_EQ(menuLineTexts[0], "Speicherplatz im Codesegment zu klein!  <Taste>");
-  EXPECT_EQ(menuLineTexts[1], "");
+  EXPECT_EQ(MenuLineTexts()[0], "Speicherplatz im Codesegment zu klein!  <Taste>");
+  EXPECT_EQ(MenuLineTexts()[1], "");
   Line("INC B");
   Run(InsertInstruction);
   EXPECT_EQ(Machine().memory[0], 0x7F);
@@ -229,7 +230,7 @@ TEST_F(EditorTest, ChangeDataAcceptsOnlyDatensegmentEntries) {
     SCOPED_TRACE(c.entry);
     SetUp();
     SetCode({0x20});
-    dataPresetAddress = 0xA0;
+    DataPresetAddress() = 0xA0;
     const auto before = Machine().memory;
     Backspaces(3);
     Line(c.entry);
@@ -243,19 +244,19 @@ TEST_F(EditorTest, ChangeDataAcceptsOnlyDatensegmentEntries) {
       ExpectErrors({{c.error, c.errorText}});
       EXPECT_EQ(Machine().memory, before);
     }
-    EXPECT_EQ(dataPresetAddress, c.nextPreset);
+    EXPECT_EQ(DataPresetAddress(), c.nextPreset);
   }
 }
 
 TEST_F(EditorTest, ChangeDataOffersThePresetAddress) {
   SetCode({0x20});
-  dataPresetAddress = 0xC8;
+  DataPresetAddress() = 0xC8;
   Line("55");
   Run(ChangeData);
   ASSERT_FALSE(console.menuLinesSeen.empty());
   EXPECT_EQ(console.menuLinesSeen.front()[1], "C8:_");
   EXPECT_EQ(Machine().memory[0xC8], 0x55);
-  EXPECT_EQ(dataPresetAddress, 0xC9);
+  EXPECT_EQ(DataPresetAddress(), 0xC9);
 }
 
 TEST_F(EditorTest, MenuRefusesWithoutProgram) {

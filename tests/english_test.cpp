@@ -143,7 +143,6 @@ TEST(EnglishTour, GermanIsTheDefaultOfHeadlessRuns) {
 class EnglishBatch : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(SetLanguage("en")); }
-  void TearDown() override { ResetTexts(); }
 };
 
 TEST_F(EnglishBatch, RunPrintsEnglishMicroStepsAndLastLines) {

@@ -67,7 +67,7 @@ struct KeyFeeder : ConsoleBackend {
   std::vector<std::string> linesAtWait[5];
   void Present() override {}
   void WaitForInput(bool) override {
-    const WindowSlot& w = windowSlots[ErrorSlot];
+    const WindowSlot& w = WindowSlots()[ErrorSlot];
     openAtWait.push_back(w.open);
     for (int i = 0; i < 5; ++i)
       linesAtWait[i].push_back(i < static_cast<int>(w.lines.size()) ? w.lines[i] : "");
@@ -86,11 +86,7 @@ struct ShowErrorTest : ::testing::Test {
     WriteMenuLine(1, 8, "TEST.CPU_");
     SetConsoleBackend(&feeder);
   }
-  void TearDown() override {
-    SetConsoleBackend(nullptr);
-    ResetConsole();
-    ResetWindows();
-  }
+  void TearDown() override { SetConsoleBackend(nullptr); }
   std::vector<uint8_t> Frame() const {
     return {FramePixels(), FramePixels() + FrameWidth() * FrameHeight()};
   }
@@ -111,7 +107,7 @@ TEST_F(ShowErrorTest, OnlyEscClosesTheWindowAndTheScreenComesBack) {
   EXPECT_EQ(feeder.linesAtWait[3][4], "wurde nicht gefunden !");
   EXPECT_EQ(feeder.linesAtWait[4][4], escLine);
   EXPECT_EQ(escLine.size(), 43u);
-  EXPECT_FALSE(windowSlots[ErrorSlot].open);
+  EXPECT_FALSE(WindowSlots()[ErrorSlot].open);
   EXPECT_EQ(QueuedKeyCount(), 0u);
   EXPECT_EQ(Frame(), before);
 }

@@ -75,7 +75,7 @@ TEST(Explain, AJumpThatIsNotTakenSaysSo) {
 TEST(Explain, SpeaksEnglishWithLangEn) {
   ASSERT_TRUE(SetLanguage("en"));
   const std::string out = Explained({0x43, 0x0C});
-  ResetTexts();
+  SetLanguage("de");
   EXPECT_NE(out.find("    IP -> A.bus\n      IP (01) goes over the address bus to the memory.\n"),
             std::string::npos)
       << out;

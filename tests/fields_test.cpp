@@ -34,10 +34,6 @@ struct FieldsTest : ::testing::Test {
     StartScreen();
     ClearDevice();
   }
-  void TearDown() override {
-    ResetWindows();
-    ResetGraphicsSetup();
-  }
 };
 
 TEST(FlagWords, SignZeroCarryWords) {

@@ -23,15 +23,12 @@ std::string Utf8Of(char32_t cp) {
 class Text : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGraphics();
-    SelectAdapter(Adapter::Vga);
     int driver = 0, mode = 0;
     InitGraph(driver, mode, "");
     SetColor(5);
     SetTextJustify(LeftText, BottomText);
     SetUserCharSize(1, 1, 1, 1);
   }
-  void TearDown() override { ResetGraphics(); }
 
   struct Box {
     int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;

@@ -95,12 +95,10 @@ Picture Colours(const FrameSnapshot& f) {
 class GifRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetConsole();
     dir_ = MakeTempDir();  // a name of its own: a parameterised test's name holds a "/"
   }
   void TearDown() override {
     ResetGifRecording();
-    ResetConsole();
     fs::remove_all(dir_);
   }
   Decoded Finish() {

@@ -8,20 +8,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/platform_state.h"
+
 namespace {
 
 class Frame : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGraphics();
-    SelectAdapter(Adapter::Vga);
     int driver = 0, mode = 0;
     InitGraph(driver, mode, "");
     SetColor(5);
-  }
-  void TearDown() override {
-    ResetGraphics();
-    SelectAdapter(Adapter::Vga);
   }
   // Pixels of colour c as (x, y) pairs, row by row.
   static std::vector<std::pair<int, int>> PixelsOf(int c) {
@@ -61,7 +57,7 @@ TEST(GraphicsModes, InitGraphDetectsAndSetsModes) {
       {Adapter::Ibm8514, 9, 2, 9, 2, 640, 480, 2},  {Adapter::Ibm8514, 6, 2, -10, 2, 0, 0, 1},
   };
   for (const ModeCase& c : cases) {
-    ResetGraphics();
+    PlatformRecord().screen = GraphicsScreen{};
     SelectAdapter(c.adapter);
     int driver = c.driverIn, mode = c.modeIn;
     InitGraph(driver, mode, "");
@@ -77,8 +73,6 @@ TEST(GraphicsModes, InitGraphDetectsAndSetsModes) {
       EXPECT_EQ(GetMaxY(), c.height - 1);
     }
   }
-  ResetGraphics();
-  SelectAdapter(Adapter::Vga);
 }
 
 TEST_F(Frame, SetGraphModeSwitchesClearsAndRefusesUnknownModes) {
@@ -402,13 +396,13 @@ TEST_F(Frame, FrameVersionMovesWithEveryDrawingOperation) {
   EXPECT_NE(FrameVersion(), v);
 }
 
-TEST_F(Frame, ResetAndCloseLeaveNoFrameAndDrawingStaysHarmless) {
+TEST_F(Frame, CloseAndAFreshScreenLeaveNoFrameAndDrawingStaysHarmless) {
   SetPalette(5, 0);
   CloseGraph();
   EXPECT_EQ(FrameWidth(), 0);
   EXPECT_EQ(FramePixels(), nullptr);
+  PlatformRecord().screen = GraphicsScreen{};
   SelectAdapter(Adapter::Ega);
-  ResetGraphics();
   EXPECT_EQ(FrameWidth(), 0);
   EXPECT_EQ(PaletteRgb(5), 0xAA00AAu);
   Bar(0, 0, 10, 10);
@@ -417,7 +411,7 @@ TEST_F(Frame, ResetAndCloseLeaveNoFrameAndDrawingStaysHarmless) {
   FillPoly(3, kTriangle);
   EXPECT_EQ(GetPixel(0, 0), 0);
   int driver = 0, mode = 0;
-  InitGraph(driver, mode, "");  // the adapter choice survived the reset
+  InitGraph(driver, mode, "");  // on the adapter chosen
   EXPECT_EQ(driver, 3);
   EXPECT_EQ(FrameHeight(), 350);
 }
@@ -431,16 +425,10 @@ namespace {
 class FactorFrame : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    ResetGraphics();
-    SelectAdapter(Adapter::Vga);
     SetResolutionFactor(GetParam());
     int driver = 0, mode = 0;
     InitGraph(driver, mode, "");
     SetColor(5);
-  }
-  void TearDown() override {
-    SetResolutionFactor(1);
-    ResetGraphics();
   }
   static int At(int x, int y) { return FramePixels()[y * FrameWidth() + x]; }
   // Every frame pixel inside the inclusive frame box has colour c, every other one 0.
@@ -460,8 +448,6 @@ TEST_P(FactorFrame, ProgramCoordinatesStayAndTheFrameHasKTimesThePixels) {
   EXPECT_EQ(GetMaxY(), 479);
   EXPECT_EQ(FrameWidth(), 640 * k);
   EXPECT_EQ(FrameHeight(), 480 * k);
-  ResetGraphics();  // kept like the adapter
-  EXPECT_EQ(ResolutionFactor(), k);
   SetResolutionFactor(0);  // outside 1..4: ignored
   SetResolutionFactor(5);
   EXPECT_EQ(ResolutionFactor(), k);

@@ -29,7 +29,6 @@ class HelpTest : public ::testing::Test {
     WriteMenuLine(0, 7, "<F1> Hilfe   <F2> Datei   <F3> Bearbeiten   <F4> Erläuterung");
     before = Frame();
   }
-  void TearDown() override { FreshSimulator(); }
   std::vector<uint8_t> before;
 };
 
@@ -242,7 +241,7 @@ TEST_F(HelpTest, EscapeInATopicClosesTopicAndHelpAndRestoresTheScreen) {
   EXPECT_EQ(menu.lines[HelpMenuSlot][1], "               Welcher Punkt soll erklärt werden ?");
   EXPECT_EQ(menu.lines[HelpMenuSlot][3], "               <F1> startet Erläuterungsprogramm");
   EXPECT_EQ(menu.lines[HelpMenuSlot][4], "               <ESC> beendet Hilfe");
-  EXPECT_FALSE(windowSlots[HelpMenuSlot].open);
+  EXPECT_FALSE(WindowSlots()[HelpMenuSlot].open);
   EXPECT_TRUE(Frame() == before);
 }
 
@@ -308,8 +307,8 @@ TEST_F(HelpTest, CreditsOverTheHelpMenuPassEscapeOn) {
   ASSERT_TRUE(keys.Finished());
   EXPECT_TRUE(keys.waits[1].open[CreditsSlot]);
   EXPECT_TRUE(keys.waits[1].open[HelpMenuSlot]);
-  EXPECT_FALSE(windowSlots[CreditsSlot].open);
-  EXPECT_FALSE(windowSlots[HelpMenuSlot].open);
+  EXPECT_FALSE(WindowSlots()[CreditsSlot].open);
+  EXPECT_FALSE(WindowSlots()[HelpMenuSlot].open);
   EXPECT_TRUE(Frame() == before);
 }
 

@@ -7,6 +7,7 @@
 #include "help/intro.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/platform_state.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 #include "ui/input.h"
@@ -29,11 +30,7 @@ struct InputTest : ::testing::Test {
     StartScreen();
     ClearWorkArea();
   }
-  void TearDown() override {
-    SetCreditsHandler(nullptr);
-    SetConsoleBackend(nullptr);
-    ResetConsole();
-  }
+  void TearDown() override { SetConsoleBackend(nullptr); }
 };
 
 TEST_F(InputTest, MenuKeyReturnsOfferedKeysAndIgnoresTheRest) {
@@ -76,11 +73,11 @@ TEST_F(InputTest, CtrlF1ShowsCreditsAndPassesTheClosingKeyOn) {
     uint8_t result;
   } cases[] = {{5, Ext(Key::F2), 2}, {5, Esc, 0}, {0, Esc, 0}};
   for (const Case& c : cases) {
-    ResetConsole();
+    PlatformRecord().console = ConsoleState{};
     PushKeyBytes(Ext(Key::CtrlF1) + c.closing);
     EXPECT_EQ(ReadMenuKey(c.n), c.result);
     EXPECT_EQ(GetDelayStats().count, 1);  // the credits showed one picture
-    EXPECT_FALSE(windowSlots[CreditsSlot].open);
+    EXPECT_FALSE(WindowSlots()[CreditsSlot].open);
     EXPECT_EQ(std::vector<uint8_t>(FramePixels(), FramePixels() + FrameWidth() * FrameHeight()),
               before);
   }
@@ -121,7 +118,7 @@ TEST_F(InputTest, ReadLineShowsTextWithCursor) {
     std::size_t next = 0;
     void Present() override {}
     void WaitForInput(bool) override {
-      shown.push_back(menuLineTexts[1]);
+      shown.push_back(MenuLineTexts()[1]);
       if (next == keys.size()) throw RunAborted{};
       PushKeyByte(keys[next++]);
     }
@@ -130,8 +127,8 @@ TEST_F(InputTest, ReadLineShowsTextWithCursor) {
   SetConsoleBackend(&recorder);
   EXPECT_EQ(ReadLine(1, 40, "NONAME"), "NONAME");
   EXPECT_EQ(recorder.shown, (std::vector<std::string>{"NONAME_", "NONAMEX_", "NONAME_"}));
-  EXPECT_EQ(menuLineTexts[1], "NONAME_");
-  EXPECT_EQ(menuLineTexts[0], "");
+  EXPECT_EQ(MenuLineTexts()[1], "NONAME_");
+  EXPECT_EQ(MenuLineTexts()[0], "");
 }
 
 TEST_F(InputTest, AskYesOnlyForLowerCaseJ) {

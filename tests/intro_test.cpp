@@ -16,7 +16,6 @@ const std::vector<uint8_t> pgUp = Ext(Key::PgUp), pgDn = Ext(Key::PgDn), esc = B
 class IntroTest : public ::testing::Test {
  protected:
   void SetUp() override { StartScreenWithCredits(); }
-  void TearDown() override { FreshSimulator(); }
 };
 
 // Counts the pixels of colour `c` in a device rectangle of a frame.
@@ -131,7 +130,7 @@ TEST_F(IntroTest, EscapeEndsFromAnyPageWithTheWorkAreaCleared) {
     // Only the header rules are left on a white screen.
     std::vector<uint8_t> frame(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
     EXPECT_EQ(CountColour(frame, 0, 60, 639, 479, 0), 640 * 420) << "page " << last;
-    EXPECT_EQ(menuLineTexts[0], "");
+    EXPECT_EQ(MenuLineTexts()[0], "");
   }
 }
 
@@ -192,7 +191,7 @@ TEST_F(IntroTest, CreditsOverAPageLeaveThePageAndPassTheirKeyOn) {
 TEST_F(IntroTest, IntroductionInTheZoomWindowStaysInside) {
   std::vector<uint8_t> before(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
   OpenZoomWindow(150, 80, ZoomSlot);
-  ASSERT_EQ(graphics.zoom.window, ZoomSlot);
+  ASSERT_EQ(Graphics().zoom.window, ZoomSlot);
   std::vector<std::vector<uint8_t>> steps;
   for (int p = 1; p < 16; ++p) {
     if (p == 5) steps.insert(steps.end(), {Byte(' '), Byte(' ')});
@@ -342,7 +341,7 @@ TEST_F(IntroTest, CreditsAnimateUntilAKeyWaitsAndLeaveItUnread) {
       ASSERT_EQ(open.frame[(320 + y) * FrameWidth() + 160 + x], image[4 + y * ImageWidth + x]);
   std::vector<uint8_t> after(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
   EXPECT_TRUE(after == before);
-  EXPECT_FALSE(windowSlots[CreditsSlot].open);
+  EXPECT_FALSE(WindowSlots()[CreditsSlot].open);
 }
 
 TEST_F(IntroTest, CreditImagesLieInsideTheWindowOnEga) {

@@ -78,7 +78,7 @@ TEST(IsaReference, RowsCarryTheMachinesFlagsAndMicroSteps) {
 TEST(IsaReference, SpeaksTheLanguageInUse) {
   ASSERT_TRUE(SetLanguage("en"));
   const std::string text = IsaText();
-  ResetTexts();
+  SetLanguage("de");
   EXPECT_EQ(text.rfind("Instruction reference\n", 0), 0u);
   EXPECT_NE(text.find("NOT A       1      ZR NG, CY=0   1: IP -> A.bus, Memory -> Instr.reg. | 3: Complement A\n"),
             std::string::npos)
@@ -94,7 +94,7 @@ TEST(IsaReference, ReadmeHoldsTheEnglishTable) {
   ASSERT_NE(to, std::string::npos);
   ASSERT_TRUE(SetLanguage("en"));
   const std::string table = IsaMarkdown();
-  ResetTexts();
+  SetLanguage("de");
   EXPECT_EQ(readme.substr(from + begin.size(), to - from - begin.size()), table)
       << "README's table is not cpusim --isa --lang en --format markdown";
 }

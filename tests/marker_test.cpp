@@ -14,6 +14,7 @@
 #include "diagram/marker.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/platform_state.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 #include "support/simulator_test.h"
@@ -78,18 +79,15 @@ struct FrameRecorder : ConsoleBackend {
 struct MarkerTest : ::testing::Test {
   FrameRecorder recorder;
   void SetUp() override { Start(Adapter::Vga); }
-  void TearDown() override {
-    SetConsoleBackend(nullptr);
-    FreshSimulator();
-  }
+  void TearDown() override { SetConsoleBackend(nullptr); }
   static void Start(Adapter adapter) { StartScreen(adapter); }
   // Plain grey screen with the standard block origins: every marker pixel shows.
   static void PlainScreenWithStandardOrigins() {
     SetFillStyle(SolidFill, Grey);
     Bar(0, 0, FrameWidth() - 1, FrameHeight() - 1);
-    blockOrigins.controlUnit = {15, 390};
-    blockOrigins.alu = {45, 102};
-    blockOrigins.registers = {235, 120};
+    Origins().controlUnit = {15, 390};
+    Origins().alu = {45, 102};
+    Origins().registers = {235, 120};
   }
   // The Befehlsbearbeitung screen with values in every field.
   static void DrawDiagram(int16_t sx, int16_t sy, int16_t ax, int16_t ay, int16_t rx,
@@ -128,7 +126,7 @@ TEST_F(MarkerTest, MarkerBoxHasDoubleEdgeAndIsCaptured) {
   EXPECT_EQ(Pixel(102, 202), Background);
   EXPECT_EQ(Pixel(120, 205), Grey);
   // The captured image reproduces the marker elsewhere.
-  PutImage(300, 100, graphics.valueBuffers[0].data(), CopyPut);
+  PutImage(300, 100, Graphics().valueBuffers[0].data(), CopyPut);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 20; ++x)
       ASSERT_EQ(Pixel(300 + x, 100 + y), Pixel(100 + x, 200 + y)) << x << "," << y;
@@ -154,7 +152,7 @@ TEST_F(MarkerTest, SlidesStopLessThanOneStepShort) {
   };
   for (const Case& c : cases) {
     PlainScreenWithStandardOrigins();
-    ResetConsole();
+    PlatformRecord().console = ConsoleState{};
     Record();
     c.slide();
     SetConsoleBackend(nullptr);
@@ -274,7 +272,7 @@ TEST_F(MarkerTest, LeftSlidesInTheZoomWindowLeaveNoTraceFromAnyStart) {
 
 TEST_F(MarkerTest, SixthStripBufferStaysUnused) {
   PlainScreenWithStandardOrigins();
-  std::vector<uint8_t>& sixth = graphics.valueBuffers[6];
+  std::vector<uint8_t>& sixth = Graphics().valueBuffers[6];
   std::fill(sixth.begin(), sixth.end(), 0xEE);
   const std::vector<uint8_t> before = sixth;
   AnimateToOperand(9, 0, 0x0C);

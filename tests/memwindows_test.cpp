@@ -8,6 +8,7 @@
 #include "control/menus.h"
 #include "core/listing.h"
 #include "core/machine.h"
+#include "diagram/blocks.h"
 #include "edit/editor.h"
 #include "edit/files.h"
 #include "platform/console.h"
@@ -30,8 +31,8 @@ CodeWindowLine At(uint8_t address, uint16_t word, const char* text, bool marked 
 
 class MemWindowsTest : public SimulatorTest {
  protected:
-  int X(int v) const { return ScaleX(blockOrigins.memory.x + v); }
-  int Y(int v) const { return ScaleY(blockOrigins.memory.y + v); }
+  int X(int v) const { return ScaleX(Origins().memory.x + v); }
+  int Y(int v) const { return ScaleY(Origins().memory.y + v); }
   // Colour numbers of the device rectangle, row by row.
   static std::vector<int> Area(int x1, int y1, int x2, int y2) {
     std::vector<int> pixels;
@@ -106,8 +107,8 @@ TEST_F(MemWindowsTest, BlockStylesAndGeometry) {
     SCOPED_TRACE(int(c.style));
     ClearDevice();
     DrawMemoryBlock(c.style, c.x0, c.y0);
-    EXPECT_EQ(blockOrigins.memory.x, c.x0);
-    EXPECT_EQ(blockOrigins.memory.y, c.y0);
+    EXPECT_EQ(Origins().memory.x, c.x0);
+    EXPECT_EQ(Origins().memory.y, c.y0);
     EXPECT_EQ(GetPixel(X(35), Y(6)), c.panel) << "style probe";
     EXPECT_EQ(GetPixel(X(0), Y(200)), 5) << "panel frame left";
     EXPECT_EQ(GetPixel(X(178), Y(200)), 5) << "panel frame right";
@@ -195,7 +196,7 @@ TEST_F(MemWindowsTest, RefreshCodeWindowDrawsTheTable) {
 
 TEST_F(MemWindowsTest, ZoomWindowDrawsTheBlockReduced) {
   OpenZoomWindow(150, 80, ZoomSlot);
-  ASSERT_EQ(graphics.zoom.window, ZoomSlot);
+  ASSERT_EQ(Graphics().zoom.window, ZoomSlot);
   DrawMemoryBlock(1, 455, 65);
   EXPECT_EQ(GetPixel(ScaleX(490), ScaleY(71)), 6);
   EXPECT_NE(GetPixel(490, 71), 6);

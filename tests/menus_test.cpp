@@ -290,10 +290,10 @@ TEST(WindowCloseTest, AsksWhenTheProgramChangedAndRestoresTheMenuLines) {
   bool restored = false;
   const bool ended = RunWithPhases(
       path, {Keys("ENTER ESC F3 F3 ESC"), [&] { before = FrameCopy(); }, CloseWindowRequest(),
-             [&] { questionLine = menuLineTexts[1]; }, Keys("\"n\""),
+             [&] { questionLine = MenuLineTexts()[1]; }, Keys("\"n\""),
              [&] {
-               restored = FrameCopy() == before && menuLineTexts[0] == MainLine0 &&
-                          menuLineTexts[1] == MainLine1;
+               restored = FrameCopy() == before && MenuLineTexts()[0] == MainLine0 &&
+                          MenuLineTexts()[1] == MainLine1;
              },
              CloseWindowRequest(), Keys("\"j\""), Keys("\"n\"")});
   EXPECT_EQ(questionLine, ExitQuestion);
@@ -315,14 +315,14 @@ TEST(WindowCloseTest, FailedSaveOverAnErrorWindowLeavesThatWindowAsItWas) {
       {Keys("ENTER ESC F3 F3 F7 \"x:00\" ENTER"),  // error 17 waits for ESC
        [&] {
          before = FrameCopy();
-         errorLines = windowSlots[ErrorSlot].lines;
+         errorLines = WindowSlots()[ErrorSlot].lines;
        },
        CloseWindowRequest(), Keys("\"j\""), Keys("\"j\""),
        Keys(erase + " ENTER"),  // an empty name: error 8 while error 17 is still shown
        Keys("ESC"),
        [&] {
-         restored = FrameCopy() == before && windowSlots[ErrorSlot].open &&
-                    windowSlots[ErrorSlot].lines == errorLines;
+         restored = FrameCopy() == before && WindowSlots()[ErrorSlot].open &&
+                    WindowSlots()[ErrorSlot].lines == errorLines;
        },
        Keys("ESC"), CloseWindowRequest(), Keys("\"j\""), Keys("\"n\"")});
   EXPECT_TRUE(restored) << "the screen and the open error window come back as they were";

@@ -15,6 +15,7 @@
 #include "diagram/marker.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/platform_state.h"
 #include "screen/graphics_setup.h"
 #include "support/program_files.h"
 #include "support/simulator_test.h"
@@ -68,7 +69,7 @@ TEST_F(TempoTest, SchrittPausesScaleWithTheRung) {
     LoadCode({0x43, 0x0C});
     SetTempo(rung);
     console.answerSteps = true;
-    ResetConsole();
+    PlatformRecord().console = ConsoleState{};
     SetConsoleBackend(&console);
     LoadInstructionRegister(Machine(), true);
     ExecuteInstruction(SchrittMode);
@@ -178,35 +179,34 @@ TEST_F(TempoTest, TheNoticeNamesTheFastestAndTheSlowestRung) {
     SetTempo(c.from);
     WriteMenuLine(1, 7, CommandLine1);
     EXPECT_TRUE(HandleTempoKey(static_cast<uint8_t>(c.key)));
-    EXPECT_EQ(menuLineTexts[1], c.notice) << c.from << " " << c.key;
+    EXPECT_EQ(MenuLineTexts()[1], c.notice) << c.from << " " << c.key;
     EndNotice(true);
-    EXPECT_EQ(menuLineTexts[1], CommandLine1);
+    EXPECT_EQ(MenuLineTexts()[1], CommandLine1);
   }
   ASSERT_TRUE(SetLanguage("en"));
   SetTempo(5);
   HandleTempoKey('+');
-  EXPECT_EQ(menuLineTexts[1], TempoNoticeText(0, -1));
+  EXPECT_EQ(MenuLineTexts()[1], TempoNoticeText(0, -1));
   EndNotice(true);
   SetTempo(50);
   HandleTempoKey('-');
-  EXPECT_EQ(menuLineTexts[1], "Tempo: 100 ms per marker step  (slowest)");
+  EXPECT_EQ(MenuLineTexts()[1], "Tempo: 100 ms per marker step  (slowest)");
   EndNotice(true);
-  ResetTexts();
 }
 
 TEST_F(TempoTest, NoticeShowsAndThenPutsTheLineBackExactly) {
   WriteMenuLine(1, 7, CommandLine1);
   const std::vector<uint8_t> before(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
   ShowNotice("Tempo: 10 ms");
-  EXPECT_EQ(menuLineTexts[1], "Tempo: 10 ms");
+  EXPECT_EQ(MenuLineTexts()[1], "Tempo: 10 ms");
   EndNotice(false);  // its second has not run yet
-  EXPECT_EQ(menuLineTexts[1], "Tempo: 10 ms");
+  EXPECT_EQ(MenuLineTexts()[1], "Tempo: 10 ms");
   Delay(999);
   EndNotice(false);
-  EXPECT_EQ(menuLineTexts[1], "Tempo: 10 ms");
+  EXPECT_EQ(MenuLineTexts()[1], "Tempo: 10 ms");
   Delay(1);
   EndNotice(false);
-  EXPECT_EQ(menuLineTexts[1], CommandLine1);
+  EXPECT_EQ(MenuLineTexts()[1], CommandLine1);
   const std::vector<uint8_t> after(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
   EXPECT_TRUE(after == before);
 }
@@ -360,7 +360,6 @@ TEST(Lauf, PausesBetweenMicroStepsFollowTheTempo) {
     SetTempo(ms);
     EXPECT_EQ(LaufPauseMs(), 100) << ms;
   }
-  ResetPace();
 }
 
 TEST(PaceTexts, EveryLanguageHasThem) {
@@ -376,7 +375,7 @@ TEST(PaceTexts, EveryLanguageHasThem) {
   ASSERT_TRUE(SetLanguage("en"));
   EXPECT_EQ(TempoNoticeText(100, 1), "Tempo: 100 ms per marker step  (slowest)");
   EXPECT_EQ(HistoryNoticeText(3, 7), "History: state 3 of 7");
-  ResetTexts();
+  SetLanguage("de");
   EXPECT_EQ(TempoNoticeText(0, -1), "Tempo: 0 ms, die Werte springen ohne Bewegung  (schnellste Stufe)");
   EXPECT_EQ(HistoryNoticeText(3, 7), "Verlauf: Stand 3 von 7");
 }
@@ -439,7 +438,6 @@ TEST(Breakpoint, ItsNoticeSpeaksBothLanguages) {
   EXPECT_EQ(BreakpointText(0x05), "Haltepunkt bei 05");
   ASSERT_TRUE(SetLanguage("en"));
   EXPECT_EQ(BreakpointText(0x1A), "Breakpoint at 1A");
-  ResetTexts();
 }
 
 // ---- counts and sentences in the state record ----

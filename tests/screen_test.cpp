@@ -16,7 +16,6 @@ constexpr int White = 0, Black = 5, Grey = 7, Yellow = 14;
 
 struct ScreenTest : ::testing::Test {
   void SetUp() override { StartScreen(Adapter::Vga); }
-  void TearDown() override { FreshSimulator(); }
 };
 
 // Counts pixels of `color` in the device rectangle (inclusive).
@@ -43,17 +42,17 @@ TEST(StartGraphicsTest, ChoosesModeColoursAndState) {
     StartGraphics(driver, mode, "");
     EXPECT_EQ(driver, c.driver);
     EXPECT_EQ(mode, c.mode);
-    EXPECT_EQ(graphics.deviceWidth, c.width);
-    EXPECT_EQ(graphics.deviceHeight, c.height);
-    EXPECT_EQ(graphics.zoom.x, 10);
-    EXPECT_EQ(graphics.zoom.window, 10);
+    EXPECT_EQ(Graphics().deviceWidth, c.width);
+    EXPECT_EQ(Graphics().deviceHeight, c.height);
+    EXPECT_EQ(Graphics().zoom.x, 10);
+    EXPECT_EQ(Graphics().zoom.window, 10);
     EXPECT_EQ(PaletteRgb(0), 0xFFFFFFu);
     EXPECT_EQ(PaletteRgb(5), 0x000000u);
-    for (const auto& buffer : graphics.valueBuffers) EXPECT_FALSE(buffer.empty());
+    for (const auto& buffer : Graphics().valueBuffers) EXPECT_FALSE(buffer.empty());
     ClearWorkArea();
-    EXPECT_EQ(graphics.lineThickness, c.thickness);
+    EXPECT_EQ(Graphics().lineThickness, c.thickness);
     StopGraphics();
-    for (const auto& buffer : graphics.valueBuffers) EXPECT_TRUE(buffer.empty());
+    for (const auto& buffer : Graphics().valueBuffers) EXPECT_TRUE(buffer.empty());
   }
 }
 
@@ -61,8 +60,8 @@ TEST(StartGraphicsTest, ChoosesModeColoursAndState) {
 TEST(StartGraphicsTest, ValueBuffersHoldMarkerAndStripsAnywhere) {
   for (Adapter adapter : {Adapter::Vga, Adapter::Ega}) {
     StartScreen(adapter);
-    const std::size_t marker = graphics.valueBuffers[0].size();
-    const std::size_t strip = graphics.valueBuffers[1].size();
+    const std::size_t marker = Graphics().valueBuffers[0].size();
+    const std::size_t strip = Graphics().valueBuffers[1].size();
     for (int p = 0; p < 620; ++p) {
       const int q = p * 460 / 620;  // y positions over the height as well
       ASSERT_LE(ImageSize(ScaleX(p), ScaleY(q), ScaleX(p + 19), ScaleY(q + 15)), marker) << p;
@@ -130,7 +129,7 @@ TEST_F(ScreenTest, ClearWorkAreaDrawsHeaderRulesOnWhite) {
   Bar(0, 0, 639, 479);
   WriteMenuLine(0, 8, "ALT");
   ClearWorkArea();
-  EXPECT_EQ(menuLineTexts[0], "");
+  EXPECT_EQ(MenuLineTexts()[0], "");
   // Thick rules on 480 rows: y 54..56 across, x 149..151 down to the rule.
   for (int y : {54, 55, 56}) EXPECT_EQ(GetPixel(320, y), Black) << y;
   for (int x : {149, 150, 151}) EXPECT_EQ(GetPixel(x, 20), Black) << x;
@@ -158,13 +157,13 @@ TEST_F(ScreenTest, MenuLineClearsItsBandAndRecordsText) {
   const int line0 = CountColor(152, 3, 639, 24, Black);
   EXPECT_GT(line0, 0);
   EXPECT_GT(CountColor(152, 26, 639, 47, Black), 0);
-  EXPECT_EQ(menuLineTexts[1], "UNTEN");
+  EXPECT_EQ(MenuLineTexts()[1], "UNTEN");
 
   WriteMenuLine(1, 8, "");
   EXPECT_TRUE(AllColor(152, 25, 639, 47, White));
   EXPECT_EQ(CountColor(152, 3, 639, 24, Black), line0);
-  EXPECT_EQ(menuLineTexts[1], "");
-  EXPECT_EQ(menuLineTexts[0], "OBEN");
+  EXPECT_EQ(MenuLineTexts()[1], "");
+  EXPECT_EQ(MenuLineTexts()[0], "OBEN");
 }
 
 // A typed path wider than its place shows its end, cut at the left.
@@ -173,7 +172,7 @@ TEST_F(ScreenTest, WideTextsShowTheirEnd) {
   const std::string path = "/HOME/ANNA/SCHULE/INFORMATIK/PROGRAMME/KLASSE10/AUFGABEN/" +
                            std::string(30, 'X') + "/TEST.CPU_";
   WriteMenuLine(1, 8, path);
-  EXPECT_EQ(menuLineTexts[1], path);
+  EXPECT_EQ(MenuLineTexts()[1], path);
   EXPECT_TRUE(AllColor(140, 25, 148, 47, White));  // file-name box untouched
   EXPECT_GT(CountColor(560, 26, 639, 47, Black), 0);
 
@@ -261,7 +260,7 @@ TEST_F(ScreenTest, ClearWorkAreaInsideZoomWindowFillsOnlyItsInterior) {
   SetFillStyle(SolidFill, 3);
   Bar(160, 90, 550, 370);
   ClearWorkArea();
-  EXPECT_EQ(menuLineTexts[0], "HAUPT");
+  EXPECT_EQ(MenuLineTexts()[0], "HAUPT");
   EXPECT_EQ(GetPixel(300, 300), Yellow);
   EXPECT_EQ(GetPixel(152, 82), Yellow);
   EXPECT_EQ(GetPixel(150, 80), Black);  // the window frame stays

@@ -8,6 +8,7 @@
 #include "app/run_window.h"
 #include "app/sdl_library.h"
 #include "app/session.h"
+#include "app/simulator.h"
 #include "app/state_json.h"
 
 #include <fcntl.h>
@@ -154,16 +155,31 @@ TEST(SessionMachinery, BadScriptsAreRefusedBeforeAnyKeyIsQueued) {
   EXPECT_EQ(typed, "y");
 }
 
-TEST(SessionMachinery, OnlyOneSessionAtATime) {
-  HeadlessSession s({}, EchoUntilQ);
-  EXPECT_THROW(HeadlessSession({}, EchoUntilQ), std::logic_error);
+TEST(SessionMachinery, EachSessionIsBoundWhileItHasTheTurnAndTheTestsOwnComesBack) {
+  Simulator& own = CurrentSimulator();
+  Machine().memory[0] = 7;
+  {
+    HeadlessSession a({}, EchoUntilQ);
+    MachineState* inA = &Machine();
+    HeadlessSession b({}, EchoUntilQ);
+    MachineState* inB = &Machine();
+    EXPECT_NE(inA, inB);
+    EXPECT_EQ(inB->memory[0], 0) << "a session starts on a fresh simulator";
+    a.Send("\"x\"");
+    EXPECT_EQ(&Machine(), inA);
+    b.Send("\"y\"");
+    EXPECT_EQ(&Machine(), inB);
+    a.State();
+    EXPECT_EQ(&Machine(), inA);
+  }
+  EXPECT_EQ(&CurrentSimulator(), &own);
+  EXPECT_EQ(Machine().memory[0], 7);
 }
 
 // ---- the whole program ----
 
 // Every field of the state record against a state set up field by field.
 TEST(StateRecord, EveryFieldShowsItsState) {
-  FreshSimulator();
   Machine().memory[0] = 2;
   Machine().memory[1] = 0x43;
   Machine().memory[2] = 0x0C;
@@ -174,20 +190,20 @@ TEST(StateRecord, EveryFieldShowsItsState) {
   Machine().singleCommand = {0x20, 0x00, "INC A"};
   Machine().dataWindowStale = true;
   Machine().listing[1] = "MOV A,0C";
-  currentFileName = "TEST.CPU";
-  currentDirectory = "/tmp/work/";
-  dataPresetAddress = 0x93;
-  menuLineTexts[0] = "oben";
-  menuLineTexts[21] = "unten";
-  windowSlots[ErrorSlot].open = true;
-  windowSlots[ErrorSlot].x1 = 50;
-  windowSlots[ErrorSlot].y1 = 45;
-  windowSlots[ErrorSlot].x2 = 400;
-  windowSlots[ErrorSlot].y2 = 140;
-  windowSlots[ErrorSlot].lines = {"Fehler", "Zeile"};
-  windowSlots[ZoomSlot].x1 = 150;
-  graphics.zoom = {5, 8, 150, 80, ZoomSlot};
-  blockOrigins = {{20, 395}, {50, 100}, {240, 118}, {455, 65}};
+  CurrentFileName() = "TEST.CPU";
+  CurrentDirectory() = "/tmp/work/";
+  DataPresetAddress() = 0x93;
+  MenuLineTexts()[0] = "oben";
+  MenuLineTexts()[21] = "unten";
+  WindowSlots()[ErrorSlot].open = true;
+  WindowSlots()[ErrorSlot].x1 = 50;
+  WindowSlots()[ErrorSlot].y1 = 45;
+  WindowSlots()[ErrorSlot].x2 = 400;
+  WindowSlots()[ErrorSlot].y2 = 140;
+  WindowSlots()[ErrorSlot].lines = {"Fehler", "Zeile"};
+  WindowSlots()[ZoomSlot].x1 = 150;
+  Graphics().zoom = {5, 8, 150, 80, ZoomSlot};
+  Origins() = {{20, 395}, {50, 100}, {240, 118}, {455, 65}};
   Delay(25);
   Delay(175);
   WriteTextLine("Treiber");
@@ -213,7 +229,7 @@ TEST(StateRecord, EveryFieldShowsItsState) {
   EXPECT_EQ(state["currentFileName"], "TEST.CPU");
   EXPECT_EQ(state["currentDirectory"], "/tmp/work/");
   EXPECT_EQ(state["dataPresetAddress"], 0x93);
-  std::vector<std::string> menuLines(menuLineTexts.size());
+  std::vector<std::string> menuLines(MenuLineTexts().size());
   menuLines[0] = "oben";
   menuLines[21] = "unten";
   EXPECT_EQ(state["menuLines"], menuLines);
@@ -231,7 +247,6 @@ TEST(StateRecord, EveryFieldShowsItsState) {
   EXPECT_EQ(state["delays"], nlohmann::json({{"count", 2}, {"totalMs", 200}}));
   EXPECT_EQ(state["exited"], true);
   EXPECT_EQ(state["stdout"], "Treiber\n");
-  FreshSimulator();
 }
 
 TEST(WholeProgram, StartsInTheMainMenuAndEndsWithTheExitLines) {
@@ -255,6 +270,46 @@ TEST(WholeProgram, StartsInTheMainMenuAndEndsWithTheExitLines) {
   // The last picture stays readable after the graphics have closed.
   EXPECT_EQ(s.Width(), 640);
   EXPECT_EQ(s.Frame().size(), before.size());
+}
+
+// Two sessions side by side in one process, taking turns chunk by chunk: one
+// loads a lesson program and steps it, the other (English, EGA, twice the
+// resolution) creates a program and edits it. Each ends exactly as its chunks
+// alone end it, since every piece of the program's state is its own.
+TEST(WholeProgram, TwoSessionsSideBySideEndAsEachAlone) {
+  struct Run {
+    RunOptions options;
+    std::vector<std::string> chunks;
+  };
+  Run stepping, editing;
+  stepping.options.program = std::string(CPUSIM_SOURCE_DIR) + "/examples/SUMME.CPU";
+  stepping.chunks = {"ENTER", "ESC", "F3", "F2", "\" \"", "\"++\"", "F3", "F10", "PGUP", "ESC"};
+  editing.options.language = "en";
+  editing.options.ega = true;
+  editing.options.scale = 2;
+  editing.options.scaleFixed = true;
+  editing.chunks = {"F2 F2 ENTER",      "F3 F2",     "\"mov a,0c\" ENTER", "F2 \"inc a\" ENTER",
+                    "F2 \"jmp 01\" ENTER", "ESC",   "F3 F3",             "F4",
+                    "ESC",              "F1"};
+  auto alone = [](const Run& run) {
+    HeadlessSession s(run.options);
+    for (const std::string& chunk : run.chunks) s.Send(chunk);
+    return std::pair{s.State(), s.Frame()};
+  };
+  const auto steppingAlone = alone(stepping), editingAlone = alone(editing);
+
+  HeadlessSession a(stepping.options), b(editing.options);
+  for (std::size_t i = 0; i < stepping.chunks.size() || i < editing.chunks.size(); ++i) {
+    if (i < stepping.chunks.size()) a.Send(stepping.chunks[i]);
+    if (i < editing.chunks.size()) b.Send(editing.chunks[i]);
+  }
+  EXPECT_EQ(a.State(), steppingAlone.first);
+  EXPECT_TRUE(a.Frame() == steppingAlone.second);
+  EXPECT_EQ(b.State(), editingAlone.first);
+  EXPECT_TRUE(b.Frame() == editingAlone.second);
+  EXPECT_EQ(b.Width(), 1280);
+  EXPECT_EQ(b.State()["menuLines"][0], editingAlone.first["menuLines"][0]);
+  EXPECT_NE(a.State()["memory"], b.State()["memory"]);
 }
 
 TEST(WholeProgram, EgaGivesTheLowerScreenAndItsNumbers) {
@@ -316,8 +371,10 @@ TEST_F(WindowRun, DrawsAtTheFactorThatFitsOrTheOneGiven) {
     PushKey(SDLK_ESCAPE);
     PushText("j");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(RunWindow(options), 0);
+    Simulator simulator;
+    EXPECT_EQ(RunWindow(options, simulator), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), ExitLinesVga);
+    SimulatorScope bound(simulator);
     EXPECT_EQ(ResolutionFactor(), c.factor) << "scale " << c.scale << " fixed " << c.fixed;
   }
 }

@@ -84,7 +84,6 @@ TEST(TaskFile, TitleAndTextFollowTheLanguageAndFallBackToGerman) {
   SetLanguage("en");
   EXPECT_EQ(TaskTitle(task), "Sum");
   EXPECT_EQ(TaskText(task), "Nur deutsch");
-  ResetTexts();
 }
 
 TEST(TaskFile, EndsAndValuesInTheWordsOfTheExpectLines) {
@@ -162,7 +161,6 @@ TEST(TaskFile, MessagesInEnglish) {
   std::string error;
   EXPECT_FALSE(ParseTask("T.AUF", "case: [80]=01\n", task, error));
   EXPECT_EQ(error, "T.AUF:1: the case has no =>");
-  ResetTexts();
 }
 
 TEST(TaskFile, AByteOrderMarkAndUmlautsAreText) {
@@ -332,7 +330,7 @@ TEST_F(CheckToolTest, JsonHoldsEveryProgramAndCase) {
 TEST_F(CheckToolTest, EnglishReport) {
   SetLanguage("en");
   const Result r = Check(kSumTask, {Program("Q.CPU", {0x20})});
-  ResetTexts();
+  SetLanguage("de");
   EXPECT_EQ(r.out, dir_ + "/Q.CPU: 0/2 cases, instructions 1, micro steps 3, bytes 1; case 1 (line 9): "
                           "expected Program end [82]=07, got Program end [82]=00\n");
 }

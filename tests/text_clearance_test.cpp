@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "control/menus.h"
 #include "control/pace.h"
 #include "control/pace_texts.h"
 #include "platform/graphics.h"
@@ -78,14 +79,17 @@ TourInk InkOfTheTour(const std::string& language, int factor) {
   TourInk ink;
   std::vector<Tour> tours = kTours;
   tours.insert(tours.end(), kMoreScreens.begin(), kMoreScreens.end());
-  TrackInk(true);
   for (const Tour& tour : tours) {
     RunOptions options;
     options.ega = tour.ega;
     options.language = language;
     options.scale = factor;
     options.scaleFixed = true;
-    HeadlessSession s(options);
+    // Each session's screen tracks its ink from the start.
+    HeadlessSession s(options, [] {
+      TrackInk(true);
+      return RunCpusim();
+    });
     for (std::size_t i = 0; i < tour.chunks.size(); ++i) {
       s.Send(tour.chunks[i]);
       if (s.Exited()) break;
@@ -93,7 +97,6 @@ TourInk InkOfTheTour(const std::string& language, int factor) {
       for (int n = 1; n <= TrackedTextCount(); ++n) ink.texts.insert(TrackedText(n));
     }
   }
-  TrackInk(false);
   return taken[key] = ink;
 }
 
@@ -169,14 +172,7 @@ struct NoticeCase {
   int factor;
 };
 
-class TempoNotices : public ::testing::TestWithParam<NoticeCase> {
- protected:
-  void TearDown() override {
-    TrackInk(false);
-    SetLanguage("de");
-    SetResolutionFactor(1);
-  }
-};
+class TempoNotices : public ::testing::TestWithParam<NoticeCase> {};
 
 TEST_P(TempoNotices, StayClearOfTheLines) {
   const NoticeCase& c = GetParam();

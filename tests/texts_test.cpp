@@ -140,7 +140,6 @@ TEST(TextTables, TheFirstSetLocaleVariableNamesTheLanguage) {
 }
 
 TEST(TextTables, ChosenLanguageFallsBackToGermanNeverToNothing) {
-  ResetTexts();
   EXPECT_EQ(Tx("menu.main.1"), *TxIn("de", "menu.main.1"));
   EXPECT_FALSE(SetLanguage("xx"));
   EXPECT_STREQ(LanguageCode(), "de");
@@ -148,7 +147,6 @@ TEST(TextTables, ChosenLanguageFallsBackToGermanNeverToNothing) {
   EXPECT_EQ(Tx("menu.main.1"), *TxIn("en", "menu.main.1"));
   EXPECT_EQ(Tx("no.such.key"), "no.such.key");
   EXPECT_EQ(TxFill("files.load", "/A/B.CPU"), "LOAD:  /A/B.CPU");
-  ResetTexts();
 }
 
 // ---- every line fits where its German line stands ----
@@ -169,7 +167,6 @@ int ShownWidth(const std::string& text, uint8_t size) {
 class TextFit : public ::testing::Test {
  protected:
   void SetUp() override { StartScreen(); }
-  void TearDown() override { FreshSimulator(); }
 
   // Each language's line no wider than its place (`box` pixels at `size`),
   // or than the German line where German needs more.
@@ -214,14 +211,13 @@ TEST_F(TextFit, MenuLinesPromptsAndQuestions) {
   };
   for (const auto& line : lines) ExpectFits(line.key, line.size, MenuBand);
   // Tempo notices with their longest ending.
-  ResetTexts();
+  SetLanguage("de");
   const int german = std::max(ShownWidth(TempoNoticeText(100, 1), 7), ShownWidth(TempoNoticeText(0, -1), 7));
   for (const Language& language : Languages()) {
     SetLanguage(language.code);
     EXPECT_LE(ShownWidth(TempoNoticeText(100, 1), 7), std::max(MenuBand, german)) << language.code;
     EXPECT_LE(ShownWidth(TempoNoticeText(0, -1), 7), std::max(MenuBand, german)) << language.code;
   }
-  ResetTexts();
 }
 
 TEST_F(TextFit, IntroductionPagesTitleAndFileName) {
@@ -234,7 +230,7 @@ TEST_F(TextFit, IntroductionPagesTitleAndFileName) {
                                                         *TxIn("de", "intro.pageNumber"), 8));
     EXPECT_LE(ShownWidth(IntroTitle(16), 8), limit) << language.code;
   }
-  ResetTexts();
+  SetLanguage("de");
   ExpectFits("intro.fileName", 10, 146);
 }
 

@@ -24,10 +24,6 @@ struct WindowsTest : ::testing::Test {
     StartScreen();
     DrawBusyScreen();
   }
-  void TearDown() override {
-    ResetWindows();
-    ResetGraphicsSetup();
-  }
   // A screen where every pixel matters: the frame, menu lines and a pattern.
   static void DrawBusyScreen() {
     ClearWorkArea();
@@ -45,7 +41,7 @@ struct WindowsTest : ::testing::Test {
 
 TEST_F(WindowsTest, OpenDrawsDoubleFrameAndYellowInterior) {
   OpenWindow(50, 45, 400, 140, ErrorSlot);
-  const WindowSlot& w = windowSlots[ErrorSlot];
+  const WindowSlot& w = WindowSlots()[ErrorSlot];
   EXPECT_TRUE(w.open);
   EXPECT_EQ(w.x1, 50);
   EXPECT_EQ(w.y2, 140);
@@ -63,8 +59,8 @@ TEST_F(WindowsTest, CloseRestoresTheScreenExactly) {
   WriteWindowLine(0, 9, ErrorSlot, "Fehler");
   EXPECT_NE(Frame(), before);
   CloseWindow(ErrorSlot);
-  EXPECT_FALSE(windowSlots[ErrorSlot].open);
-  EXPECT_TRUE(windowSlots[ErrorSlot].savedScreen.empty());
+  EXPECT_FALSE(WindowSlots()[ErrorSlot].open);
+  EXPECT_TRUE(WindowSlots()[ErrorSlot].savedScreen.empty());
   EXPECT_EQ(Frame(), before);
 }
 
@@ -103,7 +99,7 @@ TEST_F(WindowsTest, OpeningAnOpenSlotKeepsTheFirstWindow) {
   const std::vector<uint8_t> first = Frame();
   OpenWindow(200, 200, 500, 400, ErrorSlot);
   EXPECT_EQ(Frame(), first);
-  EXPECT_EQ(windowSlots[ErrorSlot].x1, 50);
+  EXPECT_EQ(WindowSlots()[ErrorSlot].x1, 50);
   CloseWindow(ErrorSlot);
   EXPECT_EQ(Frame(), before);
   CloseWindow(ErrorSlot);  // closed: nothing happens
@@ -134,7 +130,7 @@ TEST_F(WindowsTest, WindowLinesClearTheirBandOnTheGrid) {
         if (GetPixel(x, y) == Black) lowest = y;
     EXPECT_EQ(lowest, c.baseline) << int(c.line);
   }
-  const WindowSlot& w = windowSlots[HelpTopicSlot];
+  const WindowSlot& w = WindowSlots()[HelpTopicSlot];
   ASSERT_EQ(w.lines.size(), 8u);
   EXPECT_EQ(w.lines[7], "EINE ZEILE");
   EXPECT_EQ(w.lines[3], "");
@@ -145,7 +141,7 @@ TEST_F(WindowsTest, TooWideWindowTextStaysInsideTheWindow) {
   OpenWindow(50, 45, 400, 140, ErrorSlot);
   const std::string path = "/HOME/ANNA/SCHULE/INFORMATIK/PROGRAMME/KLASSE10/AUFGABEN/TEST.CPU";
   WriteWindowLine(2, 8, ErrorSlot, path);
-  EXPECT_EQ(windowSlots[ErrorSlot].lines[2], path);
+  EXPECT_EQ(WindowSlots()[ErrorSlot].lines[2], path);
   EXPECT_EQ(GetPixel(50, 90), Black);  // frame intact
   EXPECT_EQ(GetPixel(51, 90), Black);
   CloseWindow(ErrorSlot);
@@ -153,42 +149,42 @@ TEST_F(WindowsTest, TooWideWindowTextStaysInsideTheWindow) {
 }
 
 TEST_F(WindowsTest, ZoomWindowSetsAndEndsTheZoomAndRestoresOrigins) {
-  blockOrigins.alu = {45, 102};
-  blockOrigins.memory = {455, 65};
+  Origins().alu = {45, 102};
+  Origins().memory = {455, 65};
   OpenZoomWindow(150, 80, ZoomSlot);
-  EXPECT_EQ(graphics.zoom.x, 16);
-  EXPECT_EQ(graphics.zoom.y, 16);
-  EXPECT_EQ(graphics.zoom.originX, 150);
-  EXPECT_EQ(graphics.zoom.originY, 81);
-  EXPECT_EQ(graphics.zoom.window, ZoomSlot);
-  EXPECT_EQ(windowSlots[ZoomSlot].x2, 560);
-  EXPECT_EQ(windowSlots[ZoomSlot].y2, 380);
-  blockOrigins.alu = {10, 20};
-  blockOrigins.memory = {200, 65};
+  EXPECT_EQ(Graphics().zoom.x, 16);
+  EXPECT_EQ(Graphics().zoom.y, 16);
+  EXPECT_EQ(Graphics().zoom.originX, 150);
+  EXPECT_EQ(Graphics().zoom.originY, 81);
+  EXPECT_EQ(Graphics().zoom.window, ZoomSlot);
+  EXPECT_EQ(WindowSlots()[ZoomSlot].x2, 560);
+  EXPECT_EQ(WindowSlots()[ZoomSlot].y2, 380);
+  Origins().alu = {10, 20};
+  Origins().memory = {200, 65};
 
   // Another slot closing leaves the zoom alone.
   OpenWindow(50, 45, 400, 140, ErrorSlot);
   CloseWindow(ErrorSlot);
-  EXPECT_EQ(graphics.zoom.window, ZoomSlot);
+  EXPECT_EQ(Graphics().zoom.window, ZoomSlot);
 
   CloseWindow(ZoomSlot);
-  EXPECT_EQ(graphics.zoom.x, 10);
-  EXPECT_EQ(graphics.zoom.originX, 0);
-  EXPECT_EQ(graphics.zoom.originY, 0);
-  EXPECT_EQ(graphics.zoom.window, 10);
-  EXPECT_EQ(blockOrigins.alu.x, 45);
-  EXPECT_EQ(blockOrigins.alu.y, 102);
-  EXPECT_EQ(blockOrigins.memory.x, 455);
+  EXPECT_EQ(Graphics().zoom.x, 10);
+  EXPECT_EQ(Graphics().zoom.originX, 0);
+  EXPECT_EQ(Graphics().zoom.originY, 0);
+  EXPECT_EQ(Graphics().zoom.window, 10);
+  EXPECT_EQ(Origins().alu.x, 45);
+  EXPECT_EQ(Origins().alu.y, 102);
+  EXPECT_EQ(Origins().memory.x, 455);
 }
 
 TEST_F(WindowsTest, ZoomWindowOpenedTwiceKeepsTheFirstOrigins) {
-  blockOrigins.registers = {250, 150};
+  Origins().registers = {250, 150};
   OpenZoomWindow(150, 80, ZoomSlot);
-  blockOrigins.registers = {1, 2};
+  Origins().registers = {1, 2};
   OpenZoomWindow(150, 80, ZoomSlot);
   CloseWindow(ZoomSlot);
-  EXPECT_EQ(blockOrigins.registers.x, 250);
-  EXPECT_EQ(blockOrigins.registers.y, 150);
+  EXPECT_EQ(Origins().registers.x, 250);
+  EXPECT_EQ(Origins().registers.y, 150);
 }
 
 TEST_F(WindowsTest, SlotsOutsideTheTableAreIgnored) {
@@ -201,7 +197,7 @@ TEST_F(WindowsTest, SlotsOutsideTheTableAreIgnored) {
     CloseWindow(slot);
   }
   EXPECT_EQ(Frame(), before);
-  EXPECT_EQ(graphics.zoom.window, 10);
+  EXPECT_EQ(Graphics().zoom.window, 10);
 }
 
 TEST_F(WindowsTest, MarkerGoesIntoOpenWindowsOnly) {

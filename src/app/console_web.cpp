@@ -220,13 +220,13 @@ class WebBackend : public ConsoleBackend {
 
   // The menu lines' texts, for the page's live region.
   void ShowMenuLines() {
-    if (menuLineTexts[0] == shownLines_[0] && menuLineTexts[1] == shownLines_[1]) return;
-    shownLines_ = {menuLineTexts[0], menuLineTexts[1]};
+    if (MenuLineTexts()[0] == shownLines_[0] && MenuLineTexts()[1] == shownLines_[1]) return;
+    shownLines_ = {MenuLineTexts()[0], MenuLineTexts()[1]};
     JsShowMenuLines(shownLines_[0].c_str(), shownLines_[1].c_str());
   }
 
   void PublishProgram() {
-    JsPublishProgram(ProgramChangedSinceFileOp(), Machine().memory.data(), currentFileName.c_str());
+    JsPublishProgram(ProgramChangedSinceFileOp(), Machine().memory.data(), CurrentFileName().c_str());
   }
 
   static void TakeEvents() {

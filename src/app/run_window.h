@@ -2,5 +2,9 @@
 #pragma once
 #include "app/run_options.h"
 
-// The window front door. Exit code (non-zero when there is no display).
+struct Simulator;
+
+// The window front door, on a fresh simulator. Exit code (non-zero when there is no display).
 int RunWindow(const RunOptions& options);
+// The same on `simulator`, given fresh, which is left as the run ends it.
+int RunWindow(const RunOptions& options, Simulator& simulator);

@@ -1,5 +1,7 @@
-// The state record of the whole program, built from the module globals.
+// The state record of the whole program, built from the simulator bound.
 #include "app/state_json.h"
+
+#include "app/simulator.h"
 #include "control/cycle.h"
 #include "control/menus.h"
 #include "core/listing.h"
@@ -12,10 +14,8 @@
 
 using nlohmann::json;
 
-static bool programRunEnded = false;
-
-bool ProgramRunEnded() { return programRunEnded; }
-void SetProgramRunEnded(bool ended) { programRunEnded = ended; }
+bool ProgramRunEnded() { return CurrentSimulator().programRunEnded; }
+void SetProgramRunEnded(bool ended) { CurrentSimulator().programRunEnded = ended; }
 
 template <typename Array>
 static json Numbers(const Array& values) {
@@ -45,25 +45,25 @@ json BuildStateJson() {
   json listing = json::array();
   for (const std::string& entry : Machine().listing) listing.push_back(entry);
   state["listing"] = listing;
-  state["currentFileName"] = currentFileName;
-  state["currentDirectory"] = currentDirectory;
-  state["dataPresetAddress"] = dataPresetAddress;
+  state["currentFileName"] = CurrentFileName();
+  state["currentDirectory"] = CurrentDirectory();
+  state["dataPresetAddress"] = DataPresetAddress();
   json menuLines = json::array();
-  for (const std::string& line : menuLineTexts) menuLines.push_back(line);
+  for (const std::string& line : MenuLineTexts()) menuLines.push_back(line);
   state["menuLines"] = menuLines;
   json windows = json::array();
-  for (const WindowSlot& slot : windowSlots) {
+  for (const WindowSlot& slot : WindowSlots()) {
     json lines = json::array();
     for (const std::string& line : slot.lines) lines.push_back(line);
     windows.push_back({{"open", slot.open}, {"x1", slot.x1}, {"y1", slot.y1}, {"x2", slot.x2},
                        {"y2", slot.y2}, {"lines", lines}});
   }
   state["windows"] = windows;
-  const ZoomState& zoom = graphics.zoom;
+  const ZoomState& zoom = Graphics().zoom;
   state["zoom"] = {{"x", zoom.x}, {"y", zoom.y}, {"originX", zoom.originX},
                    {"originY", zoom.originY}, {"window", zoom.window}};
-  state["blockOrigins"] = json::array({Pair(blockOrigins.controlUnit), Pair(blockOrigins.alu),
-                                       Pair(blockOrigins.registers), Pair(blockOrigins.memory)});
+  state["blockOrigins"] = json::array({Pair(Origins().controlUnit), Pair(Origins().alu),
+                                       Pair(Origins().registers), Pair(Origins().memory)});
   DelayStats delays = GetDelayStats();
   state["delays"] = {{"count", delays.count}, {"totalMs", delays.totalMs}};
   json steps = json::array();
@@ -76,7 +76,7 @@ json BuildStateJson() {
   state["counts"] = {{"instructions", counts.instructions},
                      {"cycles", counts.cycles},
                      {"microSteps", counts.microSteps}};
-  state["exited"] = programRunEnded || ProgramExited();
+  state["exited"] = ProgramRunEnded() || ProgramExited();
   state["stdout"] = TextScreenOutput();
   return state;
 }

@@ -396,8 +396,11 @@ void WindowConsole::Handle(const SDL_Event& event) {
 
 int RunWindow(const RunOptions& options) {
   Simulator simulator;  // the state the program starts in
+  return RunWindow(options, simulator);
+}
+
+int RunWindow(const RunOptions& options, Simulator& simulator) {
   SimulatorScope bound(simulator);
-  ResetAllModules();
   PrepareRun(options);  // the factor is the window's once it is open
 
   SdlScreen screen;

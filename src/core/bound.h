@@ -9,9 +9,12 @@
 template <class Record>
 class Bound {
  public:
-  // The record of the simulator bound on this thread.
+  // The record of the simulator bound on this thread. Debug builds check that
+  // one is bound; the others spare the check at every use.
   static Record& Get() {
+#ifndef NDEBUG
     if (pointer == nullptr) Unbound();
+#endif
     return *pointer;
   }
   // Binds `record` on this thread (nullptr: none); returns the one bound before.

@@ -91,7 +91,7 @@ void DrawFramedBox(int x1, int y1, int x2, int y2) {
 
 void DrawControlUnit(uint8_t active, int16_t x0, int16_t y0) {
   const bool on = active == 1;
-  blockOrigins.controlUnit = {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0)};
+  Origins().controlUnit = {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0)};
   const int x = x0, y = y0;
 
   FramedBoxAt(x, y, 0, 0, 376, 75, Look(on, 11));
@@ -121,7 +121,7 @@ void DrawControlUnit(uint8_t active, int16_t x0, int16_t y0) {
 
 void DrawAluBlock(uint8_t mode, int16_t x0, int16_t y0) {
   const bool on = (mode & 1) != 0;
-  blockOrigins.alu = {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0)};
+  Origins().alu = {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0)};
   const int x = x0, y = y0;
   const int c1 = Look(on, 9), c2 = Look(on, 1), c3 = Look(on, 11), c4 = Look(on, 12),
             c5 = Look(on, 15);
@@ -154,7 +154,7 @@ void DrawAluBlock(uint8_t mode, int16_t x0, int16_t y0) {
 
 void DrawRegisterBlock(uint8_t active, int16_t x0, int16_t y0) {
   const bool on = active == 1;
-  blockOrigins.registers = {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0)};
+  Origins().registers = {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0)};
   const int x = x0, y = y0;
   const int c1 = Look(on, 10), c2 = Look(on, 2), c3 = Look(on, 0);
 
@@ -183,11 +183,26 @@ void DrawRegisterBlock(uint8_t active, int16_t x0, int16_t y0) {
   for (const auto& label : labels) VirtualText(7, x + 18, y + label.y, label.name);
 }
 
+void DrawMemoryBlock(uint8_t style, int16_t x0, int16_t y0) {
+  Origins().memory = {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0)};
+  const int x = x0, y = y0;
+  SetFillStyle(SolidFill, style == 0 ? 7 : 6);
+  DrawFramedBox(x, y, x + 178, y + 409);
+  if (style == 1) SetFillStyle(SolidFill, 0);
+  DrawFramedBox(x + 5, y + 36, x + 173, y + 184);
+  VirtualLine(x + 6, y + 56, x + 173, y + 56);
+  DrawFramedBox(x + 5, y + 196, x + 173, y + 404);
+  VirtualLine(x + 6, y + 216, x + 173, y + 216);
+  VirtualText(8, x + 89, y + 16, Tx("memory.title"));
+  VirtualText(7, x + 89, y + 50, Tx("memory.code"));
+  VirtualText(7, x + 89, y + 210, Tx("memory.data"));
+}
+
 void DrawDataPaths(uint8_t active) {
   const bool on = active == 1;
   const int p1 = Look(on, 12), p2 = Look(on, 14), p3 = Look(on, 11);
-  const int ax = blockOrigins.alu.x, ay = blockOrigins.alu.y;
-  const int rx = blockOrigins.registers.x, ry = blockOrigins.registers.y;
+  const int ax = Origins().alu.x, ay = Origins().alu.y;
+  const int rx = Origins().registers.x, ry = Origins().registers.y;
 
   // 1. Steuerbus to the ALU.
   Band({ax + 76, 365, ax + 76, ay + 106, ax + 83, ay + 99, ax + 90, ay + 106, ax + 90, 365}, p1);

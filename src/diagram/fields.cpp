@@ -56,7 +56,7 @@ std::string FlagWords(uint8_t f) {
 }
 
 void ShowOpcodeAndMnemonic(uint8_t showHex, uint8_t opcode, const std::string& text) {
-  const int sx = blockOrigins.controlUnit.x, sy = blockOrigins.controlUnit.y;
+  const int sx = Origins().controlUnit.x, sy = Origins().controlUnit.y;
   UseFieldFill(ScaleX(sx + 5), ScaleY(sy + 5), -1);
   InnerBar(sx + 210, sy + 38, sx + 275, sy + 58);
   InnerBar(sx + 293, sy + 38, sx + 358, sy + 58);
@@ -76,7 +76,7 @@ void RefreshInstructionRegister() {
 }
 
 void ShowAluField(uint8_t field, uint8_t value) {
-  const int ax = blockOrigins.alu.x, ay = blockOrigins.alu.y;
+  const int ax = Origins().alu.x, ay = Origins().alu.y;
   SetFillStyle(SolidFill, Grey);
   SetTextSize(7);
   if (field == 0) {
@@ -101,7 +101,7 @@ void ShowAluField(uint8_t field, uint8_t value) {
 
 // Clears the cells of register row slot in the look of the block; returns the row's top.
 static int ClearRegisterCells(uint8_t slot) {
-  const int rx = blockOrigins.registers.x, ry = blockOrigins.registers.y;
+  const int rx = Origins().registers.x, ry = Origins().registers.y;
   SetFillStyle(SolidFill, Grey);
   if (GetPixel(ScaleX(rx + 5), ScaleY(ry + 5)) != Grey && slot != SlotA2) {
     SetFillStyle(EmptyFill, 0);
@@ -122,7 +122,7 @@ static int ClearRegisterCells(uint8_t slot) {
 
 void ShowRegister(uint8_t slot, uint8_t value) {
   if (slot > SlotA2) return;  // only the seven rows of the block exist
-  const int rx = blockOrigins.registers.x;
+  const int rx = Origins().registers.x;
   const int top = ClearRegisterCells(slot);
   SetTextSize(7);
   if (slot == SlotF)

@@ -10,29 +10,23 @@
 
 #include "core/hextext.h"
 #include "core/machine.h"
+#include "diagram/diagram_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 
-static constexpr int DefaultPauseMs = 25;
 static constexpr int RingSize = 5;
 
-static int stepPauseMs = DefaultPauseMs;
-static void (*stepHook)() = nullptr;
-
-void SetSlidePause(int ms) { stepPauseMs = ms < 0 ? 0 : ms; }
-int SlidePause() { return stepPauseMs; }
-void SetSlideStepHook(void (*hook)()) { stepHook = hook; }
-void ResetMarker() {
-  stepPauseMs = DefaultPauseMs;
-  stepHook = nullptr;
-}
+void SetSlidePause(int ms) { DiagramRecord().stepPauseMs = ms < 0 ? 0 : ms; }
+int SlidePause() { return DiagramRecord().stepPauseMs; }
+void SetSlideStepHook(void (*hook)()) { DiagramRecord().stepHook = hook; }
 
 // The pause that ends every slide step; without a pause the marker jumps.
 static void StepPause() {
-  if (stepPauseMs > 0) Delay(stepPauseMs);
-  if (stepHook) stepHook();
+  const DiagramState& d = DiagramRecord();
+  if (d.stepPauseMs > 0) Delay(d.stepPauseMs);
+  if (d.stepHook) d.stepHook();
 }
 
 using Buffer = std::vector<uint8_t>;
@@ -41,7 +35,7 @@ using Ring = std::array<Buffer*, RingSize>;
 // The five strip buffers of the ring; the sixth strip buffer stays unused.
 static Ring StripRing() {
   Ring ring{};
-  for (int i = 0; i < RingSize; ++i) ring[i] = &graphics.valueBuffers[1 + i];
+  for (int i = 0; i < RingSize; ++i) ring[i] = &Graphics().valueBuffers[1 + i];
   return ring;
 }
 
@@ -72,7 +66,7 @@ void DrawValueMarker(int16_t x, int16_t y, uint8_t value) {
   Bar(ScaleX(x) + 1, ScaleY(y) + 1, ScaleX(x + 18) - 1, ScaleY(y + 14) - 1);
   SetTextSize(5);
   OutTextXY(ScaleX(x + 10), ScaleY(y + 10), ByteToHexText(value));
-  Save(x, y, x + 19, y + 15, graphics.valueBuffers[0]);
+  Save(x, y, x + 19, y + 15, Graphics().valueBuffers[0]);
 }
 
 // Every step puts the strip left behind back, saves the strip ahead and
@@ -84,7 +78,7 @@ void DrawValueMarker(int16_t x, int16_t y, uint8_t value) {
 
 void SlideMarkerX(int16_t x1, int16_t y, int16_t x2, uint8_t value) {
   Ring ring = StripRing();
-  const Buffer& marker = graphics.valueBuffers[0];
+  const Buffer& marker = Graphics().valueBuffers[0];
   const int width = ScaleX(x1 + 19) - ScaleX(x1);  // marker image width - 1, in pixels
   int p;
   if (x1 < x2) {
@@ -120,7 +114,7 @@ void SlideMarkerX(int16_t x1, int16_t y, int16_t x2, uint8_t value) {
 
 void SlideMarkerY(int16_t x, int16_t y1, int16_t y2, uint8_t value) {
   Ring ring = StripRing();
-  const Buffer& marker = graphics.valueBuffers[0];
+  const Buffer& marker = Graphics().valueBuffers[0];
   const int height = ScaleY(y1 + 15) - ScaleY(y1);  // marker image height - 1, in pixels
   int p;
   if (y1 < y2) {
@@ -156,11 +150,11 @@ void SlideMarkerY(int16_t x, int16_t y1, int16_t y2, uint8_t value) {
 
 // ---- routes ----
 
-static int RegistersX() { return blockOrigins.registers.x; }
-static int RegistersY() { return blockOrigins.registers.y; }
-static int AluX() { return blockOrigins.alu.x; }
-static int AluY() { return blockOrigins.alu.y; }
-static int ControlY() { return blockOrigins.controlUnit.y; }
+static int RegistersX() { return Origins().registers.x; }
+static int RegistersY() { return Origins().registers.y; }
+static int AluX() { return Origins().alu.x; }
+static int AluY() { return Origins().alu.y; }
+static int ControlY() { return Origins().controlUnit.y; }
 
 // Fixed places on the Datenbus, the address box and the Codesegment window.
 static constexpr int DataBusY = 313;
@@ -215,7 +209,7 @@ void AnimateFetchToInstructionRegister(uint8_t value) {
   SlideMarkerY(500, 170, DataBusY, value);
   SlideMarkerX(500, DataBusY, 17, value);
   SlideMarkerY(17, DataBusY, inside, value);
-  SlideMarkerX(17, inside, blockOrigins.controlUnit.x + 232, value);
+  SlideMarkerX(17, inside, Origins().controlUnit.x + 232, value);
 }
 
 void AnimateFlagsToControlUnit(uint8_t value) {

@@ -21,7 +21,7 @@ static void ShowTopic(const HelpTopic& topic) {
 // Runs the introduction in the zoom window, or reports that it cannot open.
 static void ShowZoomedIntroduction() {
   OpenZoomWindow(150, 80, ZoomSlot);
-  if (graphics.zoom.window == ZoomSlot) ShowIntroduction();
+  if (Graphics().zoom.window == ZoomSlot) ShowIntroduction();
   else ShowError(ErrorWindowNotAtResolution, "");
   CloseWindow(ZoomSlot);
 }

@@ -5,110 +5,98 @@
 #include <cstdlib>
 #include <deque>
 
-static std::deque<uint8_t> keyQueue;
-static ConsoleBackend* backend = nullptr;
-static DelayStats delayStats;
-static std::string textScreen;
-static CloseHandler closeHandler = nullptr;
-static bool closeInProgress = false;
-static std::string windowTitle = "cpusim";
-static bool titleChanged = false;
+#include "platform/platform_state.h"
 
-void SetConsoleBackend(ConsoleBackend* newBackend) { backend = newBackend; }
+// The console of the simulator bound on this thread.
+static ConsoleState& Con() { return PlatformRecord().console; }
 
-long UnattendedRunLimit() { return backend ? backend->UnattendedRunLimit() : -1; }
+void SetConsoleBackend(ConsoleBackend* newBackend) { Con().backend = newBackend; }
+
+long UnattendedRunLimit() { return Con().backend ? Con().backend->UnattendedRunLimit() : -1; }
 
 bool KeyPressed() {
-  if (backend) {
-    backend->Present();
-    if (keyQueue.empty()) backend->WaitForInput(false);
+  if (Con().backend) {
+    Con().backend->Present();
+    if (Con().keyQueue.empty()) Con().backend->WaitForInput(false);
   }
-  return !keyQueue.empty();
+  return !Con().keyQueue.empty();
 }
 
 uint8_t ReadKey() {
-  if (backend) backend->Present();
-  while (keyQueue.empty()) {
-    if (!backend) {
+  if (Con().backend) Con().backend->Present();
+  while (Con().keyQueue.empty()) {
+    if (!Con().backend) {
       // Unit tests run without a back end: a read past the queued keys is a test fault.
       std::fprintf(stderr,
                    "cpusim console: ReadKey called with an empty key queue and no back end "
                    "(the test did not queue enough keys)\n");
       std::abort();
     }
-    backend->WaitForInput(true);
+    Con().backend->WaitForInput(true);
   }
-  uint8_t b = keyQueue.front();
-  keyQueue.pop_front();
+  uint8_t b = Con().keyQueue.front();
+  Con().keyQueue.pop_front();
   return b;
 }
 
-int PeekKeyByte() { return keyQueue.empty() ? -1 : keyQueue.front(); }
+int PeekKeyByte() { return Con().keyQueue.empty() ? -1 : Con().keyQueue.front(); }
 
 void Delay(int ms) {
   if (ms < 0) ms = 0;
-  delayStats.count++;
-  delayStats.totalMs += ms;
-  if (backend) {
-    backend->Present();
-    backend->Pause(ms);
+  Con().delayStats.count++;
+  Con().delayStats.totalMs += ms;
+  if (Con().backend) {
+    Con().backend->Present();
+    Con().backend->Pause(ms);
   }
 }
 
-void PushKeyByte(uint8_t b) { keyQueue.push_back(b); }
+void PushKeyByte(uint8_t b) { Con().keyQueue.push_back(b); }
 
 void PushExtendedKey(uint8_t code) {
-  keyQueue.push_back(0x00);
-  keyQueue.push_back(code);
+  Con().keyQueue.push_back(0x00);
+  Con().keyQueue.push_back(code);
 }
 
 void PushKeyBytes(const std::vector<uint8_t>& bytes) {
-  keyQueue.insert(keyQueue.end(), bytes.begin(), bytes.end());
+  Con().keyQueue.insert(Con().keyQueue.end(), bytes.begin(), bytes.end());
 }
 
-std::size_t QueuedKeyCount() { return keyQueue.size(); }
+std::size_t QueuedKeyCount() { return Con().keyQueue.size(); }
 
-void ClearKeyQueue() { keyQueue.clear(); }
+void ClearKeyQueue() { Con().keyQueue.clear(); }
 
-DelayStats GetDelayStats() { return delayStats; }
+DelayStats GetDelayStats() { return Con().delayStats; }
 
 void WriteTextLine(const std::string& line) {
-  textScreen += line;
-  textScreen += '\n';
+  Con().textScreen += line;
+  Con().textScreen += '\n';
 }
 
-const std::string& TextScreenOutput() { return textScreen; }
+const std::string& TextScreenOutput() { return Con().textScreen; }
 
-void SetCloseHandler(CloseHandler handler) { closeHandler = handler; }
+void SetCloseHandler(CloseHandler handler) { Con().closeHandler = handler; }
 
 void RequestClose() {
-  if (!closeHandler) throw ProgramQuit{};
+  if (!Con().closeHandler) throw ProgramQuit{};
   // The handler may wait for keys; a second close request meanwhile is ignored.
-  if (closeInProgress) return;
+  if (Con().closeInProgress) return;
   struct Guard {
-    Guard() { closeInProgress = true; }
-    ~Guard() { closeInProgress = false; }
+    Guard() { Con().closeInProgress = true; }
+    ~Guard() { Con().closeInProgress = false; }
   } guard;
-  closeHandler();
+  Con().closeHandler();
 }
 
 void SetWindowTitle(const std::string& title) {
-  if (title == windowTitle) return;
-  windowTitle = title;
-  titleChanged = true;
+  if (title == Con().windowTitle) return;
+  Con().windowTitle = title;
+  Con().titleChanged = true;
 }
 
 const char* TakeNewWindowTitle() {
-  if (!titleChanged) return nullptr;
-  titleChanged = false;
-  return windowTitle.c_str();
+  if (!Con().titleChanged) return nullptr;
+  Con().titleChanged = false;
+  return Con().windowTitle.c_str();
 }
 
-void ResetConsole() {
-  SetWindowTitle("cpusim");
-  keyQueue.clear();
-  delayStats = {};
-  textScreen.clear();
-  closeHandler = nullptr;
-  closeInProgress = false;
-}

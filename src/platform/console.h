@@ -78,6 +78,3 @@ struct RunAborted {};
 void SetWindowTitle(const std::string& title);
 const char* TakeNewWindowTitle();
 
-// Empties the queue, the delay counters and the text output; removes the close handler;
-// the title goes back to "cpusim".
-void ResetConsole();

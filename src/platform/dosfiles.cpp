@@ -16,15 +16,14 @@
 #include <random>
 #include <utility>
 
-static std::vector<std::string> paramStrings;
-static int writeFault = 0;
-static int readFault = 0;
-static bool readOnlyMedium = false;
-static std::function<void(const std::string&)> beforeRead;
+#include "platform/platform_state.h"
+
+// The file services' settings in the simulator bound on this thread.
+static DosFilesState& Files() { return PlatformRecord().files; }
 
 // open() for a mode that writes; on the test's read-only medium it fails as a real one does.
 static int OpenForWriting(const char* path, int flags, mode_t mode = 0) {
-  if (readOnlyMedium) {
+  if (Files().readOnlyMedium) {
     errno = EROFS;
     return -1;
   }
@@ -83,13 +82,16 @@ static int WriteCodeFromErrno(int err) {
 
 // ---- command line ----
 
-void SetParamStrings(const std::vector<std::string>& args) { paramStrings = args; }
+void SetParamStrings(const std::vector<std::string>& args) { Files().paramStrings = args; }
 
-int ParamCount() { return paramStrings.empty() ? 0 : static_cast<int>(paramStrings.size()) - 1; }
+int ParamCount() {
+  const std::vector<std::string>& params = Files().paramStrings;
+  return params.empty() ? 0 : static_cast<int>(params.size()) - 1;
+}
 
 std::string ParamStr(int index) {
-  if (index < 0 || index >= static_cast<int>(paramStrings.size())) return "";
-  return paramStrings[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(Files().paramStrings.size())) return "";
+  return Files().paramStrings[static_cast<std::size_t>(index)];
 }
 
 // ---- paths ----
@@ -312,7 +314,7 @@ static void Discard(DosFile& file) {
 
 int OpenExisting(DosFile& file, const std::string& path, OpenMode mode) {
   Discard(file);
-  if (readFault) return DosCodeFromErrno(readFault);
+  if (Files().readFault) return DosCodeFromErrno(Files().readFault);
   std::string onDisk = ResolvePath(path);
   struct stat st;
   if (onDisk.empty() || stat(onDisk.c_str(), &st) != 0) {
@@ -378,7 +380,7 @@ static int FindWriteTarget(const std::string& path, WriteTarget& target) {
       if (errno != ENOENT) return errno;
       if (!IsDirectory(ParentOf(current))) return ENOENT;
       target.path = current;
-      return readOnlyMedium ? EROFS : 0;
+      return Files().readOnlyMedium ? EROFS : 0;
     }
     if (S_ISLNK(st.st_mode) && !IsKernelLink(current)) {
       std::vector<char> buffer(PATH_MAX + 1);
@@ -398,14 +400,14 @@ static int FindWriteTarget(const std::string& path, WriteTarget& target) {
     // DOS read-only attribute: no write permission bit at all refuses even root.
     if (!target.inPlace && ((st.st_mode & 0222) == 0 || access(current.c_str(), W_OK) != 0))
       return EACCES;
-    return readOnlyMedium ? EROFS : 0;
+    return Files().readOnlyMedium ? EROFS : 0;
   }
   return ELOOP;
 }
 
 // Writes all bytes to an open descriptor (or fails as the test hook says): 0 or an errno.
 static int WriteAll(int fd, const uint8_t* data, std::size_t n) {
-  if (writeFault) return writeFault;
+  if (Files().writeFault) return Files().writeFault;
   std::size_t done = 0;
   while (done < n) {
     const ssize_t w = write(fd, data + done, n - done);
@@ -612,7 +614,7 @@ long FileLength(DosFile& file) {
 int ReadBytes(DosFile& file, uint8_t* buffer, std::size_t n, std::size_t& got) {
   got = 0;
   if (file.fd < 0) return FileNotOpen;
-  if (beforeRead) beforeRead(file.path);
+  if (Files().beforeRead) Files().beforeRead(file.path);
   while (got < n) {
     ssize_t r = read(file.fd, buffer + got, n - got);
     if (r < 0 && errno == EINTR) continue;
@@ -626,8 +628,8 @@ int ReadBytes(DosFile& file, uint8_t* buffer, std::size_t n, std::size_t& got) {
 int WriteBytes(DosFile& file, const uint8_t* buffer, std::size_t n) {
   if (!file.creating && file.fd < 0) return FileNotOpen;
   if (file.error) return file.error;
-  if (writeFault) {
-    file.error = WriteCodeFromErrno(writeFault);
+  if (Files().writeFault) {
+    file.error = WriteCodeFromErrno(Files().writeFault);
     return file.error;
   }
   if (file.creating) {
@@ -649,7 +651,7 @@ bool AtEndOfFile(DosFile& file) {
 int CloseFile(DosFile& file) {
   if (file.creating) {
     int rc = file.error;
-    if (!rc && writeFault) rc = WriteCodeFromErrno(writeFault);
+    if (!rc && Files().writeFault) rc = WriteCodeFromErrno(Files().writeFault);
     if (!rc) rc = WriteCodeFromErrno(ReplaceFileContents(file.path, file.pending.data(),
                                                          file.pending.size()));
     file = DosFile{};
@@ -661,12 +663,12 @@ int CloseFile(DosFile& file) {
   return rc;
 }
 
-void SetWriteFaultForTesting(int err) { writeFault = err; }
+void SetWriteFaultForTesting(int err) { Files().writeFault = err; }
 
-void SetReadFaultForTesting(int err) { readFault = err; }
+void SetReadFaultForTesting(int err) { Files().readFault = err; }
 
-void SetReadOnlyMediumForTesting(bool readOnly) { readOnlyMedium = readOnly; }
+void SetReadOnlyMediumForTesting(bool readOnly) { Files().readOnlyMedium = readOnly; }
 
 void SetBeforeReadForTesting(std::function<void(const std::string& path)> hook) {
-  beforeRead = std::move(hook);
+  Files().beforeRead = std::move(hook);
 }

@@ -8,6 +8,7 @@
 // keeps its advance; the forms are drawn as rows of pixels.
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -2489,8 +2490,11 @@ const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScal
                          face == &threeFifthsShort || face == &fourFifthsShort;
   const std::vector<FittedRun>* form = face->Find(codepoint);
   if (!form || factor == 1) return form;
-  // The k-times forms, made when first asked for.
+  // The k-times forms, made when first asked for (by any thread: the guard
+  // keeps the map whole; a form once made stays where it is).
   static std::map<std::pair<const Face*, int>, std::map<char32_t, std::vector<FittedRun>>> enlarged;
+  static std::mutex guard;
+  std::lock_guard lock(guard);
   auto& faceAtFactor = enlarged[{face, factor}];
   auto found = faceAtFactor.find(codepoint);
   if (found == faceAtFactor.end())

@@ -4,7 +4,6 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "core/utf8.h"
 #include "platform/font.h"
 #include "platform/key_places.h"
+#include "platform/platform_state.h"
 
 namespace {
 
@@ -33,57 +33,15 @@ constexpr uint32_t kStandardRgb[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-struct DrawState {
-  uint8_t palette[16];  // standard colour shown by each entry
-  uint8_t color = 15;
-  int fillPattern = SolidFill;
-  uint8_t fillColor = 15;
-  int thickness = NormWidth;
-  int horizJustify = LeftText, vertJustify = TopText;
-  FontScale charScale;
-  int font = 0, direction = 0, charSize = 1;
-  int curX = 0, curY = 0;
-  DrawState() {
-    for (int i = 0; i < 16; ++i) palette[i] = static_cast<uint8_t>(i);
-  }
-};
-
-// A key name's label as drawn: its box in frame pixels and the pixels it left there.
-struct DrawnKey {
-  KeyId key;
-  InkBox box;
-  std::vector<uint8_t> pixels;
-};
-
 // Key names kept at most; older ones go first.
 constexpr std::size_t MaxDrawnKeys = 64;
 
-struct Screen {
-  Adapter adapter = Adapter::Vga;
-  int requestedFactor = 1;  // resolution factor for the next mode
-  bool active = false;
-  int driver = 0, mode = 0;
-  int width = 0, height = 0;            // the mode, in program pixels
-  int factor = 1;                       // frame pixels per program pixel, each way
-  int frameWidth = 0, frameHeight = 0;  // width and height times the factor
-  std::vector<uint8_t> pixels;          // frameWidth x frameHeight
-  DrawState state;
-  std::vector<DrawnKey> keys;           // key names drawn, newest last
-  // Ink tracking (tests): what drew each frame pixel last, and the texts drawn.
-  bool tracking = false;
-  int drawing = 0;                      // owner of what is being drawn now
-  std::vector<int> owners;              // frameWidth x frameHeight while tracking
-  std::vector<std::string> trackedTexts;
-  std::vector<std::vector<std::size_t>> textPixels;  // the frame pixels each text drew
-};
-
-
 }  // namespace
 
-static Screen screen;
-static std::atomic<uint64_t> frameVersion{0};
+// The framebuffer of the simulator bound on this thread.
+static GraphicsScreen& Scr() { return PlatformRecord().screen; }
 
-static void Touch() { frameVersion.fetch_add(1, std::memory_order_relaxed); }
+static void Touch() { ++Scr().frameVersion; }
 
 static int MaxModeOf(int driver) { return driver == kVgaDriver ? 2 : 1; }
 
@@ -92,7 +50,7 @@ static ModeSize ModeSizeOf(int driver, int mode) {
 }
 
 static int DetectedDriver() {
-  switch (screen.adapter) {
+  switch (Scr().adapter) {
     case Adapter::Ega: return kEgaDriver;
     case Adapter::Ibm8514: return kIbm8514Driver;
     default: return kVgaDriver;
@@ -109,23 +67,23 @@ static bool DriverPresent(int driver) {
 
 // Ink tracking: `count` frame pixels from `at` drawn by what is being drawn now.
 static void MarkOwner(std::size_t at, std::size_t count) {
-  std::fill_n(screen.owners.begin() + static_cast<std::ptrdiff_t>(at), count, screen.drawing);
-  if (screen.drawing > 0)
+  std::fill_n(Scr().owners.begin() + static_cast<std::ptrdiff_t>(at), count, Scr().drawing);
+  if (Scr().drawing > 0)
     for (std::size_t i = 0; i < count; ++i)
-      screen.textPixels[static_cast<std::size_t>(screen.drawing) - 1].push_back(at + i);
+      Scr().textPixels[static_cast<std::size_t>(Scr().drawing) - 1].push_back(at + i);
 }
 
 // Fills the frame pixels x1..x2, y1..y2 (inclusive, x1 <= x2, y1 <= y2), clipped.
 static void FillFrame(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c) {
   x1 = std::max<int64_t>(x1, 0);
   y1 = std::max<int64_t>(y1, 0);
-  x2 = std::min<int64_t>(x2, screen.frameWidth - 1);
-  y2 = std::min<int64_t>(y2, screen.frameHeight - 1);
+  x2 = std::min<int64_t>(x2, Scr().frameWidth - 1);
+  y2 = std::min<int64_t>(y2, Scr().frameHeight - 1);
   if (x1 > x2 || y1 > y2) return;
   for (int64_t y = y1; y <= y2; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * screen.frameWidth + x1;
-    std::memset(&screen.pixels[at], c, static_cast<std::size_t>(x2 - x1 + 1));
-    if (screen.tracking) MarkOwner(at, static_cast<std::size_t>(x2 - x1 + 1));
+    const std::size_t at = static_cast<std::size_t>(y) * Scr().frameWidth + x1;
+    std::memset(&Scr().pixels[at], c, static_cast<std::size_t>(x2 - x1 + 1));
+    if (Scr().tracking) MarkOwner(at, static_cast<std::size_t>(x2 - x1 + 1));
   }
 }
 
@@ -134,8 +92,8 @@ namespace {
 // Marks what the drawing operations draw until the end of the scope (ink tracking).
 class DrawingAs {
  public:
-  explicit DrawingAs(int owner) : before_(screen.drawing) { screen.drawing = owner; }
-  ~DrawingAs() { screen.drawing = before_; }
+  explicit DrawingAs(int owner) : before_(Scr().drawing) { Scr().drawing = owner; }
+  ~DrawingAs() { Scr().drawing = before_; }
   DrawingAs(const DrawingAs&) = delete;
   DrawingAs& operator=(const DrawingAs&) = delete;
 
@@ -147,35 +105,35 @@ class DrawingAs {
 
 // The owner of a line about to be drawn: after the texts drawn so far.
 static int LineOwner() {
-  return -1 - static_cast<int>(screen.trackedTexts.size());
+  return -1 - static_cast<int>(Scr().trackedTexts.size());
 }
 
 // The owner of a text about to be drawn: its number among the tracked texts.
 static int TextOwner(const std::string& utf8Text) {
-  if (!screen.tracking) return kInkOfFill;
-  screen.trackedTexts.push_back(utf8Text);
-  screen.textPixels.emplace_back();
-  return static_cast<int>(screen.trackedTexts.size());
+  if (!Scr().tracking) return kInkOfFill;
+  Scr().trackedTexts.push_back(utf8Text);
+  Scr().textPixels.emplace_back();
+  return static_cast<int>(Scr().trackedTexts.size());
 }
 
 // One program pixel: its k x k frame pixels.
 static void Plot(int64_t x, int64_t y, uint8_t c) {
-  const int64_t k = screen.factor;
+  const int64_t k = Scr().factor;
   FillFrame(x * k, y * k, x * k + k - 1, y * k + k - 1, c);
 }
 
 // Sets the frame to a mode's size, all colour 0, and the drawing state to the defaults.
 static void EnterMode(int mode) {
-  screen.mode = mode;
-  screen.width = ModeSizeOf(screen.driver, mode).width;
-  screen.height = ModeSizeOf(screen.driver, mode).height;
-  screen.factor = screen.requestedFactor;
-  screen.frameWidth = screen.width * screen.factor;
-  screen.frameHeight = screen.height * screen.factor;
-  screen.pixels.assign(static_cast<std::size_t>(screen.frameWidth) * screen.frameHeight, 0);
-  if (screen.tracking) screen.owners.assign(screen.pixels.size(), kInkOfFill);
-  screen.state = DrawState();
-  screen.keys.clear();
+  Scr().mode = mode;
+  Scr().width = ModeSizeOf(Scr().driver, mode).width;
+  Scr().height = ModeSizeOf(Scr().driver, mode).height;
+  Scr().factor = Scr().requestedFactor;
+  Scr().frameWidth = Scr().width * Scr().factor;
+  Scr().frameHeight = Scr().height * Scr().factor;
+  Scr().pixels.assign(static_cast<std::size_t>(Scr().frameWidth) * Scr().frameHeight, 0);
+  if (Scr().tracking) Scr().owners.assign(Scr().pixels.size(), kInkOfFill);
+  Scr().state = DrawState();
+  Scr().keys.clear();
   Touch();
 }
 
@@ -199,7 +157,7 @@ static void FrameLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c,
   int64_t steps = xMajor ? dx : dy;
   int64_t minorDelta = xMajor ? dy : dx;
   int64_t minorSign = minorDelta < 0 ? -1 : 1, minorAbs = std::llabs(minorDelta);
-  int64_t limit = xMajor ? screen.frameWidth : screen.frameHeight;
+  int64_t limit = xMajor ? Scr().frameWidth : Scr().frameHeight;
   int64_t first = std::max<int64_t>(0, -(pen - 1) - major0);
   int64_t last = std::min<int64_t>(steps, limit - 1 - major0);
   if (minorAbs == 0) {  // straight along the major axis: the pens make one block
@@ -223,11 +181,11 @@ static void FrameLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c,
     int64_t major = major0 + i;
     if (pen == 1 && extra == 0) {  // the common one-pixel line
       const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-      if (x >= 0 && y >= 0 && x < screen.frameWidth && y < screen.frameHeight) {
+      if (x >= 0 && y >= 0 && x < Scr().frameWidth && y < Scr().frameHeight) {
         const std::size_t at =
-            static_cast<std::size_t>(y) * screen.frameWidth + static_cast<std::size_t>(x);
-        screen.pixels[at] = c;
-        if (screen.tracking) MarkOwner(at, 1);
+            static_cast<std::size_t>(y) * Scr().frameWidth + static_cast<std::size_t>(x);
+        Scr().pixels[at] = c;
+        if (Scr().tracking) MarkOwner(at, 1);
       }
     } else if (xMajor) {
       FillFrame(major, minor - extra, major + pen - 1, minor + pen - 1 + extra, c);
@@ -240,24 +198,24 @@ static void FrameLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c,
 // Line in program pixels: k pixels wide per program pixel, 3 program pixels
 // across when thick.
 static void RasterLine(int x1, int y1, int x2, int y2, uint8_t c, bool thick) {
-  const int k = screen.factor;
+  const int k = Scr().factor;
   FrameLine(int64_t{x1} * k, int64_t{y1} * k, int64_t{x2} * k, int64_t{y2} * k, c, k,
             thick ? k : 0);
 }
 
 static void DrawLine(int x1, int y1, int x2, int y2) {
-  RasterLine(x1, y1, x2, y2, screen.state.color, screen.state.thickness == ThickWidth);
+  RasterLine(x1, y1, x2, y2, Scr().state.color, Scr().state.thickness == ThickWidth);
 }
 
 static uint8_t FillColour() {
-  return screen.state.fillPattern == EmptyFill ? 0 : screen.state.fillColor;
+  return Scr().state.fillPattern == EmptyFill ? 0 : Scr().state.fillColor;
 }
 
 // Fills the program pixels x1..x2, y1..y2 (inclusive, any order), clipped.
 static void FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  const int64_t k = screen.factor;
+  const int64_t k = Scr().factor;
   FillFrame(x1 * k, y1 * k, x2 * k + k - 1, y2 * k + k - 1, c);
 }
 
@@ -265,7 +223,7 @@ static void FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c) 
 // frame pixels; a program pixel's centre is its integer coordinate, so at
 // factor 1 pixels exactly on an edge are filled.
 static void FillPolygonInterior(int n, const int* pts, uint8_t c) {
-  const int k = screen.factor;
+  const int k = Scr().factor;
   const double half = (k - 1) / 2.0;  // frame pixel of a program coordinate's centre
   auto fx = [&](int i) { return static_cast<double>(pts[2 * i]) * k + half; };
   auto fy = [&](int i) { return static_cast<double>(pts[2 * i + 1]) * k + half; };
@@ -276,7 +234,7 @@ static void FillPolygonInterior(int n, const int* pts, uint8_t c) {
   }
   const int64_t minY = std::max<int64_t>(static_cast<int64_t>(std::ceil(minYd - 1e-9)), 0);
   const int64_t maxY =
-      std::min<int64_t>(static_cast<int64_t>(std::floor(maxYd + 1e-9)), screen.frameHeight - 1);
+      std::min<int64_t>(static_cast<int64_t>(std::floor(maxYd + 1e-9)), Scr().frameHeight - 1);
   struct Crossing {
     double x;
     int winding;
@@ -309,7 +267,7 @@ static void FillPolygonInterior(int n, const int* pts, uint8_t c) {
       double right = std::floor(crossings[m + 1].x + 1e-9);
       if (left > right) continue;
       FillFrame(static_cast<int64_t>(std::max(left, -1.0)), y,
-                static_cast<int64_t>(std::min(right, static_cast<double>(screen.frameWidth))), y,
+                static_cast<int64_t>(std::min(right, static_cast<double>(Scr().frameWidth))), y,
                 c);
     }
   }
@@ -320,13 +278,13 @@ static void FillPolygonInterior(int n, const int* pts, uint8_t c) {
   }
 }
 
-void SelectAdapter(Adapter adapter) { screen.adapter = adapter; }
+void SelectAdapter(Adapter adapter) { Scr().adapter = adapter; }
 
 void SetResolutionFactor(int k) {
-  if (k >= 1 && k <= 4) screen.requestedFactor = k;
+  if (k >= 1 && k <= 4) Scr().requestedFactor = k;
 }
 
-int ResolutionFactor() { return screen.active ? screen.factor : screen.requestedFactor; }
+int ResolutionFactor() { return Scr().active ? Scr().factor : Scr().requestedFactor; }
 
 void InitGraph(int& driver, int& mode, const std::string& /*path: drivers are built in*/) {
   if (driver == 0) {
@@ -339,62 +297,62 @@ void InitGraph(int& driver, int& mode, const std::string& /*path: drivers are bu
     driver = kInvalidMode;
     return;
   }
-  screen.driver = driver;
-  screen.active = true;
+  Scr().driver = driver;
+  Scr().active = true;
   EnterMode(mode);
 }
 
 int GetMaxMode() {
-  return MaxModeOf(screen.active ? screen.driver : DetectedDriver());
+  return MaxModeOf(Scr().active ? Scr().driver : DetectedDriver());
 }
 
 void SetGraphMode(int mode) {
-  if (!screen.active || mode < 0 || mode > MaxModeOf(screen.driver)) return;
+  if (!Scr().active || mode < 0 || mode > MaxModeOf(Scr().driver)) return;
   EnterMode(mode);
 }
 
-int GetGraphMode() { return screen.mode; }
-int GetMaxX() { return screen.width - 1; }
-int GetMaxY() { return screen.height - 1; }
+int GetGraphMode() { return Scr().mode; }
+int GetMaxX() { return Scr().width - 1; }
+int GetMaxY() { return Scr().height - 1; }
 
 void SetPalette(int entry, int color) {
   if (entry < 0 || entry > 15 || color < 0 || color > 15) return;
-  screen.state.palette[entry] = static_cast<uint8_t>(color);
+  Scr().state.palette[entry] = static_cast<uint8_t>(color);
   Touch();
 }
 
 void SetBkColor(int color) { SetPalette(0, color); }
 
-void SetColor(int color) { screen.state.color = static_cast<uint8_t>(color & 15); }
+void SetColor(int color) { Scr().state.color = static_cast<uint8_t>(color & 15); }
 
 void SetWriteMode(int /*mode: only copy exists*/) {}
 
 void SetTextJustify(int horiz, int vert) {
   if (horiz < LeftText || horiz > RightText || vert < BottomText || vert > TopText) return;
-  screen.state.horizJustify = horiz;
-  screen.state.vertJustify = vert;
+  Scr().state.horizJustify = horiz;
+  Scr().state.vertJustify = vert;
 }
 
 void SetTextStyle(int font, int direction, int charSize) {
-  screen.state.font = font;
-  screen.state.direction = direction;
-  screen.state.charSize = charSize;
-  if (charSize > 0) screen.state.charScale = {charSize, 4, charSize, 4};  // 4 is natural size
+  Scr().state.font = font;
+  Scr().state.direction = direction;
+  Scr().state.charSize = charSize;
+  if (charSize > 0) Scr().state.charScale = {charSize, 4, charSize, 4};  // 4 is natural size
 }
 
 void SetUserCharSize(int multx, int divx, int multy, int divy) {
   if (multx < 0 || multy < 0 || divx <= 0 || divy <= 0) return;  // no division by zero
-  screen.state.charScale = {multx, divx, multy, divy};
+  Scr().state.charScale = {multx, divx, multy, divy};
 }
 
 void SetLineStyle(int /*style: solid only*/, unsigned /*pattern*/, int thickness) {
   if (thickness != NormWidth && thickness != ThickWidth) return;
-  screen.state.thickness = thickness;
+  Scr().state.thickness = thickness;
 }
 
 void SetFillStyle(int pattern, int color) {
-  screen.state.fillPattern = pattern == EmptyFill ? EmptyFill : SolidFill;
-  screen.state.fillColor = static_cast<uint8_t>(color & 15);
+  Scr().state.fillPattern = pattern == EmptyFill ? EmptyFill : SolidFill;
+  Scr().state.fillColor = static_cast<uint8_t>(color & 15);
 }
 
 void Line(int x1, int y1, int x2, int y2) {
@@ -404,13 +362,13 @@ void Line(int x1, int y1, int x2, int y2) {
 }
 
 void MoveTo(int x, int y) {
-  screen.state.curX = x;
-  screen.state.curY = y;
+  Scr().state.curX = x;
+  Scr().state.curY = y;
 }
 
 void LineTo(int x, int y) {
   DrawingAs line(LineOwner());
-  DrawLine(screen.state.curX, screen.state.curY, x, y);
+  DrawLine(Scr().state.curX, Scr().state.curY, x, y);
   MoveTo(x, y);
   Touch();
 }
@@ -421,12 +379,12 @@ void Rectangle(int x1, int y1, int x2, int y2) {
   DrawLine(x2, y1, x2, y2);
   DrawLine(x2, y2, x1, y2);
   DrawLine(x1, y2, x1, y1);
-  if (screen.state.thickness == ThickWidth) {
+  if (Scr().state.thickness == ThickWidth) {
     // Each side widens across itself only: fill the outer corners square.
     int64_t left = std::min(x1, x2) - int64_t{1}, right = std::max(x1, x2) + int64_t{1};
     int64_t top = std::min(y1, y2) - int64_t{1}, bottom = std::max(y1, y2) + int64_t{1};
     for (int64_t x : {left, right})
-      for (int64_t y : {top, bottom}) Plot(x, y, screen.state.color);
+      for (int64_t y : {top, bottom}) Plot(x, y, Scr().state.color);
   }
   Touch();
 }
@@ -448,15 +406,15 @@ void FillPoly(int n, const int* points) {
 }
 
 void ClearDevice() {
-  std::fill(screen.pixels.begin(), screen.pixels.end(), uint8_t{0});
-  std::fill(screen.owners.begin(), screen.owners.end(), kInkOfFill);
+  std::fill(Scr().pixels.begin(), Scr().pixels.end(), uint8_t{0});
+  std::fill(Scr().owners.begin(), Scr().owners.end(), kInkOfFill);
   MoveTo(0, 0);
   Touch();
 }
 
 // Left end of the baseline of a text `width` pixels wide drawn at (x, y).
 static void TextOrigin(int x, int y, int width, int64_t& startX, int64_t& baseY) {
-  const DrawState& st = screen.state;
+  const DrawState& st = Scr().state;
   startX = x;
   if (st.horizJustify != LeftText) startX -= st.horizJustify == CenterText ? width / 2 : width;
   baseY = y;
@@ -472,7 +430,7 @@ static std::vector<uint8_t> PixelsIn(const InkBox& box) {
   std::vector<uint8_t> out;
   out.reserve(static_cast<std::size_t>(box.x2 - box.x1 + 1) * (box.y2 - box.y1 + 1));
   for (int y = box.y1; y <= box.y2; ++y) {
-    const uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * screen.frameWidth];
+    const uint8_t* row = &Scr().pixels[static_cast<std::size_t>(y) * Scr().frameWidth];
     out.insert(out.end(), row + box.x1, row + box.x2 + 1);
   }
   return out;
@@ -485,7 +443,7 @@ static bool StillShown(const DrawnKey& drawn) {
   const std::size_t width = static_cast<std::size_t>(box.x2 - box.x1 + 1);
   auto kept = drawn.pixels.begin();
   for (int y = box.y1; y <= box.y2; ++y, kept += width) {
-    const uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * screen.frameWidth];
+    const uint8_t* row = &Scr().pixels[static_cast<std::size_t>(y) * Scr().frameWidth];
     if (!std::equal(row + box.x1, row + box.x2 + 1, kept)) return false;
   }
   return true;
@@ -494,12 +452,12 @@ static bool StillShown(const DrawnKey& drawn) {
 // Keeps the key names of a text just drawn (one ink box per code point), and
 // forgets those the frame no longer shows.
 static void NoteKeyNames(const std::string& utf8Text, const std::vector<InkBox>& inks) {
-  std::vector<DrawnKey>& keys = screen.keys;
+  std::vector<DrawnKey>& keys = Scr().keys;
   keys.erase(std::remove_if(keys.begin(), keys.end(), [](const DrawnKey& d) { return !StillShown(d); }),
              keys.end());
   for (const KeyLabel& label : KeyLabelsOf(DecodeUtf8Lenient(utf8Text), inks)) {
     InkBox box{std::max(label.box.x1, 0), std::max(label.box.y1, 0),
-               std::min(label.box.x2, screen.frameWidth - 1), std::min(label.box.y2, screen.frameHeight - 1)};
+               std::min(label.box.x2, Scr().frameWidth - 1), std::min(label.box.y2, Scr().frameHeight - 1)};
     if (box.Empty() || box.y2 < box.y1) continue;  // outside the frame
     keys.erase(std::remove_if(keys.begin(), keys.end(), [&box](const DrawnKey& d) { return d.box == box; }),
                keys.end());
@@ -514,29 +472,29 @@ static void NoteKeyNames(const std::string& utf8Text, const std::vector<InkBox>&
 
 static void DrawStrokes(const std::vector<StrokeSegment>& strokes) {
   for (const StrokeSegment& s : strokes)
-    FrameLine(s.x1, s.y1, s.x2, s.y2, screen.state.color, s.pen, 0);
+    FrameLine(s.x1, s.y1, s.x2, s.y2, Scr().state.color, s.pen, 0);
   Touch();
 }
 
 void OutTextXY(int x, int y, const std::string& utf8Text) {
-  const DrawState& st = screen.state;
+  const DrawState& st = Scr().state;
   int64_t startX, baseY;
   TextOrigin(x, y, TextAdvancePixels(utf8Text, st.charScale), startX, baseY);
-  static std::vector<StrokeSegment> strokes;
-  static std::vector<InkBox> inks;
+  std::vector<StrokeSegment>& strokes = Scr().strokes;
+  std::vector<InkBox>& inks = Scr().inks;
   const bool named = utf8Text.find('<') != std::string::npos;
   strokes.clear();
   DrawingAs text(TextOwner(utf8Text));
   LayoutText(utf8Text, static_cast<int>(startX), static_cast<int>(baseY), st.charScale, strokes,
-             screen.factor, named ? &inks : nullptr);
+             Scr().factor, named ? &inks : nullptr);
   DrawStrokes(strokes);
   if (named) NoteKeyNames(utf8Text, inks);
 }
 
 void OutTextNarrowed(int x, int y, const std::string& utf8Text, int width) {
-  const FontScale plain = screen.state.charScale;
+  const FontScale plain = Scr().state.charScale;
   FontScale scale = plain;
-  static std::vector<StrokeSegment> strokes;
+  std::vector<StrokeSegment>& strokes = Scr().strokes;
   int laidOut = 0;
   // Laid out at the char size, then, while the gaps are not enough, at a
   // char size narrowed in steps of a hundredth.
@@ -550,19 +508,19 @@ void OutTextNarrowed(int x, int y, const std::string& utf8Text, int width) {
   }
   int64_t startX, baseY;
   TextOrigin(x, y, laidOut, startX, baseY);
-  static std::vector<InkBox> inks;
+  std::vector<InkBox>& inks = Scr().inks;
   const bool named = utf8Text.find('<') != std::string::npos;
   strokes.clear();
   DrawingAs text(TextOwner(utf8Text));
   LayoutTextInWidth(utf8Text, static_cast<int>(startX), static_cast<int>(baseY), scale, width,
-                    strokes, laidOut, screen.factor, named ? &inks : nullptr);
+                    strokes, laidOut, Scr().factor, named ? &inks : nullptr);
   DrawStrokes(strokes);
   if (named) NoteKeyNames(utf8Text, inks);
 }
 
 std::vector<KeyPlace> ShownKeyPlaces() {
   std::vector<KeyPlace> places;
-  for (auto d = screen.keys.rbegin(); d != screen.keys.rend(); ++d)
+  for (auto d = Scr().keys.rbegin(); d != Scr().keys.rend(); ++d)
     if (StillShown(*d))
       places.push_back({d->key, d->box.x1, d->box.y1, d->box.x2 - d->box.x1 + 1, d->box.y2 - d->box.y1 + 1});
   return places;
@@ -585,19 +543,19 @@ KeyId KeyAtFramePixel(int x, int y, int reach) {
 }
 
 int TextWidth(const std::string& utf8Text) {
-  return TextAdvancePixels(utf8Text, screen.state.charScale);
+  return TextAdvancePixels(utf8Text, Scr().state.charScale);
 }
 
 int GetPixel(int x, int y) {
-  if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return 0;
-  const int k = screen.factor;
-  const uint8_t* block = &screen.pixels[static_cast<std::size_t>(y) * k * screen.frameWidth +
+  if (x < 0 || y < 0 || x >= Scr().width || y >= Scr().height) return 0;
+  const int k = Scr().factor;
+  const uint8_t* block = &Scr().pixels[static_cast<std::size_t>(y) * k * Scr().frameWidth +
                                         static_cast<std::size_t>(x) * k];
   if (k == 1) return block[0];
   // The colour most of the block's pixels have; on a tie the first of them.
   int count[16] = {};
   for (int r = 0; r < k; ++r)
-    for (int c = 0; c < k; ++c) ++count[block[static_cast<std::size_t>(r) * screen.frameWidth + c] & 15];
+    for (int c = 0; c < k; ++c) ++count[block[static_cast<std::size_t>(r) * Scr().frameWidth + c] & 15];
   int best = block[0] & 15;
   for (int i = 0; i < 16; ++i)
     if (count[i] > count[best]) best = i;
@@ -607,8 +565,8 @@ int GetPixel(int x, int y) {
 // Width and height in frame pixels of a rectangle's image, false when one of
 // them does not fit the header.
 static bool ImageExtent(int x1, int y1, int x2, int y2, int64_t& w, int64_t& h) {
-  w = (std::llabs(int64_t{x2} - x1) + 1) * screen.factor;
-  h = (std::llabs(int64_t{y2} - y1) + 1) * screen.factor;
+  w = (std::llabs(int64_t{x2} - x1) + 1) * Scr().factor;
+  h = (std::llabs(int64_t{y2} - y1) + 1) * Scr().factor;
   return w <= 0xFFFF && h <= 0xFFFF;
 }
 
@@ -621,7 +579,7 @@ std::size_t ImageSize(int x1, int y1, int x2, int y2) {
 void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
   int64_t w, h;
   if (buffer == nullptr || !ImageExtent(x1, y1, x2, y2, w, h)) return;
-  const int64_t k = screen.factor;
+  const int64_t k = Scr().factor;
   int64_t left = std::min(x1, x2) * k, top = std::min(y1, y2) * k;
   auto* out = static_cast<uint8_t*>(buffer);
   out[0] = static_cast<uint8_t>(w & 0xFF);
@@ -629,13 +587,13 @@ void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
   out[2] = static_cast<uint8_t>(h & 0xFF);
   out[3] = static_cast<uint8_t>(h >> 8);
   uint8_t* row = out + 4;
-  int64_t from = std::max<int64_t>(left, 0), to = std::min<int64_t>(left + w, screen.frameWidth);
+  int64_t from = std::max<int64_t>(left, 0), to = std::min<int64_t>(left + w, Scr().frameWidth);
   for (int64_t r = 0; r < h; ++r, row += w) {
     std::memset(row, 0, static_cast<std::size_t>(w));
     int64_t y = top + r;
-    if (y < 0 || y >= screen.frameHeight || from >= to) continue;
+    if (y < 0 || y >= Scr().frameHeight || from >= to) continue;
     std::memcpy(row + (from - left),
-                &screen.pixels[static_cast<std::size_t>(y) * screen.frameWidth + from],
+                &Scr().pixels[static_cast<std::size_t>(y) * Scr().frameWidth + from],
                 static_cast<std::size_t>(to - from));
   }
 }
@@ -645,15 +603,15 @@ void PutImage(int x, int y, const void* buffer, int op) {
   const auto* in = static_cast<const uint8_t*>(buffer);
   int64_t w = in[0] | (in[1] << 8), h = in[2] | (in[3] << 8);
   const uint8_t* row = in + 4;
-  const int64_t left = int64_t{x} * screen.factor, top = int64_t{y} * screen.factor;
-  int64_t from = std::max<int64_t>(left, 0), to = std::min<int64_t>(left + w, screen.frameWidth);
+  const int64_t left = int64_t{x} * Scr().factor, top = int64_t{y} * Scr().factor;
+  int64_t from = std::max<int64_t>(left, 0), to = std::min<int64_t>(left + w, Scr().frameWidth);
   for (int64_t r = 0; r < h; ++r, row += w) {
     int64_t ty = top + r;
-    if (ty < 0 || ty >= screen.frameHeight || from >= to) continue;
-    const std::size_t rowStart = static_cast<std::size_t>(ty) * screen.frameWidth;
-    uint8_t* dst = &screen.pixels[rowStart];
-    if (screen.tracking)
-      std::fill(screen.owners.begin() + rowStart + from, screen.owners.begin() + rowStart + to, kInkOfFill);
+    if (ty < 0 || ty >= Scr().frameHeight || from >= to) continue;
+    const std::size_t rowStart = static_cast<std::size_t>(ty) * Scr().frameWidth;
+    uint8_t* dst = &Scr().pixels[rowStart];
+    if (Scr().tracking)
+      std::fill(Scr().owners.begin() + rowStart + from, Scr().owners.begin() + rowStart + to, kInkOfFill);
     for (int64_t tx = from; tx < to; ++tx) {
       uint8_t src = row[tx - left] & 15;
       uint8_t& d = dst[tx];
@@ -670,72 +628,60 @@ void PutImage(int x, int y, const void* buffer, int op) {
 }
 
 void CloseGraph() {
-  screen.active = false;
-  screen.width = screen.height = 0;
-  screen.frameWidth = screen.frameHeight = 0;
-  screen.pixels.clear();
-  screen.pixels.shrink_to_fit();
+  Scr().active = false;
+  Scr().width = Scr().height = 0;
+  Scr().frameWidth = Scr().frameHeight = 0;
+  Scr().pixels.clear();
+  Scr().pixels.shrink_to_fit();
   Touch();
 }
 
-int FrameWidth() { return screen.frameWidth; }
-int FrameHeight() { return screen.frameHeight; }
-const uint8_t* FramePixels() { return screen.pixels.empty() ? nullptr : screen.pixels.data(); }
+int FrameWidth() { return Scr().frameWidth; }
+int FrameHeight() { return Scr().frameHeight; }
+const uint8_t* FramePixels() { return Scr().pixels.empty() ? nullptr : Scr().pixels.data(); }
 
 uint32_t PaletteRgb(int entry) {
-  return kStandardRgb[screen.state.palette[entry & 15] & 15];
+  return kStandardRgb[Scr().state.palette[entry & 15] & 15];
 }
 
-uint64_t FrameVersion() { return frameVersion.load(std::memory_order_relaxed); }
+uint64_t FrameVersion() { return Scr().frameVersion; }
 
 void FrameToRgb(uint32_t* out) {
   if (out == nullptr) return;
   uint32_t rgb[16];
   for (int i = 0; i < 16; ++i) rgb[i] = PaletteRgb(i);
-  const uint8_t* p = screen.pixels.data();
-  std::size_t n = screen.pixels.size();
+  const uint8_t* p = Scr().pixels.data();
+  std::size_t n = Scr().pixels.size();
   for (std::size_t i = 0; i < n; ++i) out[i] = rgb[p[i] & 15];
 }
 
 void TrackInk(bool on) {
-  screen.tracking = on;
-  screen.trackedTexts.clear();
-  screen.textPixels.clear();
-  screen.owners.assign(on ? screen.pixels.size() : 0, kInkOfFill);
+  Scr().tracking = on;
+  Scr().trackedTexts.clear();
+  Scr().textPixels.clear();
+  Scr().owners.assign(on ? Scr().pixels.size() : 0, kInkOfFill);
 }
 
 int InkOwner(int frameX, int frameY) {
-  if (!screen.tracking || frameX < 0 || frameY < 0 || frameX >= screen.frameWidth ||
-      frameY >= screen.frameHeight)
+  if (!Scr().tracking || frameX < 0 || frameY < 0 || frameX >= Scr().frameWidth ||
+      frameY >= Scr().frameHeight)
     return kInkOfFill;
-  return screen.owners[static_cast<std::size_t>(frameY) * screen.frameWidth + frameX];
+  return Scr().owners[static_cast<std::size_t>(frameY) * Scr().frameWidth + frameX];
 }
 
 std::string TrackedText(int owner) {
-  if (owner < 1 || owner > static_cast<int>(screen.trackedTexts.size())) return {};
-  return screen.trackedTexts[static_cast<std::size_t>(owner) - 1];
+  if (owner < 1 || owner > static_cast<int>(Scr().trackedTexts.size())) return {};
+  return Scr().trackedTexts[static_cast<std::size_t>(owner) - 1];
 }
 
-int TrackedTextCount() { return static_cast<int>(screen.trackedTexts.size()); }
+int TrackedTextCount() { return static_cast<int>(Scr().trackedTexts.size()); }
 
 bool TrackedTextWhole(int owner) {
-  if (owner < 1 || owner > static_cast<int>(screen.textPixels.size())) return false;
-  for (std::size_t at : screen.textPixels[static_cast<std::size_t>(owner) - 1])
-    if (at >= screen.owners.size() || (screen.owners[at] != owner && screen.owners[at] >= 0))
+  if (owner < 1 || owner > static_cast<int>(Scr().textPixels.size())) return false;
+  for (std::size_t at : Scr().textPixels[static_cast<std::size_t>(owner) - 1])
+    if (at >= Scr().owners.size() || (Scr().owners[at] != owner && Scr().owners[at] >= 0))
       return false;
   return true;
-}
-
-void ResetGraphics() {
-  // The adapter and the resolution factor are run options, not drawing state.
-  const Adapter adapter = screen.adapter;
-  const int factor = screen.requestedFactor;
-  const bool tracking = screen.tracking;
-  screen = Screen();
-  screen.tracking = tracking;
-  screen.adapter = adapter;
-  screen.requestedFactor = factor;
-  Touch();
 }
 
 std::vector<uint8_t> EnlargedImage(const std::vector<uint8_t>& image, int k) {

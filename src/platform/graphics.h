@@ -16,7 +16,7 @@ void SelectAdapter(Adapter adapter);
 // Resolution factor k (1..4; other values are ignored) for the next InitGraph
 // or SetGraphMode: the program keeps its coordinates (GetMaxX, GetMaxY), the
 // frame has k x k pixels for each of them, lines are k pixels wide per pixel
-// and text is drawn at k times the detail. Kept by ResetGraphics, like the adapter.
+// and text is drawn at k times the detail.
 void SetResolutionFactor(int k);
 // Factor of the frame in use (while graphics run), else the one set for the next mode.
 int ResolutionFactor();
@@ -144,6 +144,3 @@ std::string TrackedText(int owner);
 // True when no pixel of text n has been drawn over since, but by lines: a
 // text partly under a window (or drawn again) is not whole.
 bool TrackedTextWhole(int owner);
-// Back to the state before InitGraph (for tests and repeated runs); the
-// adapter choice, the resolution factor and ink tracking stay.
-void ResetGraphics();

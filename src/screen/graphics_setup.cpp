@@ -8,43 +8,40 @@
 
 #include "platform/graphics.h"
 #include "screen/images.h"
+#include "screen/screen_state.h"
 #include "screen/windows.h"
 #include "text/texts.h"
 
-GraphicsState graphics;
-std::array<std::string, 22> menuLineTexts;
+GraphicsState& Graphics() { return ScreenRecord().graphics; }
 
-// The five built-in images, set by RegisterDrivers.
-static std::array<const std::vector<uint8_t>*, 5> imagePointers{};
+std::array<std::string, 22>& MenuLineTexts() { return ScreenRecord().menuLineTexts; }
 
-// No zoom window: the zoom state's window number.
-static constexpr uint8_t NoZoomWindow = 10;
 // Blank columns a menu line narrowed to its band keeps at each end.
 static constexpr int32_t kNarrowedLineMargin = 2;
 
 void RegisterDrivers() {
   // The drivers and the font are part of our platform layer; only the images
   // need to be looked up.
-  for (int i = 0; i < 5; ++i) imagePointers[i] = &BuiltInImage(i + 1);
+  for (int i = 0; i < RegisteredImageCount; ++i)
+    ScreenRecord().imagePointers[i] = &BuiltInImage(i + 1);
 }
 
 const std::vector<uint8_t>& RegisteredImage(int number) {
   static const std::vector<uint8_t> none;
-  if (number < 1 || number > 5) return none;
-  const std::vector<uint8_t>* image = imagePointers[number - 1];
+  if (number < 1 || number > RegisteredImageCount) return none;
+  ScreenState& s = ScreenRecord();
+  const std::vector<uint8_t>* image = s.imagePointers[number - 1];
   const std::vector<uint8_t>& plain = image ? *image : BuiltInImage(number);
   // The images are of program pixels; a frame at a resolution factor above 1
   // takes them enlarged, made once per factor.
   const int k = ResolutionFactor();
   if (k == 1) return plain;
-  static std::array<std::vector<uint8_t>, 5> enlarged;
-  static std::array<int, 5> enlargedAt{};
   const std::size_t i = static_cast<std::size_t>(number - 1);
-  if (enlargedAt[i] != k || enlarged[i].empty()) {
-    enlarged[i] = EnlargedImage(plain, k);
-    enlargedAt[i] = k;
+  if (s.enlargedAt[i] != k || s.enlargedImages[i].empty()) {
+    s.enlargedImages[i] = EnlargedImage(plain, k);
+    s.enlargedAt[i] = k;
   }
-  return enlarged[i];
+  return s.enlargedImages[i];
 }
 
 // Most device pixels that `units` consecutive virtual units cover, wherever
@@ -56,8 +53,8 @@ static int32_t WidestSpan(int32_t units, int32_t size, int32_t divisor) {
 // Image size of an area of virtual units at the present scale, at the
 // position where it covers the most pixels.
 static std::size_t AreaImageSize(int32_t width, int32_t height) {
-  const int32_t w = WidestSpan(width, graphics.deviceWidth, graphics.zoom.x * 64);
-  const int32_t h = WidestSpan(height, graphics.deviceHeight, graphics.zoom.y * 48);
+  const int32_t w = WidestSpan(width, Graphics().deviceWidth, Graphics().zoom.x * 64);
+  const int32_t h = WidestSpan(height, Graphics().deviceHeight, Graphics().zoom.y * 48);
   return ImageSize(0, 0, w - 1, h - 1);
 }
 
@@ -68,8 +65,8 @@ void StartGraphics(int16_t& driver, int16_t& mode, const std::string& driverPath
   if (GetMaxX() > 720) SetGraphMode(GetMaxMode() - 1);
   driver = static_cast<int16_t>(d);
   mode = static_cast<int16_t>(GetGraphMode());
-  graphics.deviceWidth = static_cast<int16_t>(GetMaxX() + 1);
-  graphics.deviceHeight = static_cast<int16_t>(GetMaxY() + 1);
+  Graphics().deviceWidth = static_cast<int16_t>(GetMaxX() + 1);
+  Graphics().deviceHeight = static_cast<int16_t>(GetMaxY() + 1);
 
   SetPalette(5, 0);
   SetBkColor(15);
@@ -78,18 +75,18 @@ void StartGraphics(int16_t& driver, int16_t& mode, const std::string& driverPath
   SetTextJustify(CenterText, BottomText);
   SetTextStyle(2, 0, 0);
 
-  graphics.textSizeDivisor = 5;
-  graphics.zoom = ZoomState{};
+  Graphics().textSizeDivisor = 5;
+  Graphics().zoom = ZoomState{};
 
   // The value marker's buffer, then the six background strips, each big
   // enough for either strip shape.
-  graphics.valueBuffers[0].assign(AreaImageSize(20, 20), 0);
+  Graphics().valueBuffers[0].assign(AreaImageSize(20, 20), 0);
   const std::size_t strip = std::max(AreaImageSize(5, 16), AreaImageSize(20, 4));
-  for (int i = 1; i <= 6; ++i) graphics.valueBuffers[i].assign(strip, 0);
+  for (int i = 1; i <= 6; ++i) Graphics().valueBuffers[i].assign(strip, 0);
 }
 
 void StopGraphics() {
-  for (auto& buffer : graphics.valueBuffers) {
+  for (auto& buffer : Graphics().valueBuffers) {
     buffer.clear();
     buffer.shrink_to_fit();
   }
@@ -103,22 +100,22 @@ static int32_t ScaleBy(int32_t v, int32_t size, int32_t divisor) {
 }
 
 int32_t ScaleX(int32_t v) {
-  return ScaleBy(v, graphics.deviceWidth, graphics.zoom.x * 64) + graphics.zoom.originX;
+  return ScaleBy(v, Graphics().deviceWidth, Graphics().zoom.x * 64) + Graphics().zoom.originX;
 }
 
 int32_t ScaleY(int32_t v) {
-  return ScaleBy(v, graphics.deviceHeight, graphics.zoom.y * 48) + graphics.zoom.originY;
+  return ScaleBy(v, Graphics().deviceHeight, Graphics().zoom.y * 48) + Graphics().zoom.originY;
 }
 
-int32_t ScreenX(int32_t v) { return ScaleBy(v, graphics.deviceWidth, 640); }
+int32_t ScreenX(int32_t v) { return ScaleBy(v, Graphics().deviceWidth, 640); }
 
-int32_t ScreenY(int32_t v) { return ScaleBy(v, graphics.deviceHeight, 480); }
+int32_t ScreenY(int32_t v) { return ScaleBy(v, Graphics().deviceHeight, 480); }
 
 CharSize TextSizeFor(uint8_t n) {
   CharSize size;
-  size.multX = ScaleBy(n, graphics.deviceWidth, graphics.zoom.x * 64);
-  size.multY = ScaleBy(n, graphics.deviceHeight, graphics.zoom.y * 48);
-  size.divX = size.divY = graphics.textSizeDivisor ? graphics.textSizeDivisor : 5;
+  size.multX = ScaleBy(n, Graphics().deviceWidth, Graphics().zoom.x * 64);
+  size.multY = ScaleBy(n, Graphics().deviceHeight, Graphics().zoom.y * 48);
+  size.divX = size.divY = Graphics().textSizeDivisor ? Graphics().textSizeDivisor : 5;
   return size;
 }
 
@@ -128,8 +125,8 @@ void SetTextSize(uint8_t n) {
 }
 
 bool ZoomWindowActive() {
-  const uint8_t slot = graphics.zoom.window;
-  return slot < WindowSlotCount && windowSlots[slot].open;
+  const uint8_t slot = Graphics().zoom.window;
+  return slot < WindowSlotCount && WindowSlots()[slot].open;
 }
 
 // True for the bytes that continue a UTF-8 character.
@@ -156,7 +153,7 @@ std::string FitTextEnd(const std::string& text, int width) {
 
 // Line thickness of the header rules and frame areas for this mode.
 static int16_t FrameLineThickness() {
-  return static_cast<int16_t>((graphics.deviceHeight / 400) * 2 + 1);
+  return static_cast<int16_t>((Graphics().deviceHeight / 400) * 2 + 1);
 }
 
 // Fill for menu bands: white, or yellow inside an open zoom window.
@@ -216,23 +213,23 @@ static void OutTextInBand(int32_t centre, int32_t baseline, int32_t left, int32_
 
 void ClearWorkArea() {
   if (ZoomWindowActive()) {
-    const WindowSlot& w = windowSlots[graphics.zoom.window];
+    const WindowSlot& w = WindowSlots()[Graphics().zoom.window];
     SetFillStyle(SolidFill, 14);
     Bar(ScreenX(w.x1) + 2, ScreenY(w.y1) + 2, ScreenX(w.x2) - 2, ScreenY(w.y2) - 2);
   } else {
     ClearDevice();
-    menuLineTexts.fill("");
+    MenuLineTexts().fill("");
   }
-  graphics.lineThickness = FrameLineThickness();
-  SetLineStyle(SolidLine, 0, graphics.lineThickness);
+  Graphics().lineThickness = FrameLineThickness();
+  SetLineStyle(SolidLine, 0, Graphics().lineThickness);
   Line(ScaleX(0), ScaleY(55), ScaleX(639), ScaleY(55));
   Line(ScaleX(150), ScaleY(0), ScaleX(150), ScaleY(55));
   SetLineStyle(SolidLine, 0, NormWidth);
 }
 
 void DrawScreenFrame() {
-  graphics.lineThickness = FrameLineThickness();
-  SetLineStyle(SolidLine, 0, graphics.lineThickness);
+  Graphics().lineThickness = FrameLineThickness();
+  SetLineStyle(SolidLine, 0, Graphics().lineThickness);
   SetFillStyle(SolidFill, 7);
   Rectangle(ScaleX(6), ScaleY(64), ScaleX(400), ScaleY(473));
   Bar(ScaleX(6) + 2, ScaleY(64) + 2, ScaleX(400) - 2, ScaleY(473) - 2);
@@ -253,7 +250,7 @@ static void WriteMenuText(uint8_t line, uint8_t size, const std::string& text, i
   Bar(left, ScaleY(top + 3), right, ScaleY(top + 25));
   SetTextSize(size);
   OutTextInBand(ScaleX(400), ScaleY(top + 20), left, right, size, text, margin);
-  if (line < menuLineTexts.size()) menuLineTexts[line] = text;
+  if (line < MenuLineTexts().size()) MenuLineTexts()[line] = text;
 }
 
 void WriteMenuLine(uint8_t line, uint8_t size, const std::string& text) {
@@ -273,7 +270,7 @@ void ShowFileName(const std::string& text) {
   const int32_t right = ScaleX(150) - 2;
   if (ZoomWindowActive()) {
     // Zoomed, the box would begin on the window's double frame: keep it.
-    const WindowSlot& w = windowSlots[graphics.zoom.window];
+    const WindowSlot& w = WindowSlots()[Graphics().zoom.window];
     left = std::max(left, ScreenX(w.x1) + 2);
     top = std::max(top, ScreenY(w.y1) + 2);
   }
@@ -282,9 +279,3 @@ void ShowFileName(const std::string& text) {
   OutTextInBand(ScaleX(75), ScaleY(30), left, right, 10, text);
 }
 
-void ResetGraphicsSetup() {
-  graphics = GraphicsState{};
-  graphics.zoom.window = NoZoomWindow;
-  menuLineTexts.fill("");
-  imagePointers.fill(nullptr);
-}

@@ -23,10 +23,11 @@ struct GraphicsState {
   // valueBuffers[0]: the value marker image; [1..6]: the background strips.
   std::array<std::vector<uint8_t>, 7> valueBuffers;
 };
-extern GraphicsState graphics;
+// The scaling and zoom state of the simulator bound on this thread.
+GraphicsState& Graphics();
 
 // Last text written to each menu line 0..21 ("" when cleared); kept for the state dump.
-extern std::array<std::string, 22> menuLineTexts;
+std::array<std::string, 22>& MenuLineTexts();
 
 // Registers the drivers, font and the five built-in images.
 void RegisterDrivers();
@@ -72,5 +73,3 @@ void OutTextFitted(int32_t centre, int32_t baseline, int32_t width, const std::s
                    const CharSize& size);
 // Image registered by RegisterDrivers: 1..4 the credit images, 5 the marker image.
 const std::vector<uint8_t>& RegisteredImage(int number);
-// Back to the start state (no graphics).
-void ResetGraphicsSetup();

@@ -16,7 +16,8 @@ constexpr int WindowSlotCount = 8;
 // Slots used by the program.
 constexpr uint8_t HelpMenuSlot = 0, HelpTopicSlot = 1, ZoomSlot = 2, SingleCommandSlot = 3,
                   ErrorSlot = 4, CreditsSlot = 5;
-extern std::array<WindowSlot, WindowSlotCount> windowSlots;
+// The window slots of the simulator bound on this thread.
+std::array<WindowSlot, WindowSlotCount>& WindowSlots();
 
 struct Point16 {
   uint16_t x = 0, y = 0;
@@ -25,8 +26,8 @@ struct Point16 {
 struct BlockOrigins {
   Point16 controlUnit, alu, registers, memory;
 };
-extern BlockOrigins blockOrigins;
-extern BlockOrigins savedBlockOrigins;
+// The block origins of the simulator bound on this thread.
+BlockOrigins& Origins();
 
 // Opens a framed yellow window in `slot`, saving the screen under it.
 void OpenWindow(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t slot);
@@ -38,5 +39,3 @@ void WriteWindowLine(uint8_t line, uint8_t size, uint8_t slot, const std::string
 void OpenZoomWindow(uint16_t x, uint16_t y, uint8_t slot);
 // Puts the marker image at the window's top-left corner + (20, 20).
 void PutMarker(uint8_t slot);
-// All slots closed, origins zero.
-void ResetWindows();

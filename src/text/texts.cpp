@@ -1,7 +1,6 @@
 // Language tables by code, their lookup by key, and the language in use.
 #include "text/texts.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "text/tables.h"
+#include "text/text_state.h"
 
 namespace {
 
@@ -68,8 +68,6 @@ TextIndex& IndexAt(std::size_t i) {
   return *indexes[i];
 }
 
-std::atomic<int> current{0};
-
 int IndexOf(std::string_view code) {
   const auto languages = Languages();
   for (std::size_t i = 0; i < languages.size(); ++i)
@@ -93,15 +91,15 @@ std::span<const Language> Languages() {
 bool SetLanguage(std::string_view code) {
   const int index = IndexOf(code);
   if (index < 0) return false;
-  current = index;
+  TextRecord().language = index;
   return true;
 }
 
-const char* LanguageCode() { return Languages()[current].code; }
+const char* LanguageCode() { return Languages()[TextRecord().language].code; }
 
 const std::string& Tx(std::string_view key) {
   std::lock_guard lock(textsGuard);
-  if (const std::string* text = IndexAt(static_cast<std::size_t>(current.load())).Find(key))
+  if (const std::string* text = IndexAt(static_cast<std::size_t>(TextRecord().language)).Find(key))
     return *text;
   if (const std::string* text = IndexAt(0).Find(key)) return *text;
   // A key no table has: show the key, so the gap is seen and nothing is empty.
@@ -154,4 +152,3 @@ std::string LocaleLanguage() {
   return "";
 }
 
-void ResetTexts() { current = 0; }

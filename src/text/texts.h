@@ -53,5 +53,3 @@ std::string LanguageOfLocale(std::string_view locale);
 // The language the environment's locale names: the first set of LC_ALL,
 // LC_MESSAGES and LANG decides ("" when it names no known language).
 std::string LocaleLanguage();
-// German again.
-void ResetTexts();

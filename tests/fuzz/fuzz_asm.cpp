@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "app/simulator.h"
 
 static bool HasCodeLine(const std::string& source) {
   std::string upper;
@@ -18,6 +19,8 @@ static bool HasCodeLine(const std::string& source) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Simulator simulator;  // each input on the state the program starts in
+  SimulatorScope bound(simulator);
   const std::string source(reinterpret_cast<const char*>(data), size);
   std::vector<uint8_t> image;
   std::string error;

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "app/simulator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Simulator simulator;  // each input on the state the program starts in
+  SimulatorScope bound(simulator);
   std::vector<uint8_t> image(256, 0);
   for (size_t i = 0; i < size && i < image.size(); ++i) image[i] = data[i];
   std::vector<uint8_t> again;

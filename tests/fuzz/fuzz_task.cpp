@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/simulator.h"
 #include "core/error_numbers.h"
 #include "core/machine.h"
 #include "core/task.h"
@@ -17,6 +18,8 @@
 #include "edit/task_report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Simulator simulator;  // each input on the state the program starts in
+  SimulatorScope bound(simulator);
   const std::string text(reinterpret_cast<const char*>(data), size);
   Task task;
   std::string error;

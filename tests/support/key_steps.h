@@ -55,13 +55,13 @@ class KeySteps : public ConsoleBackend {
 
   static ScreenAtWait Snapshot() {
     ScreenAtWait s;
-    s.line0 = menuLineTexts[0];
-    s.line1 = menuLineTexts[1];
+    s.line0 = MenuLineTexts()[0];
+    s.line1 = MenuLineTexts()[1];
     for (int i = 0; i < WindowSlotCount; ++i) {
-      s.open[i] = windowSlots[i].open;
-      s.lines[i] = windowSlots[i].lines;
+      s.open[i] = WindowSlots()[i].open;
+      s.lines[i] = WindowSlots()[i].lines;
     }
-    s.zoomWindow = graphics.zoom.window;
+    s.zoomWindow = Graphics().zoom.window;
     s.frame.assign(FramePixels(), FramePixels() + FrameWidth() * FrameHeight());
     s.version = FrameVersion();
     return s;

@@ -14,10 +14,7 @@ namespace {
 constexpr long kIdlePollLimit = 1000000;
 }  // namespace
 
-void FreshSimulator() {
-  CurrentSimulator() = Simulator{};
-  ResetAllModules();
-}
+void FreshSimulator() { CurrentSimulator() = Simulator{}; }
 
 void StartScreen(Adapter adapter, int factor) {
   FreshSimulator();
@@ -29,8 +26,8 @@ void StartScreen(Adapter adapter, int factor) {
 }
 
 void TestConsole::WaitForInput(bool blocking) {
-  if (windowSlots[ErrorSlot].open) {
-    std::vector<std::string> lines = windowSlots[ErrorSlot].lines;
+  if (WindowSlots()[ErrorSlot].open) {
+    std::vector<std::string> lines = WindowSlots()[ErrorSlot].lines;
     lines.resize(5);
     errors.push_back({lines[1], lines[2], lines[3]});
     PushKeyByte(Key::Esc);
@@ -38,7 +35,7 @@ void TestConsole::WaitForInput(bool blocking) {
   }
   if (!script.empty()) {
     idlePolls_ = 0;
-    menuLinesSeen.push_back(menuLineTexts);
+    menuLinesSeen.push_back(MenuLineTexts());
     PushKeyBytes(script.front());
     script.pop_front();
     return;
@@ -67,11 +64,6 @@ void SimulatorTest::SetUp() {
   console.Clear();
   Machine().current[SlotIP] = Machine().previous[SlotIP] = 1;
   SetConsoleBackend(&console);
-}
-
-void SimulatorTest::TearDown() {
-  SetConsoleBackend(nullptr);
-  FreshSimulator();
 }
 
 void SimulatorTest::Type(const std::string& text) {
@@ -109,7 +101,7 @@ void SimulatorTest::LoadCode(const std::vector<uint8_t>& code, const DataBytes& 
   const std::vector<uint8_t> image = ProgramImage(code, data);
   for (std::size_t i = 0; i < image.size(); ++i) Machine().memory[i] = image[i];
   RebuildListing(Machine());
-  currentFileName = "TEST.CPU";
+  CurrentFileName() = "TEST.CPU";
   Machine().current[SlotIP] = 1;
   Machine().previous = Machine().current;
 }
@@ -119,7 +111,7 @@ void SimulatorTest::SetCode(const std::vector<uint8_t>& code, uint8_t ip) {
   Machine().memory[0] = static_cast<uint8_t>(code.size());
   for (std::size_t i = 0; i < code.size() && i < 255; ++i) Machine().memory[i + 1] = code[i];
   RebuildListing(Machine());
-  currentFileName = "TEST.CPU";
+  CurrentFileName() = "TEST.CPU";
   Machine().current[SlotIP] = ip;
 }
 
