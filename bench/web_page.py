@@ -175,7 +175,10 @@ def measure_cpu(page, server, cpusim, runs):
         page.wait_idle()
         page.type_script('ENTER ESC F3')
         page.wait_idle()
-        time.sleep(2)  # the service worker's first keeping of the site's files is done
+        # Not while the service worker keeps the site's files after the first visit.
+        page.evaluate("'serviceWorker' in navigator ? navigator.serviceWorker.ready.then(() => 1) "
+                      ': 1', await_promise=True)
+        time.sleep(1)
         factor = page.evaluate("document.getElementById('screen').width") // 640
         waits.append(100 * (cpu_share(page) - blank))
         page.type_script('F9')
