@@ -126,10 +126,12 @@ def measure_load(page, server, args):
     """The first picture's time and the pace of a Schritt, at factors 1 and 2."""
     step_ms = (pauses_ms(args.cpusim, AT_FIRST_STEP + ' F2 F2') -
                pauses_ms(args.cpusim, AT_FIRST_STEP + ' F2'))
-    # A window for resolution factor 1, then one for factor 2.
-    for width, height in ((1000, 560), (1400, 1100)):
+    # A window and screen for resolution factor 1, then for factor 2 (the page draws at
+    # the factor of the screen).
+    for width, height, screen in ((1000, 560, (640, 480)), (1400, 1100, (1280, 960))):
         page.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=1, mobile=False, screenWidth=screen[0],
+                  screenHeight=screen[1])
         first = []
         for _ in range(args.loads):
             page.navigate(server.base + 'index.html')
