@@ -114,7 +114,7 @@ class PageCase(unittest.TestCase):
                              '.map(o => o.value)})')
 
     def assert_same_picture(self, script, ega=False, label='', options=()):
-        """The canvas shows what the native runner shows for the script."""
+        """The drawn picture is what the native runner shows for the script."""
         (w, h, native), _ = run_native(self.native_dir, script, ega, options)
         cw, ch, canvas = self.browser.canvas_pixels()
         self.assertEqual((cw, ch), (w, h), f'{label}: canvas size')
@@ -923,6 +923,29 @@ class Pointer(PageCase):
                         self.assertTrue(self.click_key(key), f'no place for {key}')
                         self.assertTrue(self.browser.canvas_pixels() == pressed,
                                         f'{scene} {key}: the click gives another picture')
+
+    def test_a_click_at_other_shown_sizes_presses_the_key(self):
+        # (window, screen, factor): the picture enlarged, reduced in a small window, and
+        # drawn at 2 and reduced; each time a click on <F2> of the main menu and on <F2> of
+        # the Dateiverwaltung.
+        try:
+            for (width, height), (screen_w, screen_h), k in [((1300, 900), (640, 480), 1),
+                                                             ((500, 420), (640, 480), 1),
+                                                             ((1366, 700), (1366, 768), 2)]:
+                label = f'{width}x{height} at {k}'
+                with self.subTest(label):
+                    self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
+                                      height=height, deviceScaleFactor=1, mobile=False,
+                                      screenWidth=screen_w, screenHeight=screen_h)
+                    self.open()
+                    shown = self.browser.evaluate("document.getElementById('screen').width")
+                    self.assertNotIn(shown / (640 * k), (1, 2, 3, 4), label)
+                    for _ in range(2):
+                        self.assertTrue(self.click_key('F2'), label)
+                    self.assert_same_picture('F2 F2', label=label, options=('--scale', str(k)))
+        finally:
+            self.browser.call('Emulation.clearDeviceMetricsOverride')
+            self.browser.fit_screen()
 
     def test_a_tap_presses_the_key_and_a_click_beside_the_names_does_nothing(self):
         self.open()
