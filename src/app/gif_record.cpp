@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/output_file.h"
+#include "app/simulator.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -21,28 +22,8 @@ struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
 };
 
-struct Recorder {
-  bool active = false;
-  std::vector<std::size_t> keyEnds;  // queued bytes consumed once each key has been read
-  std::size_t keyBytes = 0;
-  std::size_t keysHeld = 0;
-  long long clockMs = 0;
-  bool seenVersion = false;
-  uint64_t version = 0;
-  // The encoder and the frame still open: `shown` is on screen since `openCs`,
-  // `before` is what the frame draws over.
-  GifFileType* gif = nullptr;
-  std::string bytes;
-  std::array<uint32_t, 16> globalPalette{};
-  bool open = false, haveBefore = false;
-  FrameSnapshot before, shown;
-  long long openCs = 0;
-  std::string error;
-  std::size_t maxBytes = GifMaxBytes;
-  bool cut = false;  // pictures left out at the size limit
-};
-
-Recorder rec;
+// The recording of the simulator bound on this thread.
+GifRecorder& Rec() { return CurrentSimulator().recorder; }
 
 long long Centiseconds(long long ms) { return (ms + 5) / 10; }
 
@@ -53,6 +34,7 @@ int AppendBytes(GifFileType* gif, const GifByteType* data, int length) {
 }
 
 void Fail(const std::string& what) {
+  GifRecorder& rec = Rec();
   if (rec.error.empty()) rec.error = what;
 }
 
@@ -67,6 +49,7 @@ ColorMapObject* ColourMap(const std::array<uint32_t, 16>& palette) {
 }
 
 bool OpenEncoder(const FrameSnapshot& first) {
+  GifRecorder& rec = Rec();
   int code = 0;
   rec.bytes.clear();
   rec.gif = EGifOpen(&rec.bytes, AppendBytes, &code);
@@ -103,6 +86,7 @@ Rect ChangedRect(const FrameSnapshot& a, const FrameSnapshot& b) {
 }
 
 void PutImage(const FrameSnapshot& frame, const Rect& r, long long delayCs) {
+  GifRecorder& rec = Rec();
   GraphicsControlBlock gcb{};
   gcb.DisposalMode = DISPOSE_DO_NOT;
   gcb.UserInputFlag = false;
@@ -126,6 +110,7 @@ void PutImage(const FrameSnapshot& frame, const Rect& r, long long delayCs) {
 
 // Writes the open frame, shown for `delayCs`.
 void WriteOpenFrame(long long delayCs) {
+  GifRecorder& rec = Rec();
   const bool whole = !rec.haveBefore || rec.before.palette != rec.shown.palette;
   const Rect r = whole ? Rect{0, 0, rec.shown.width, rec.shown.height}
                        : ChangedRect(rec.before, rec.shown);
@@ -137,6 +122,7 @@ void WriteOpenFrame(long long delayCs) {
 
 // Keys the program has read since the last call each hold the picture a moment.
 void CountKeyHolds() {
+  GifRecorder& rec = Rec();
   const std::size_t queued = std::min(QueuedKeyCount(), rec.keyBytes);
   const std::size_t consumed = rec.keyBytes - queued;
   while (rec.keysHeld < rec.keyEnds.size() && rec.keyEnds[rec.keysHeld] <= consumed) {
@@ -148,7 +134,8 @@ void CountKeyHolds() {
 }  // namespace
 
 void StartGifRecording(const std::vector<uint8_t>& scriptKeys, std::size_t maxBytes) {
-  ResetGifRecording();
+  GifRecorder& rec = Rec();
+  DropGifRecording();
   rec.active = true;
   rec.maxBytes = maxBytes;
   for (std::size_t i = 0; i < scriptKeys.size(); ++i) {
@@ -158,9 +145,10 @@ void StartGifRecording(const std::vector<uint8_t>& scriptKeys, std::size_t maxBy
   rec.keyBytes = scriptKeys.size();
 }
 
-bool GifRecording() { return rec.active; }
+bool GifRecording() { return Rec().active; }
 
 void GifRecordPresent() {
+  GifRecorder& rec = Rec();
   if (!rec.active) return;
   CountKeyHolds();
   if (rec.seenVersion && FrameVersion() == rec.version) return;
@@ -170,12 +158,14 @@ void GifRecordPresent() {
 }
 
 void GifRecordPause(int ms) {
+  GifRecorder& rec = Rec();
   if (!rec.active) return;
   CountKeyHolds();
   rec.clockMs += std::max(ms, 0);
 }
 
 void GifRecordFrame(const FrameSnapshot& frame) {
+  GifRecorder& rec = Rec();
   if (!rec.active || !rec.error.empty() || frame.width <= 0 || frame.height <= 0) return;
   if (!rec.gif && !OpenEncoder(frame)) return;
   if (rec.open && (frame.width != rec.shown.width || frame.height != rec.shown.height)) {
@@ -198,9 +188,10 @@ void GifRecordFrame(const FrameSnapshot& frame) {
   rec.open = true;
 }
 
-long long GifRecordedMs() { return rec.clockMs; }
+long long GifRecordedMs() { return Rec().clockMs; }
 
 bool FinishGifRecording(const std::string& path, std::string& error, bool* cut) {
+  GifRecorder& rec = Rec();
   if (cut) *cut = rec.cut;
   if (rec.active) CountKeyHolds();
   if (rec.error.empty() && !rec.open) Fail("the run presented no picture");
@@ -217,11 +208,12 @@ bool FinishGifRecording(const std::string& path, std::string& error, bool* cut) 
     ok = false;
   }
   error = rec.error;
-  ResetGifRecording();
+  DropGifRecording();
   return ok;
 }
 
-void ResetGifRecording() {
+void DropGifRecording() {
+  GifRecorder& rec = Rec();
   if (rec.gif) EGifCloseFile(rec.gif, nullptr);
-  rec = Recorder{};
+  rec = GifRecorder{};
 }
