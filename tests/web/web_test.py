@@ -450,6 +450,42 @@ class Files(PageCase):
                       'both files')
         self.assertIn('2 Dateien', self.page_state()['message'])
 
+    def test_several_files_at_once_count_only_those_that_went_in(self):
+        # A file refused among several is named with why; the count leaves it out.
+        cases = [('', 'DE', '2 Dateien liegen jetzt in /programme; LADEN findet sie. BADDE.CPU '
+                  'ist keine Programmdatei: sie hat 10 Byte statt 256.'),
+                 ('&lang=en', 'EN', '2 files are now in /programme; LOAD finds them. BADEN.CPU '
+                  'is no program file: it has 10 bytes instead of 256.')]
+        for query, tag, message in cases:
+            with self.subTest(tag):
+                self.open('time=virtual' + query)
+                paths = []
+                for name, size in ((f'GOOD{tag}.CPU', 256), (f'BAD{tag}.CPU', 10),
+                                   (f'TEST{tag} (1).CPU', 256)):
+                    path = os.path.join(self.work, 'mixed', name)
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    with open(path, 'wb') as f:
+                        f.write(bytes([7] * size))
+                    paths.append(path)
+                self.set_upload_files(paths)
+                self.wait_for(lambda: f'TEST{tag}1.CPU' in self.page_state()['files'],
+                              f'TEST{tag}1.CPU')
+                self.wait_for(lambda: 'programme;' in self.page_state()['message'], 'the message')
+                state = self.page_state()
+                self.assertIn(f'GOOD{tag}.CPU', state['files'])
+                self.assertNotIn(f'BAD{tag}.CPU', state['files'])
+                self.assertEqual(state['message'], message)
+                self.assertEqual(self.browser.evaluate(
+                    "document.getElementById('message').className"), 'error')
+        # None goes in: a replace answered no and a file of the wrong size.
+        self.open()
+        self.set_upload_files([os.path.join(self.work, 'mixed', name)
+                               for name in ('GOODDE.CPU', 'BADDE.CPU')])
+        self.assertEqual(self.answer_dialog(None, accept=False)['type'], 'confirm')
+        self.wait_for(lambda: 'BADDE' in self.page_state()['message'], 'the message')
+        self.assertEqual(self.page_state()['message'], 'Die Datei GOODDE.CPU bleibt, wie sie war. '
+                         'BADDE.CPU ist keine Programmdatei: sie hat 10 Byte statt 256.')
+
     def test_deleting_a_file_asks_and_it_stays_gone(self):
         self.open()
         self.keys(SAVED_PROBE.replace('"probe"', '"gone"'))
