@@ -485,7 +485,11 @@ function showKeyBar(shown) {
 showKeyBar(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
 keyBarSwitch.addEventListener('click', () => showKeyBar(keyBar.hidden));
 
+// A click or tap on a bar key leaves the focus where it was (in the picture, or in
+// the text field of the on-screen keyboard, which would close without it); a key
+// reached by Tab still takes Enter and Space.
 for (const button of keyBar.querySelectorAll('button[data-key]')) {
+  button.addEventListener('pointerdown', (event) => event.preventDefault());
   button.addEventListener('click', () => {
     if (page.ended) return;
     const [kind, name] = button.dataset.key.split(' ');

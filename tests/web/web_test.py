@@ -1007,6 +1007,52 @@ class KeyBar(PageCase):
         self.assert_same_picture('F2 F2 BKSP BKSP BKSP BKSP BKSP BKSP "äbc"',
                                  label='typed on the on-screen keyboard')
 
+    def tap(self, selector):
+        x, y = self.browser.evaluate(
+            f"(() => {{ const r = document.querySelector('{selector}').getBoundingClientRect();"
+            ' return [r.x + r.width / 2, r.y + r.height / 2]; })()')
+        for kind in ('touchStart', 'touchEnd'):
+            points = [{'x': x, 'y': y}] if kind == 'touchStart' else []
+            self.browser.call('Input.dispatchTouchEvent', type=kind, touchPoints=points)
+
+    def test_a_bar_key_leaves_the_focus_where_it_was(self):
+        # Clicked with the mouse, the keyboard still reaches the program afterwards.
+        self.open()
+        self.browser.evaluate("document.getElementById('keybar-switch').click()")
+        self.click('#keybar button[data-key="K F2"]')
+        self.browser.wait_idle()
+        self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'screen')
+        self.keys('F2 BKSP BKSP BKSP BKSP BKSP BKSP "ab" ENTER ESC')
+        self.assert_same_picture('F2 F2 BKSP BKSP BKSP BKSP BKSP BKSP "ab" ENTER ESC',
+                                 label='keys after a click on the bar')
+        # Reached by Tab, a bar key takes Enter and Space.
+        self.seen_events()
+        self.browser.evaluate("document.querySelector('#keybar button[data-key=\"K F3\"]').focus()")
+        for key, code, vk, text in (('Enter', 'Enter', 13, '\r'), (' ', 'Space', 32, ' ')):
+            with self.subTest(code):
+                self.browser.evaluate('seen.length = 0')
+                key_event = {'key': key, 'code': code, 'windowsVirtualKeyCode': vk}
+                self.browser.call('Input.dispatchKeyEvent', type='keyDown', text=text, **key_event)
+                self.browser.call('Input.dispatchKeyEvent', type='keyUp', **key_event)
+                self.assertEqual(self.browser.evaluate('seen'), ['K F3 -'])
+        # Tapped with the on-screen keyboard open, its text field keeps the focus.
+        self.browser.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+        try:
+            self.open()
+            self.tap('#keyboard')
+            self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'typing')
+            self.seen_events()
+            for key in ('K F1', 'T +', 'K ESC'):
+                with self.subTest(key):
+                    self.browser.evaluate('seen.length = 0')
+                    self.tap(f'#keybar button[data-key="{key}"]')
+                    kind, name = key.split(' ')
+                    self.assertEqual(self.browser.evaluate('seen'),
+                                     [f'K {name} -' if kind == 'K' else f'T {name}'])
+                    self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'typing')
+        finally:
+            self.browser.call('Emulation.setTouchEmulationEnabled', enabled=False)
+
     def test_chromebook_top_row_keys_act_as_function_keys(self):
         row = [('BrowserBack', 166), ('BrowserForward', 167), ('BrowserRefresh', 168),
                ('ZoomToggle', 251), ('LaunchApplication1', 182), ('BrightnessDown', 216),
