@@ -162,6 +162,28 @@ TEST_F(BatchToolsTest, ListRefusesWhatIsNoProgramFile) {
   EXPECT_EQ(List(dir_.string(), out, err), 2);
 }
 
+// --list, --disasm and --run say why a file is no program in the same one line.
+TEST_F(BatchToolsTest, EveryProgramReaderSaysWhyInOneLine) {
+  const std::string shortFile = Write("SHORT.CPU", std::string(10, '\0'));
+  const std::string expected = "cpusim: " + shortFile + ": not a program file (10 bytes instead of 256)\n";
+  const struct {
+    const char* tool;
+    int (*run)(const std::string& path, std::ostream& out, std::ostream& err);
+  } tools[] = {{"list", RunListTool},
+               {"disasm", RunDisasmTool},
+               {"run", [](const std::string& path, std::ostream& out, std::ostream& err) {
+                  RunToolOptions options;
+                  options.programPath = path;
+                  return RunRunTool(options, out, err);
+                }}};
+  for (const auto& t : tools) {
+    std::ostringstream out, err;
+    EXPECT_EQ(t.run(shortFile, out, err), 2) << t.tool;
+    EXPECT_EQ(out.str(), "") << t.tool;
+    EXPECT_EQ(err.str(), expected) << t.tool;
+  }
+}
+
 TEST_F(BatchToolsTest, ListUsesTheLoadRuleForForeignFiles) {
   std::string image(256, '\0');
   image[0] = static_cast<char>(0xF0);  // program end in the Datensegment

@@ -10,6 +10,7 @@
 #include "core/execute.h"
 #include "core/machine.h"
 #include "core/mnemonic.h"
+#include "diagram/blocks.h"
 #include "diagram/fields.h"
 #include "edit/files.h"
 #include "edit/memwindows.h"

@@ -9,6 +9,7 @@
 #include "control/menus.h"
 #include "core/listing.h"
 #include "core/machine.h"
+#include "diagram/blocks.h"
 #include "edit/files.h"
 #include "edit/memwindows.h"
 #include "help/help.h"

@@ -8,6 +8,7 @@
 #include "control/menus.h"
 #include "core/listing.h"
 #include "core/machine.h"
+#include "diagram/blocks.h"
 #include "edit/editor.h"
 #include "edit/files.h"
 #include "platform/console.h"

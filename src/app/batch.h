@@ -47,3 +47,5 @@ bool AssembleSource(const std::string& sourceName, const std::string& text,
 
 // Reads a program file of exactly 256 bytes; false with a message otherwise.
 bool ReadProgramFile(const std::string& path, std::vector<uint8_t>& image, std::string& error);
+// ReadProgramFile for a batch tool: its message goes to `err` after "cpusim: ".
+bool ReadProgramFileOrSay(const std::string& path, std::vector<uint8_t>& image, std::ostream& err);

@@ -290,3 +290,10 @@ bool ReadProgramFile(const std::string& path, std::vector<uint8_t>& image, std::
   image.assign(bytes.begin(), bytes.end());
   return true;
 }
+
+bool ReadProgramFileOrSay(const std::string& path, std::vector<uint8_t>& image, std::ostream& err) {
+  std::string error;
+  if (ReadProgramFile(path, image, error)) return true;
+  err << "cpusim: " << error << '\n';
+  return false;
+}

@@ -117,11 +117,7 @@ std::string DisassembleImage(const std::vector<uint8_t>& image, const std::strin
 
 int RunDisasmTool(const std::string& programPath, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> image;
-  std::string error;
-  if (!ReadProgramFile(programPath, image, error)) {
-    err << "cpusim: " << error << '\n';
-    return 2;
-  }
+  if (!ReadProgramFileOrSay(programPath, image, err)) return 2;
   const std::size_t slash = programPath.find_last_of('/');
   out << DisassembleImage(image, slash == std::string::npos ? programPath
                                                             : programPath.substr(slash + 1));

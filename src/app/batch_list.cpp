@@ -9,11 +9,7 @@
 
 int RunListTool(const std::string& programPath, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> image;
-  std::string error;
-  if (!ReadProgramFile(programPath, image, error)) {
-    err << "cpusim: " << error << '\n';
-    return 2;
-  }
+  if (!ReadProgramFileOrSay(programPath, image, err)) return 2;
   // The machine as LADEN leaves it, so the listing follows the same rule.
   MachineState m;
   for (std::size_t i = 0; i < m.memory.size(); ++i) m.memory[i] = image[i];

@@ -160,10 +160,7 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
     return 2;
   }
   std::vector<uint8_t> image;
-  if (!ReadProgramFile(options.programPath, image, error)) {
-    err << "cpusim: " << error << '\n';
-    return 2;
-  }
+  if (!ReadProgramFileOrSay(options.programPath, image, err)) return 2;
   MachineState m;
   if (image.size() != m.memory.size()) {
     err << "cpusim: " << options.programPath << ": not a program file of 256 bytes\n";

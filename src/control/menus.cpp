@@ -14,6 +14,7 @@
 #include "core/machine.h"
 #include "diagram/blocks.h"
 #include "diagram/fields.h"
+#include "diagram/standard_diagram.h"
 #include "edit/codeline.h"
 #include "edit/editor.h"
 #include "edit/files.h"
@@ -193,15 +194,8 @@ static void OpenSingleCommandWindow() {
 
 // Draws the whole block diagram with the register and memory displays.
 static void DrawCommandScreen() {
-  DrawControlUnit(1, 15, 390);
-  DrawAluBlock(4, 45, 102);
-  DrawRegisterBlock(1, 235, 120);
-  Machine().aluA2Shown = false;  // the block is drawn with the A2 row empty
-  DrawMemoryBlock(1, 455, 65);
-  DrawDataPaths(1);
-  DrawControlBus(1);
-  DrawDataBus(1);
-  DrawAddressBus(1);
+  DrawStandardDiagram({.aluMode = 4, .memoryY = 65, .paths = PathsOrder::UnderBuses});
+  Machine().aluA2Shown = false;  // the register block is drawn with the A2 row empty
   RefreshRegisterDisplays();
   RefreshDataWindow();
   if (ProgramInMemory()) RefreshCodeWindow();

@@ -183,6 +183,21 @@ void DrawRegisterBlock(uint8_t active, int16_t x0, int16_t y0) {
   for (const auto& label : labels) VirtualText(7, x + 18, y + label.y, label.name);
 }
 
+void DrawMemoryBlock(uint8_t style, int16_t x0, int16_t y0) {
+  Origins().memory = {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0)};
+  const int x = x0, y = y0;
+  SetFillStyle(SolidFill, style == 0 ? 7 : 6);
+  DrawFramedBox(x, y, x + 178, y + 409);
+  if (style == 1) SetFillStyle(SolidFill, 0);
+  DrawFramedBox(x + 5, y + 36, x + 173, y + 184);
+  VirtualLine(x + 6, y + 56, x + 173, y + 56);
+  DrawFramedBox(x + 5, y + 196, x + 173, y + 404);
+  VirtualLine(x + 6, y + 216, x + 173, y + 216);
+  VirtualText(8, x + 89, y + 16, Tx("memory.title"));
+  VirtualText(7, x + 89, y + 50, Tx("memory.code"));
+  VirtualText(7, x + 89, y + 210, Tx("memory.data"));
+}
+
 void DrawDataPaths(uint8_t active) {
   const bool on = active == 1;
   const int p1 = Look(on, 12), p2 = Look(on, 14), p3 = Look(on, 11);

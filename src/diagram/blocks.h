@@ -1,4 +1,4 @@
-// The block diagram: control unit, ALU block, register block, paths, buses.
+// The block diagram: control unit, ALU block, register block, memory block, paths, buses.
 // Each figure is drawn in the active look (its own colours) or the grey look.
 #pragma once
 #include <cstdint>
@@ -9,6 +9,9 @@ void DrawControlUnit(uint8_t active, int16_t x0, int16_t y0);
 void DrawAluBlock(uint8_t mode, int16_t x0, int16_t y0);
 // The Register block at (x0, y0); active 1 = active look; stores the origin.
 void DrawRegisterBlock(uint8_t active, int16_t x0, int16_t y0);
+// The SPEICHER block at (x0, y0) with its two windows empty; style 0 the plain
+// look (panel and windows light grey), 1 the windows black; stores the origin.
+void DrawMemoryBlock(uint8_t style, int16_t x0, int16_t y0);
 // The nine internal paths, placed by the ALU and register block origins.
 void DrawDataPaths(uint8_t active);
 // The Steuerbus band at its fixed place.

@@ -11,6 +11,7 @@
 #include "core/error_numbers.h"
 #include "core/listing.h"
 #include "core/machine.h"
+#include "diagram/blocks.h"
 #include "edit/editor.h"
 #include "edit/memwindows.h"
 #include "platform/dosfiles.h"

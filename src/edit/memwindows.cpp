@@ -1,6 +1,7 @@
-// The SPEICHER block: panel, Codesegment window (11 lines around IP) and
-// Datensegment window (16 lines of 8 bytes). Everything is drawn relative to
-// the memory block origin through ScaleX/ScaleY, so it works inside a zoom window.
+// The windows of the SPEICHER block (diagram/blocks draws the block): the
+// Codesegment window (11 lines around IP) and the Datensegment window (16 lines
+// of 8 bytes). Everything is drawn relative to the memory block origin through
+// ScaleX/ScaleY, so it works inside a zoom window.
 #include "edit/memwindows.h"
 
 #include "core/encoding.h"
@@ -21,12 +22,6 @@ int Y(int v) { return ScaleY(Origins().memory.y + v); }
 // The plain style fills the panel light grey; its probe pixel tells the styles apart.
 bool PlainStyle() { return GetPixel(X(35), Y(6)) == 7; }
 
-// A framed area filled one device pixel inside its frame with the current fill.
-void FramedArea(int x1, int y1, int x2, int y2) {
-  Rectangle(X(x1), Y(y1), X(x2), Y(y2));
-  Bar(X(x1) + 1, Y(y1) + 1, X(x2) - 1, Y(y2) - 1);
-}
-
 // A line band of either window: from one pixel inside the left frame to one inside the right.
 void FillBand(int y1, int y2) { Bar(X(5) + 1, Y(y1), X(173) - 1, Y(y2)); }
 
@@ -36,23 +31,6 @@ CodeWindowLine InstructionLine(bool marked, int address) {
   return {marked, a, OpcodeWordAt(Machine(), a), ListingEntry(Machine(), a)};
 }
 }  // namespace
-
-void DrawMemoryBlock(uint8_t style, int16_t x0, int16_t y0) {
-  Origins().memory.x = static_cast<uint16_t>(x0);
-  Origins().memory.y = static_cast<uint16_t>(y0);
-  SetFillStyle(SolidFill, style == 0 ? 7 : 6);
-  FramedArea(0, 0, 178, 409);
-  if (style == 1) SetFillStyle(SolidFill, 0);
-  FramedArea(5, 36, 173, 184);
-  Line(X(6), Y(56), X(173), Y(56));
-  FramedArea(5, 196, 173, 404);
-  Line(X(6), Y(216), X(173), Y(216));
-  SetTextSize(8);
-  OutTextXY(X(89), Y(16), Tx("memory.title"));
-  SetTextSize(7);
-  OutTextXY(X(89), Y(50), Tx("memory.code"));
-  OutTextXY(X(89), Y(210), Tx("memory.data"));
-}
 
 void DrawCodeLine(bool marked, uint8_t line, uint8_t address, uint16_t opcodeWord,
                   const std::string& text) {

@@ -13,6 +13,7 @@
 #include "core/machine.h"
 #include "diagram/blocks.h"
 #include "diagram/fields.h"
+#include "diagram/standard_diagram.h"
 #include "edit/memwindows.h"
 #include "screen/graphics_setup.h"
 #include "text/texts.h"
@@ -406,14 +407,7 @@ void DrawAlu() {
 
 void DrawWholeDiagram() {
   DrawScreenFrame();
-  DrawControlUnit(1, 15, 390);
-  DrawAluBlock(1, 45, 102);
-  DrawRegisterBlock(1, 235, 120);
-  DrawMemoryBlock(1, 455, 64);
-  DrawControlBus(1);
-  DrawDataBus(1);
-  DrawAddressBus(1);
-  DrawDataPaths(1);
+  DrawStandardDiagram({.aluMode = 1, .memoryY = 64, .paths = PathsOrder::OverBuses});
 }
 
 void ShowExampleFileName() { ShowFileName(Tx("intro.fileName")); }
