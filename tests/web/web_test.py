@@ -1106,11 +1106,19 @@ class Access(PageCase):
     def test_axe_finds_no_violation(self):
         if not self.AXE:
             self.skipTest('axe-core is not installed (npm missing)')
+        # With the key bar open, then the instruction reference and the lessons too.
         for query in ('time=virtual', 'time=virtual&lang=en', 'time=virtual&lang=fr'):
             with self.subTest(query):
                 self.open(query)
                 self.browser.evaluate("document.getElementById('keybar-switch').click()")
                 self.assertEqual(self.violations(), [])
+                self.browser.evaluate("document.getElementById('reference').open = true;"
+                                      "document.getElementById('lessons').open = true")
+                deadline = time.time() + 10
+                while (not self.browser.evaluate("document.querySelectorAll('#lessons li').length")
+                       and time.time() < deadline):
+                    time.sleep(0.05)
+                self.assertEqual(self.violations(), [], 'with the reference and the lessons open')
 
     def test_focus_leaves_the_picture_and_comes_back_by_its_keys(self):
         self.open()
