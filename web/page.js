@@ -322,7 +322,7 @@ export const page = {
     });
   },
 
-  // The two menu lines for the live region (during a Schritt they hold its micro step).
+  // The two menu lines for the live region (the micro step's sentence has its own, reference.js).
   showMenuLines(first, second) {
     const text = [first, second].map((line) => line.replace(/\s+/g, ' ').trim())
       .filter((line) => line).join(' – ');
