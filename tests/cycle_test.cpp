@@ -162,7 +162,7 @@ TEST_P(SchrittTest, ShowsEachStepAndWaitsForAKey) {
   LoadCode(c.code);
   SetRegisters(c.before);
   console.answerSteps = true;
-  redrawFlag = 0;
+  RedrawFlag() = 0;
 
   Run(1);
 
@@ -177,7 +177,7 @@ TEST_P(SchrittTest, ShowsEachStepAndWaitsForAKey) {
   } else {
     ExpectErrors({});
   }
-  EXPECT_EQ(redrawFlag, 1);
+  EXPECT_EQ(RedrawFlag(), 1);
   EXPECT_EQ(MenuLineTexts()[0], "Für nächsten Schritt beliebige Taste drücken !");
   EXPECT_EQ(MenuLineTexts()[1], "");
 }

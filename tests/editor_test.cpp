@@ -230,7 +230,7 @@ TEST_F(EditorTest, ChangeDataAcceptsOnlyDatensegmentEntries) {
     SCOPED_TRACE(c.entry);
     SetUp();
     SetCode({0x20});
-    dataPresetAddress = 0xA0;
+    DataPresetAddress() = 0xA0;
     const auto before = Machine().memory;
     Backspaces(3);
     Line(c.entry);
@@ -244,19 +244,19 @@ TEST_F(EditorTest, ChangeDataAcceptsOnlyDatensegmentEntries) {
       ExpectErrors({{c.error, c.errorText}});
       EXPECT_EQ(Machine().memory, before);
     }
-    EXPECT_EQ(dataPresetAddress, c.nextPreset);
+    EXPECT_EQ(DataPresetAddress(), c.nextPreset);
   }
 }
 
 TEST_F(EditorTest, ChangeDataOffersThePresetAddress) {
   SetCode({0x20});
-  dataPresetAddress = 0xC8;
+  DataPresetAddress() = 0xC8;
   Line("55");
   Run(ChangeData);
   ASSERT_FALSE(console.menuLinesSeen.empty());
   EXPECT_EQ(console.menuLinesSeen.front()[1], "C8:_");
   EXPECT_EQ(Machine().memory[0xC8], 0x55);
-  EXPECT_EQ(dataPresetAddress, 0xC9);
+  EXPECT_EQ(DataPresetAddress(), 0xC9);
 }
 
 TEST_F(EditorTest, MenuRefusesWithoutProgram) {

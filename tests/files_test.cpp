@@ -54,7 +54,7 @@ class FilesTest : public SimulatorTest {
     char pattern[] = "/tmp/cpusim-files-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = std::string(pattern) + "/";
-    currentDirectory = dir;
+    CurrentDirectory() = dir;
   }
   void TearDown() override {
     SetWriteFaultForTesting(0);
@@ -77,8 +77,8 @@ class FilesTest : public SimulatorTest {
   // An old program in memory that a refused load must keep.
   void HoldOldProgram() {
     SetCode({0x20, 0x22});
-    currentFileName = "OLD.CPU";
-    currentDirectory = dir;
+    CurrentFileName() = "OLD.CPU";
+    CurrentDirectory() = dir;
   }
 
   // A fresh start with a new directory, for one case of a table.
@@ -94,17 +94,17 @@ TEST_F(FilesTest, LoadReadsImageAndResetsEditorState) {
   WriteFile("test.cpu", SampleImage());
   Machine().current[SlotA] = 0x5A;
   Machine().current[SlotIP] = 4;
-  dataPresetAddress = 0x93;
+  DataPresetAddress() = 0x93;
   Line("TEST");
   Plain(Key::Esc);
   Run(LoadProgram);
   ExpectErrors({});
   EXPECT_EQ(Memory(), SampleImage());
-  EXPECT_EQ(currentFileName, "TEST.CPU");
-  EXPECT_EQ(currentDirectory, dir);
+  EXPECT_EQ(CurrentFileName(), "TEST.CPU");
+  EXPECT_EQ(CurrentDirectory(), dir);
   EXPECT_EQ(Machine().current[SlotIP], 1);
   EXPECT_EQ(Machine().current[SlotA], 0x5A);
-  EXPECT_EQ(dataPresetAddress, 0x80);
+  EXPECT_EQ(DataPresetAddress(), 0x80);
   EXPECT_EQ(Machine().listing[1], "JMP 04");
   EXPECT_EQ(Machine().listing[3], "INC B");
   EXPECT_EQ(Origins().memory.x, 200);
@@ -147,8 +147,8 @@ TEST_F(FilesTest, RefusedLoadsKeepTheOldProgram) {
     ExpectErrors({{c.error, c.error == 1 ? dir + "NODIR/TEST.CPU" : c.text}});
     EXPECT_EQ(Memory(), before);
     EXPECT_EQ(Machine().listing, listingBefore);
-    EXPECT_EQ(currentFileName, "OLD.CPU");
-    EXPECT_EQ(currentDirectory, dir);
+    EXPECT_EQ(CurrentFileName(), "OLD.CPU");
+    EXPECT_EQ(CurrentDirectory(), dir);
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(FilesTest, OnlyAFileWithoutWriteBitsIsRefusedByLoad) {
     if (c.loads) {
       ExpectErrors({});
       EXPECT_EQ(Memory(), SampleImage());
-      EXPECT_EQ(currentFileName, "TEST.CPU");
+      EXPECT_EQ(CurrentFileName(), "TEST.CPU");
     } else {
       ExpectErrors({{11, "5"}});
       EXPECT_FALSE(ProgramInMemory());
@@ -223,7 +223,7 @@ TEST_F(FilesTest, AFileThatShrinksWhileLoadedIsRefused) {
     SetBeforeReadForTesting({});
     ExpectErrors({{11, "100"}});
     EXPECT_EQ(Memory(), before);
-    EXPECT_EQ(currentFileName, "OLD.CPU");
+    EXPECT_EQ(CurrentFileName(), "OLD.CPU");
   }
 }
 
@@ -236,7 +236,7 @@ TEST_F(FilesTest, AnsweringNoKeepsTheProgramInMemory) {
   Plain('n');
   Run(CreateProgram);
   EXPECT_EQ(Memory(), before);
-  EXPECT_EQ(currentFileName, "OLD.CPU");
+  EXPECT_EQ(CurrentFileName(), "OLD.CPU");
 }
 
 TEST_F(FilesTest, WrongExtensionIsCorrected) {
@@ -245,7 +245,7 @@ TEST_F(FilesTest, WrongExtensionIsCorrected) {
   Plain(Key::Esc);
   Run(LoadProgram);
   ExpectErrors({{3, ".CPU"}});
-  EXPECT_EQ(currentFileName, "TEST.CPU");
+  EXPECT_EQ(CurrentFileName(), "TEST.CPU");
   EXPECT_EQ(Memory(), SampleImage());
 }
 
@@ -295,7 +295,7 @@ TEST_F(FilesTest, StarListsTheTypedDirectory) {
 }
 
 TEST_F(FilesTest, StartupNameIsOfferedAndMissingDirectoryReported) {
-  startupName = "PROG";
+  StartupName() = "PROG";
   Line("");
   SelectedFile selected;
   Run([&] { selected = SelectFile(dir + "gone/"); });
@@ -309,20 +309,20 @@ TEST_F(FilesTest, LongPathsAreKeptWhole) {
   const std::string deep = "Schule/Informatik/Programme/Klasse10/Halbjahr2/";
   fs::create_directories(dir + deep);
   WriteFile(deep + "LANGERNAME.CPU", SampleImage());
-  currentDirectory = dir + deep;
+  CurrentDirectory() = dir + deep;
   Line("LANGERNAME");
   Plain(Key::Esc);
   Run(LoadProgram);
   ExpectErrors({});
-  EXPECT_EQ(currentDirectory, dir + deep);
-  EXPECT_EQ(currentFileName, "LANGERNAME.CPU");
+  EXPECT_EQ(CurrentDirectory(), dir + deep);
+  EXPECT_EQ(CurrentFileName(), "LANGERNAME.CPU");
   EXPECT_EQ(Memory(), SampleImage());
 }
 
 TEST_F(FilesTest, SaveWritesImageAndLoadGivesItBack) {
   SetCode({0x43, 0x0C, 0x20, 0x1B, 0x01});
   Machine().memory[0xA0] = 0x77;
-  currentFileName = "NONAME.CPU";
+  CurrentFileName() = "NONAME.CPU";
   const Bytes saved = Memory();
   const ListingTable listing = Machine().listing;
   Backspaces(10);
@@ -332,7 +332,7 @@ TEST_F(FilesTest, SaveWritesImageAndLoadGivesItBack) {
   Run([&] { written = SaveProgram(); });
   EXPECT_TRUE(written);
   EXPECT_EQ(ReadFile("RUND.CPU"), saved);
-  EXPECT_EQ(currentFileName, "RUND.CPU");
+  EXPECT_EQ(CurrentFileName(), "RUND.CPU");
   EXPECT_EQ(console.menuLinesSeen.back()[1], "Die Datei wurde gespeichert!   <ESC>");
   EXPECT_FALSE(ProgramChangedSinceFileOp());
 
@@ -354,7 +354,7 @@ TEST_F(FilesTest, SaveOverExistingFileAsksFirst) {
   Plain('J');
   Run([] { EXPECT_FALSE(SaveProgram()); });
   EXPECT_EQ(ReadFile("TEST.CPU"), Bytes(300, 9));
-  EXPECT_EQ(currentFileName, "OLD.CPU");
+  EXPECT_EQ(CurrentFileName(), "OLD.CPU");
 
   Backspaces(7);
   Line("TEST");
@@ -363,7 +363,7 @@ TEST_F(FilesTest, SaveOverExistingFileAsksFirst) {
   Run([] { EXPECT_TRUE(SaveProgram()); });
   EXPECT_EQ(ReadFile("TEST.CPU"), Memory());
   EXPECT_EQ(ReadFile("TEST.CPU").size(), 256u);
-  EXPECT_EQ(currentFileName, "TEST.CPU");
+  EXPECT_EQ(CurrentFileName(), "TEST.CPU");
 }
 
 // In a sticky shared folder another user's file that one may write is saved
@@ -415,8 +415,8 @@ TEST_F(FilesTest, RefusedSavesWriteNothing) {
     Run([] { EXPECT_FALSE(SaveProgram()); });
     const std::string text = c.text[0] == '@' ? dir + c.text.substr(1) : c.text;
     ExpectErrors({{c.error, text}});
-    EXPECT_EQ(currentFileName, "OLD.CPU");
-    EXPECT_EQ(currentDirectory, dir);
+    EXPECT_EQ(CurrentFileName(), "OLD.CPU");
+    EXPECT_EQ(CurrentDirectory(), dir);
     EXPECT_TRUE(fs::is_empty(dir));
   }
 }
@@ -437,8 +437,8 @@ TEST_F(FilesTest, FailedWriteIsReportedAndKeepsTheOldFile) {
   Run([] { EXPECT_FALSE(SaveProgram()); });
   ExpectErrors({{11, "101"}});
   EXPECT_EQ(ReadFile("TEST.CPU"), SampleImage());
-  EXPECT_EQ(currentFileName, "OLD.CPU");
-  EXPECT_EQ(currentDirectory, dir);
+  EXPECT_EQ(CurrentFileName(), "OLD.CPU");
+  EXPECT_EQ(CurrentDirectory(), dir);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
       << "no temporary file left behind";
   EXPECT_TRUE(ProgramChangedSinceFileOp());
@@ -462,7 +462,7 @@ TEST_F(FilesTest, TheLongestNameSaves) {
   const std::string cwd = GetDir();
   ASSERT_EQ(chdir(dir.c_str()), 0);
   HoldOldProgram();
-  currentDirectory = "";
+  CurrentDirectory() = "";
   Backspaces(7);
   Line(name);
   Plain(Key::Esc);
@@ -486,24 +486,24 @@ TEST_F(FilesTest, CreateRefusesANameWithWildcards) {
     FSplit(typed, d, n, e);
     ExpectErrors({{1, d + n + ".CPU"}});
     EXPECT_EQ(Memory(), before);
-    EXPECT_EQ(currentFileName, "OLD.CPU");
+    EXPECT_EQ(CurrentFileName(), "OLD.CPU");
   }
 }
 
 TEST_F(FilesTest, CreateStartsAnEmptyProgram) {
   HoldOldProgram();
   Machine().current[SlotA] = 0x5A;
-  dataPresetAddress = 0x99;
+  DataPresetAddress() = 0x99;
   Plain('j');
   Line("");  // preset NONAME
   Run(CreateProgram);
-  EXPECT_EQ(currentFileName, "NONAME.CPU");
-  EXPECT_EQ(currentDirectory, dir);
+  EXPECT_EQ(CurrentFileName(), "NONAME.CPU");
+  EXPECT_EQ(CurrentDirectory(), dir);
   EXPECT_EQ(Memory(), Bytes(256, 0));
   EXPECT_EQ(Machine().listing, ListingTable{});
   EXPECT_EQ(Machine().current[SlotIP], 1);
   EXPECT_EQ(Machine().current[SlotA], 0x5A);
-  EXPECT_EQ(dataPresetAddress, 0x80);
+  EXPECT_EQ(DataPresetAddress(), 0x80);
   EXPECT_FALSE(ProgramChangedSinceFileOp());
   Machine().memory[0x80] = 1;
   EXPECT_TRUE(ProgramChangedSinceFileOp());
@@ -514,15 +514,15 @@ TEST_F(FilesTest, CreateTakesATypedDirectoryAndIgnoresAnEmptyName) {
   Line("/WORK/NEU.TXT");
   Run(CreateProgram);
   ExpectErrors({{3, ".CPU"}});
-  EXPECT_EQ(currentFileName, "NEU.CPU");
-  EXPECT_EQ(currentDirectory, "/WORK/");
+  EXPECT_EQ(CurrentFileName(), "NEU.CPU");
+  EXPECT_EQ(CurrentDirectory(), "/WORK/");
 
   Machine().memory[0x80] = 3;
   Plain('j');
   Backspaces(6);
   Line("");
   Run(CreateProgram);
-  EXPECT_EQ(currentFileName, "NEU.CPU");
+  EXPECT_EQ(CurrentFileName(), "NEU.CPU");
   EXPECT_EQ(Machine().memory[0x80], 3);
 }
 

@@ -29,7 +29,6 @@ class HelpTest : public ::testing::Test {
     WriteMenuLine(0, 7, "<F1> Hilfe   <F2> Datei   <F3> Bearbeiten   <F4> Erläuterung");
     before = Frame();
   }
-  void TearDown() override { FreshSimulator(); }
   std::vector<uint8_t> before;
 };
 

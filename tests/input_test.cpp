@@ -30,10 +30,7 @@ struct InputTest : ::testing::Test {
     StartScreen();
     ClearWorkArea();
   }
-  void TearDown() override {
-    SetCreditsHandler(nullptr);
-    SetConsoleBackend(nullptr);
-  }
+  void TearDown() override { SetConsoleBackend(nullptr); }
 };
 
 TEST_F(InputTest, MenuKeyReturnsOfferedKeysAndIgnoresTheRest) {

@@ -16,7 +16,6 @@ const std::vector<uint8_t> pgUp = Ext(Key::PgUp), pgDn = Ext(Key::PgDn), esc = B
 class IntroTest : public ::testing::Test {
  protected:
   void SetUp() override { StartScreenWithCredits(); }
-  void TearDown() override { FreshSimulator(); }
 };
 
 // Counts the pixels of colour `c` in a device rectangle of a frame.

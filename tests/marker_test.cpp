@@ -79,10 +79,7 @@ struct FrameRecorder : ConsoleBackend {
 struct MarkerTest : ::testing::Test {
   FrameRecorder recorder;
   void SetUp() override { Start(Adapter::Vga); }
-  void TearDown() override {
-    SetConsoleBackend(nullptr);
-    FreshSimulator();
-  }
+  void TearDown() override { SetConsoleBackend(nullptr); }
   static void Start(Adapter adapter) { StartScreen(adapter); }
   // Plain grey screen with the standard block origins: every marker pixel shows.
   static void PlainScreenWithStandardOrigins() {

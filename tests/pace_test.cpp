@@ -360,7 +360,6 @@ TEST(Lauf, PausesBetweenMicroStepsFollowTheTempo) {
     SetTempo(ms);
     EXPECT_EQ(LaufPauseMs(), 100) << ms;
   }
-  ResetPace();
 }
 
 TEST(PaceTexts, EveryLanguageHasThem) {

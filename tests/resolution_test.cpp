@@ -206,7 +206,6 @@ class RestoreTest : public ::testing::TestWithParam<RestoreCase> {
     for (uint8_t slot = 0; slot <= 6; ++slot) ShowRegister(slot, static_cast<uint8_t>(0x3C * slot));
     ShowOpcodeAndMnemonic(1, 0x43, "MOV A,c");
   }
-  void TearDown() override { FreshSimulator(); }
 };
 
 TEST_P(RestoreTest, FrameHasFactorTimesThePixelsOfTheMode) {
@@ -236,7 +235,6 @@ TEST_P(RestoreTest, MarkerSlidesLeaveNoTrace) {
   SlideMarkerX(400, 200, 100, 0x4B);
   SlideMarkerY(300, 60, 400, 0xB8);
   SlideMarkerY(300, 400, 60, 0xB8);
-  ResetMarker();
   EXPECT_TRUE(FrameNow() == before);
 }
 

@@ -16,7 +16,6 @@ constexpr int White = 0, Black = 5, Grey = 7, Yellow = 14;
 
 struct ScreenTest : ::testing::Test {
   void SetUp() override { StartScreen(Adapter::Vga); }
-  void TearDown() override { FreshSimulator(); }
 };
 
 // Counts pixels of `color` in the device rectangle (inclusive).

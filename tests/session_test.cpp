@@ -155,16 +155,31 @@ TEST(SessionMachinery, BadScriptsAreRefusedBeforeAnyKeyIsQueued) {
   EXPECT_EQ(typed, "y");
 }
 
-TEST(SessionMachinery, OnlyOneSessionAtATime) {
-  HeadlessSession s({}, EchoUntilQ);
-  EXPECT_THROW(HeadlessSession({}, EchoUntilQ), std::logic_error);
+TEST(SessionMachinery, EachSessionIsBoundWhileItHasTheTurnAndTheTestsOwnComesBack) {
+  Simulator& own = CurrentSimulator();
+  Machine().memory[0] = 7;
+  {
+    HeadlessSession a({}, EchoUntilQ);
+    MachineState* inA = &Machine();
+    HeadlessSession b({}, EchoUntilQ);
+    MachineState* inB = &Machine();
+    EXPECT_NE(inA, inB);
+    EXPECT_EQ(inB->memory[0], 0) << "a session starts on a fresh simulator";
+    a.Send("\"x\"");
+    EXPECT_EQ(&Machine(), inA);
+    b.Send("\"y\"");
+    EXPECT_EQ(&Machine(), inB);
+    a.State();
+    EXPECT_EQ(&Machine(), inA);
+  }
+  EXPECT_EQ(&CurrentSimulator(), &own);
+  EXPECT_EQ(Machine().memory[0], 7);
 }
 
 // ---- the whole program ----
 
 // Every field of the state record against a state set up field by field.
 TEST(StateRecord, EveryFieldShowsItsState) {
-  FreshSimulator();
   Machine().memory[0] = 2;
   Machine().memory[1] = 0x43;
   Machine().memory[2] = 0x0C;
@@ -175,9 +190,9 @@ TEST(StateRecord, EveryFieldShowsItsState) {
   Machine().singleCommand = {0x20, 0x00, "INC A"};
   Machine().dataWindowStale = true;
   Machine().listing[1] = "MOV A,0C";
-  currentFileName = "TEST.CPU";
-  currentDirectory = "/tmp/work/";
-  dataPresetAddress = 0x93;
+  CurrentFileName() = "TEST.CPU";
+  CurrentDirectory() = "/tmp/work/";
+  DataPresetAddress() = 0x93;
   MenuLineTexts()[0] = "oben";
   MenuLineTexts()[21] = "unten";
   WindowSlots()[ErrorSlot].open = true;
@@ -232,7 +247,6 @@ TEST(StateRecord, EveryFieldShowsItsState) {
   EXPECT_EQ(state["delays"], nlohmann::json({{"count", 2}, {"totalMs", 200}}));
   EXPECT_EQ(state["exited"], true);
   EXPECT_EQ(state["stdout"], "Treiber\n");
-  FreshSimulator();
 }
 
 TEST(WholeProgram, StartsInTheMainMenuAndEndsWithTheExitLines) {
@@ -256,6 +270,46 @@ TEST(WholeProgram, StartsInTheMainMenuAndEndsWithTheExitLines) {
   // The last picture stays readable after the graphics have closed.
   EXPECT_EQ(s.Width(), 640);
   EXPECT_EQ(s.Frame().size(), before.size());
+}
+
+// Two sessions side by side in one process, taking turns chunk by chunk: one
+// loads a lesson program and steps it, the other (English, EGA, twice the
+// resolution) creates a program and edits it. Each ends exactly as its chunks
+// alone end it, since every piece of the program's state is its own.
+TEST(WholeProgram, TwoSessionsSideBySideEndAsEachAlone) {
+  struct Run {
+    RunOptions options;
+    std::vector<std::string> chunks;
+  };
+  Run stepping, editing;
+  stepping.options.program = std::string(CPUSIM_SOURCE_DIR) + "/examples/SUMME.CPU";
+  stepping.chunks = {"ENTER", "ESC", "F3", "F2", "\" \"", "\"++\"", "F3", "F10", "PGUP", "ESC"};
+  editing.options.language = "en";
+  editing.options.ega = true;
+  editing.options.scale = 2;
+  editing.options.scaleFixed = true;
+  editing.chunks = {"F2 F2 ENTER",      "F3 F2",     "\"mov a,0c\" ENTER", "F2 \"inc a\" ENTER",
+                    "F2 \"jmp 01\" ENTER", "ESC",   "F3 F3",             "F4",
+                    "ESC",              "F1"};
+  auto alone = [](const Run& run) {
+    HeadlessSession s(run.options);
+    for (const std::string& chunk : run.chunks) s.Send(chunk);
+    return std::pair{s.State(), s.Frame()};
+  };
+  const auto steppingAlone = alone(stepping), editingAlone = alone(editing);
+
+  HeadlessSession a(stepping.options), b(editing.options);
+  for (std::size_t i = 0; i < stepping.chunks.size() || i < editing.chunks.size(); ++i) {
+    if (i < stepping.chunks.size()) a.Send(stepping.chunks[i]);
+    if (i < editing.chunks.size()) b.Send(editing.chunks[i]);
+  }
+  EXPECT_EQ(a.State(), steppingAlone.first);
+  EXPECT_TRUE(a.Frame() == steppingAlone.second);
+  EXPECT_EQ(b.State(), editingAlone.first);
+  EXPECT_TRUE(b.Frame() == editingAlone.second);
+  EXPECT_EQ(b.Width(), 1280);
+  EXPECT_EQ(b.State()["menuLines"][0], editingAlone.first["menuLines"][0]);
+  EXPECT_NE(a.State()["memory"], b.State()["memory"]);
 }
 
 TEST(WholeProgram, EgaGivesTheLowerScreenAndItsNumbers) {

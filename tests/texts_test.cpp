@@ -167,7 +167,6 @@ int ShownWidth(const std::string& text, uint8_t size) {
 class TextFit : public ::testing::Test {
  protected:
   void SetUp() override { StartScreen(); }
-  void TearDown() override { FreshSimulator(); }
 
   // Each language's line no wider than its place (`box` pixels at `size`),
   // or than the German line where German needs more.

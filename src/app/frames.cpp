@@ -1,11 +1,11 @@
 // A kept copy of the last frame the back ends showed.
 #include "app/frames.h"
 
+#include "app/simulator.h"
 #include "platform/graphics.h"
 
-static FrameSnapshot keptFrame;
-static uint64_t keptVersion = 0;
-static bool haveKept = false;
+// The kept frame of the simulator bound on this thread.
+static KeptFrame& Kept() { return CurrentSimulator().keptFrame; }
 
 // Copies the framebuffer into `frame`, reusing its buffer.
 static void CopyLiveFrame(FrameSnapshot& frame) {
@@ -29,26 +29,20 @@ static bool GraphicsOpen() { return FrameWidth() > 0 && FrameHeight() > 0 && Fra
 
 void KeepFrame() {
   if (!GraphicsOpen()) return;
-  if (haveKept && FrameVersion() == keptVersion) return;
-  CopyLiveFrame(keptFrame);  // a run presents often: no new buffer each time
-  keptVersion = FrameVersion();
-  haveKept = true;
+  if (Kept().kept && FrameVersion() == Kept().version) return;
+  CopyLiveFrame(Kept().frame);  // a run presents often: no new buffer each time
+  Kept().version = FrameVersion();
+  Kept().kept = true;
 }
 
-void ForgetKeptFrame() {
-  keptFrame = FrameSnapshot{};
-  keptVersion = 0;
-  haveKept = false;
-}
-
-FrameSnapshot CurrentFrame() { return GraphicsOpen() ? LiveFrame() : keptFrame; }
+FrameSnapshot CurrentFrame() { return GraphicsOpen() ? LiveFrame() : Kept().frame; }
 
 int CurrentPixel(int x, int y) {
   if (GraphicsOpen()) {  // frame pixels, as CurrentFrame holds them
     if (x < 0 || y < 0 || x >= FrameWidth() || y >= FrameHeight()) return 0;
     return FramePixels()[static_cast<std::size_t>(y) * FrameWidth() + x];
   }
-  if (x < 0 || y < 0 || x >= keptFrame.width || y >= keptFrame.height) return 0;
-  return keptFrame.pixels[static_cast<std::size_t>(y) * keptFrame.width + x];
+  if (x < 0 || y < 0 || x >= Kept().frame.width || y >= Kept().frame.height) return 0;
+  return Kept().frame.pixels[static_cast<std::size_t>(y) * Kept().frame.width + x];
 }
 

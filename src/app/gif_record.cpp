@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/output_file.h"
+#include "app/simulator.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -21,28 +22,8 @@ struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
 };
 
-struct Recorder {
-  bool active = false;
-  std::vector<std::size_t> keyEnds;  // queued bytes consumed once each key has been read
-  std::size_t keyBytes = 0;
-  std::size_t keysHeld = 0;
-  long long clockMs = 0;
-  bool seenVersion = false;
-  uint64_t version = 0;
-  // The encoder and the frame still open: `shown` is on screen since `openCs`,
-  // `before` is what the frame draws over.
-  GifFileType* gif = nullptr;
-  std::string bytes;
-  std::array<uint32_t, 16> globalPalette{};
-  bool open = false, haveBefore = false;
-  FrameSnapshot before, shown;
-  long long openCs = 0;
-  std::string error;
-  std::size_t maxBytes = GifMaxBytes;
-  bool cut = false;  // pictures left out at the size limit
-};
-
-Recorder rec;
+// The recording of the simulator bound on this thread.
+GifRecorder& Rec() { return CurrentSimulator().recorder; }
 
 long long Centiseconds(long long ms) { return (ms + 5) / 10; }
 
@@ -53,7 +34,7 @@ int AppendBytes(GifFileType* gif, const GifByteType* data, int length) {
 }
 
 void Fail(const std::string& what) {
-  if (rec.error.empty()) rec.error = what;
+  if (Rec().error.empty()) Rec().error = what;
 }
 
 ColorMapObject* ColourMap(const std::array<uint32_t, 16>& palette) {
@@ -68,16 +49,16 @@ ColorMapObject* ColourMap(const std::array<uint32_t, 16>& palette) {
 
 bool OpenEncoder(const FrameSnapshot& first) {
   int code = 0;
-  rec.bytes.clear();
-  rec.gif = EGifOpen(&rec.bytes, AppendBytes, &code);
-  if (!rec.gif) {
+  Rec().bytes.clear();
+  Rec().gif = EGifOpen(&Rec().bytes, AppendBytes, &code);
+  if (!Rec().gif) {
     Fail(std::string("GIF encoder: ") + GifErrorString(code));
     return false;
   }
-  EGifSetGifVersion(rec.gif, true);
-  rec.globalPalette = first.palette;
+  EGifSetGifVersion(Rec().gif, true);
+  Rec().globalPalette = first.palette;
   ColorMapObject* map = ColourMap(first.palette);
-  const bool ok = map && EGifPutScreenDesc(rec.gif, first.width, first.height, 8, 0, map) != GIF_ERROR;
+  const bool ok = map && EGifPutScreenDesc(Rec().gif, first.width, first.height, 8, 0, map) != GIF_ERROR;
   GifFreeMapObject(map);
   if (!ok) Fail("GIF encoder: cannot write the screen descriptor");
   return ok;
@@ -110,15 +91,15 @@ void PutImage(const FrameSnapshot& frame, const Rect& r, long long delayCs) {
   gcb.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
   const std::size_t length = EGifGCBToExtension(&gcb, extension);
-  ColorMapObject* local = frame.palette == rec.globalPalette ? nullptr : ColourMap(frame.palette);
-  bool ok = EGifPutExtension(rec.gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
+  ColorMapObject* local = frame.palette == Rec().globalPalette ? nullptr : ColourMap(frame.palette);
+  bool ok = EGifPutExtension(Rec().gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
                 GIF_ERROR &&
-            EGifPutImageDesc(rec.gif, r.left, r.top, r.width, r.height, false, local) != GIF_ERROR;
+            EGifPutImageDesc(Rec().gif, r.left, r.top, r.width, r.height, false, local) != GIF_ERROR;
   std::vector<GifPixelType> row(static_cast<std::size_t>(r.width));
   for (int y = r.top; ok && y < r.top + r.height; ++y) {
     const uint8_t* src = &frame.pixels[static_cast<std::size_t>(y) * frame.width + r.left];
     for (int x = 0; x < r.width; ++x) row[static_cast<std::size_t>(x)] = src[x] & 0x0F;
-    ok = EGifPutLine(rec.gif, row.data(), r.width) != GIF_ERROR;
+    ok = EGifPutLine(Rec().gif, row.data(), r.width) != GIF_ERROR;
   }
   if (local) GifFreeMapObject(local);
   if (!ok) Fail("GIF encoder: cannot write a frame");
@@ -126,22 +107,22 @@ void PutImage(const FrameSnapshot& frame, const Rect& r, long long delayCs) {
 
 // Writes the open frame, shown for `delayCs`.
 void WriteOpenFrame(long long delayCs) {
-  const bool whole = !rec.haveBefore || rec.before.palette != rec.shown.palette;
-  const Rect r = whole ? Rect{0, 0, rec.shown.width, rec.shown.height}
-                       : ChangedRect(rec.before, rec.shown);
-  PutImage(rec.shown, r, std::min(delayCs, MaxDelayCs));
+  const bool whole = !Rec().haveBefore || Rec().before.palette != Rec().shown.palette;
+  const Rect r = whole ? Rect{0, 0, Rec().shown.width, Rec().shown.height}
+                       : ChangedRect(Rec().before, Rec().shown);
+  PutImage(Rec().shown, r, std::min(delayCs, MaxDelayCs));
   // A longer delay goes on in frames of one unchanged pixel.
   for (delayCs -= MaxDelayCs; delayCs > 0; delayCs -= MaxDelayCs)
-    PutImage(rec.shown, {0, 0, 1, 1}, std::min(delayCs, MaxDelayCs));
+    PutImage(Rec().shown, {0, 0, 1, 1}, std::min(delayCs, MaxDelayCs));
 }
 
 // Keys the program has read since the last call each hold the picture a moment.
 void CountKeyHolds() {
-  const std::size_t queued = std::min(QueuedKeyCount(), rec.keyBytes);
-  const std::size_t consumed = rec.keyBytes - queued;
-  while (rec.keysHeld < rec.keyEnds.size() && rec.keyEnds[rec.keysHeld] <= consumed) {
-    rec.clockMs += GifKeyHoldMs;
-    ++rec.keysHeld;
+  const std::size_t queued = std::min(QueuedKeyCount(), Rec().keyBytes);
+  const std::size_t consumed = Rec().keyBytes - queued;
+  while (Rec().keysHeld < Rec().keyEnds.size() && Rec().keyEnds[Rec().keysHeld] <= consumed) {
+    Rec().clockMs += GifKeyHoldMs;
+    ++Rec().keysHeld;
   }
 }
 
@@ -149,79 +130,79 @@ void CountKeyHolds() {
 
 void StartGifRecording(const std::vector<uint8_t>& scriptKeys, std::size_t maxBytes) {
   ResetGifRecording();
-  rec.active = true;
-  rec.maxBytes = maxBytes;
+  Rec().active = true;
+  Rec().maxBytes = maxBytes;
   for (std::size_t i = 0; i < scriptKeys.size(); ++i) {
     if (scriptKeys[i] == 0x00 && i + 1 < scriptKeys.size()) ++i;  // extended key: two bytes
-    rec.keyEnds.push_back(i + 1);
+    Rec().keyEnds.push_back(i + 1);
   }
-  rec.keyBytes = scriptKeys.size();
+  Rec().keyBytes = scriptKeys.size();
 }
 
-bool GifRecording() { return rec.active; }
+bool GifRecording() { return Rec().active; }
 
 void GifRecordPresent() {
-  if (!rec.active) return;
+  if (!Rec().active) return;
   CountKeyHolds();
-  if (rec.seenVersion && FrameVersion() == rec.version) return;
-  rec.seenVersion = true;
-  rec.version = FrameVersion();
+  if (Rec().seenVersion && FrameVersion() == Rec().version) return;
+  Rec().seenVersion = true;
+  Rec().version = FrameVersion();
   GifRecordFrame(CurrentFrame());
 }
 
 void GifRecordPause(int ms) {
-  if (!rec.active) return;
+  if (!Rec().active) return;
   CountKeyHolds();
-  rec.clockMs += std::max(ms, 0);
+  Rec().clockMs += std::max(ms, 0);
 }
 
 void GifRecordFrame(const FrameSnapshot& frame) {
-  if (!rec.active || !rec.error.empty() || frame.width <= 0 || frame.height <= 0) return;
-  if (!rec.gif && !OpenEncoder(frame)) return;
-  if (rec.open && (frame.width != rec.shown.width || frame.height != rec.shown.height)) {
+  if (!Rec().active || !Rec().error.empty() || frame.width <= 0 || frame.height <= 0) return;
+  if (!Rec().gif && !OpenEncoder(frame)) return;
+  if (Rec().open && (frame.width != Rec().shown.width || frame.height != Rec().shown.height)) {
     Fail("the picture changed its size during the run");
     return;
   }
-  if (rec.open && frame.pixels == rec.shown.pixels && frame.palette == rec.shown.palette) return;
-  if (rec.cut || (rec.open && rec.bytes.size() >= rec.maxBytes)) {
-    rec.cut = true;  // the picture on screen stays to the end
+  if (Rec().open && frame.pixels == Rec().shown.pixels && frame.palette == Rec().shown.palette) return;
+  if (Rec().cut || (Rec().open && Rec().bytes.size() >= Rec().maxBytes)) {
+    Rec().cut = true;  // the picture on screen stays to the end
     return;
   }
-  const long long now = Centiseconds(rec.clockMs);
-  if (rec.open && now != rec.openCs) {
-    WriteOpenFrame(now - rec.openCs);
-    rec.before = std::move(rec.shown);
-    rec.haveBefore = true;
+  const long long now = Centiseconds(Rec().clockMs);
+  if (Rec().open && now != Rec().openCs) {
+    WriteOpenFrame(now - Rec().openCs);
+    Rec().before = std::move(Rec().shown);
+    Rec().haveBefore = true;
   }
-  if (!rec.open || now != rec.openCs) rec.openCs = now;
-  rec.shown = frame;
-  rec.open = true;
+  if (!Rec().open || now != Rec().openCs) Rec().openCs = now;
+  Rec().shown = frame;
+  Rec().open = true;
 }
 
-long long GifRecordedMs() { return rec.clockMs; }
+long long GifRecordedMs() { return Rec().clockMs; }
 
 bool FinishGifRecording(const std::string& path, std::string& error, bool* cut) {
-  if (cut) *cut = rec.cut;
-  if (rec.active) CountKeyHolds();
-  if (rec.error.empty() && !rec.open) Fail("the run presented no picture");
-  if (rec.error.empty()) WriteOpenFrame(Centiseconds(rec.clockMs) - rec.openCs);
-  if (rec.gif) {
+  if (cut) *cut = Rec().cut;
+  if (Rec().active) CountKeyHolds();
+  if (Rec().error.empty() && !Rec().open) Fail("the run presented no picture");
+  if (Rec().error.empty()) WriteOpenFrame(Centiseconds(Rec().clockMs) - Rec().openCs);
+  if (Rec().gif) {
     int code = 0;
-    if (EGifCloseFile(rec.gif, &code) == GIF_ERROR) Fail(std::string("GIF encoder: ") + GifErrorString(code));
-    rec.gif = nullptr;
+    if (EGifCloseFile(Rec().gif, &code) == GIF_ERROR) Fail(std::string("GIF encoder: ") + GifErrorString(code));
+    Rec().gif = nullptr;
   }
-  bool ok = rec.error.empty();
+  bool ok = Rec().error.empty();
   std::string why;
-  if (ok && !WriteFileAtomically(path, rec.bytes, &why)) {
+  if (ok && !WriteFileAtomically(path, Rec().bytes, &why)) {
     Fail(why.empty() ? "cannot write the file" : why);
     ok = false;
   }
-  error = rec.error;
+  error = Rec().error;
   ResetGifRecording();
   return ok;
 }
 
 void ResetGifRecording() {
-  if (rec.gif) EGifCloseFile(rec.gif, nullptr);
-  rec = Recorder{};
+  if (Rec().gif) EGifCloseFile(Rec().gif, nullptr);
+  Rec() = GifRecorder{};
 }

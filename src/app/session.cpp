@@ -37,16 +37,6 @@
 #include "text/texts.h"
 #include "ui/input.h"
 
-void ResetAllModules() {
-  ResetEditor();
-  ResetFiles();
-  ResetMenus();
-  SetCreditsHandler(nullptr);
-  ForgetKeptFrame();
-  SetProgramRunEnded(false);
-  ResetGifRecording();
-}
-
 namespace {
 
 // What both headless back ends share: frames kept (and recorded) when shown,
@@ -209,16 +199,11 @@ struct HeadlessSession::Impl {
   }
 };
 
-static bool sessionActive = false;
-
 HeadlessSession::HeadlessSession(const RunOptions& options)
     : HeadlessSession(options, [] { return RunCpusim(); }) {}
 
 HeadlessSession::HeadlessSession(const RunOptions& options, std::function<int()> program) {
-  if (sessionActive) throw std::logic_error("only one HeadlessSession can run at a time");
-  sessionActive = true;
   impl_ = std::make_unique<Impl>(options, std::move(program));
-  ResetAllModules();
   PrepareRun(options);
   SetConsoleBackend(&impl_->run);
   try {
@@ -242,7 +227,6 @@ void HeadlessSession::End() {
   // The test's thread gets back what it had bound before, unless another
   // session has the turn by now.
   if (&CurrentSimulator() == &impl_->simulator) BindSimulator(impl_->before);
-  sessionActive = false;
 }
 
 void HeadlessSession::Send(const std::string& script) {
@@ -379,7 +363,6 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
   };
   Simulator simulator;  // the state the program starts in
   SimulatorScope bound(simulator);
-  ResetAllModules();
   PrepareRun(options);
   InlineRun run(options, writeOutputs);
   SetConsoleBackend(&run);

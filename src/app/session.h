@@ -10,9 +10,6 @@
 
 #include "app/run_options.h"
 
-// Every module back to the state the program starts in.
-void ResetAllModules();
-
 // The program running on its own thread. Keys are queued; Send returns once
 // the program waits for a key with the queue empty, or has ended.
 class HeadlessSession {

@@ -1,5 +1,11 @@
-// Binding a simulator: each layer's record pointer set to the value's member.
+// A fresh simulator, and binding one: each layer's record pointer set to the
+// value's member.
 #include "app/simulator.h"
+
+#include "control/pace.h"
+
+// The marker's slide steps go by the pace (notices, + and -, a key stopping a Lauf).
+Simulator::Simulator() { diagram.stepHook = PaceDuringSlide; }
 
 // The member of `simulator` that holds `Record`, or nullptr for none.
 template <class Record>
@@ -12,6 +18,10 @@ Simulator* BindSimulator(Simulator* simulator) {
   Bound<TextState>::Exchange(Part(simulator, &Simulator::text));
   Bound<PlatformState>::Exchange(Part(simulator, &Simulator::platform));
   Bound<ScreenState>::Exchange(Part(simulator, &Simulator::screen));
+  Bound<UiState>::Exchange(Part(simulator, &Simulator::ui));
+  Bound<DiagramState>::Exchange(Part(simulator, &Simulator::diagram));
+  Bound<EditState>::Exchange(Part(simulator, &Simulator::edit));
+  Bound<ControlState>::Exchange(Part(simulator, &Simulator::control));
   return Bound<Simulator>::Exchange(simulator);
 }
 

@@ -2,16 +2,33 @@
 // makes one and binds it on the thread that runs the program; a fresh value
 // is the state the program starts in, so making one is the reset.
 #pragma once
+#include "app/frames.h"
+#include "app/gif_record.h"
+#include "control/control_state.h"
 #include "core/machine.h"
+#include "diagram/diagram_state.h"
+#include "edit/edit_state.h"
 #include "platform/platform_state.h"
 #include "screen/screen_state.h"
 #include "text/text_state.h"
+#include "ui/ui_state.h"
 
 struct Simulator {
+  Simulator();  // the state the program starts in
+
+  // Each layer's record, from the bottom up.
   MachineState machine;
   TextState text;
   PlatformState platform;
   ScreenState screen;
+  UiState ui;
+  DiagramState diagram;
+  EditState edit;
+  ControlState control;
+  // The front doors' own: the picture last shown, the recording, the end of the run.
+  KeptFrame keptFrame;
+  GifRecorder recorder;
+  bool programRunEnded = false;
 };
 
 // Binds the records of `simulator` on this thread (nullptr: none); returns the

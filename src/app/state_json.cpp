@@ -1,5 +1,7 @@
-// The state record of the whole program, built from the module globals.
+// The state record of the whole program, built from the simulator bound.
 #include "app/state_json.h"
+
+#include "app/simulator.h"
 #include "control/cycle.h"
 #include "control/menus.h"
 #include "core/listing.h"
@@ -12,10 +14,8 @@
 
 using nlohmann::json;
 
-static bool programRunEnded = false;
-
-bool ProgramRunEnded() { return programRunEnded; }
-void SetProgramRunEnded(bool ended) { programRunEnded = ended; }
+bool ProgramRunEnded() { return CurrentSimulator().programRunEnded; }
+void SetProgramRunEnded(bool ended) { CurrentSimulator().programRunEnded = ended; }
 
 template <typename Array>
 static json Numbers(const Array& values) {
@@ -45,9 +45,9 @@ json BuildStateJson() {
   json listing = json::array();
   for (const std::string& entry : Machine().listing) listing.push_back(entry);
   state["listing"] = listing;
-  state["currentFileName"] = currentFileName;
-  state["currentDirectory"] = currentDirectory;
-  state["dataPresetAddress"] = dataPresetAddress;
+  state["currentFileName"] = CurrentFileName();
+  state["currentDirectory"] = CurrentDirectory();
+  state["dataPresetAddress"] = DataPresetAddress();
   json menuLines = json::array();
   for (const std::string& line : MenuLineTexts()) menuLines.push_back(line);
   state["menuLines"] = menuLines;
@@ -76,7 +76,7 @@ json BuildStateJson() {
   state["counts"] = {{"instructions", counts.instructions},
                      {"cycles", counts.cycles},
                      {"microSteps", counts.microSteps}};
-  state["exited"] = programRunEnded || ProgramExited();
+  state["exited"] = ProgramRunEnded() || ProgramExited();
   state["stdout"] = TextScreenOutput();
   return state;
 }

@@ -98,9 +98,6 @@ int main(int argc, char** argv) {
   } else {
     ProtectOtherFolders("/");
   }
-  // The pace's start state, its slide hook included: + and - then act during a
-  // slide and a key stops a Lauf, as in the window.
-  ResetPace();
   PrepareRun(options);
   InstallWebConsole(virtualTime);
   std::string failure;

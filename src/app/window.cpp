@@ -401,7 +401,6 @@ int RunWindow(const RunOptions& options) {
 
 int RunWindow(const RunOptions& options, Simulator& simulator) {
   SimulatorScope bound(simulator);
-  ResetAllModules();
   PrepareRun(options);  // the factor is the window's once it is open
 
   SdlScreen screen;

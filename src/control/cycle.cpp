@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "control/control_state.h"
 #include "control/explain.h"
 
 #include "control/menus.h"
@@ -25,16 +26,12 @@
 #include "ui/errors.h"
 #include "ui/input.h"
 
-// What the micro-step box showed during the last Schritt, with each step's
-// sentence, and what was executed since the program was loaded or created.
-static struct {
-  std::vector<std::string> texts, sentences;
-  ExecutionCounts counts;
-} shownSteps;
+// What the last Schritt showed, in the simulator bound on this thread.
+static ShownSteps& Shown() { return ControlRecord().shownSteps; }
 
 // Adds the planned instruction to the counts, as the batch runner counts it.
 static void CountInstruction() {
-  ExecutionCounts& c = shownSteps.counts;
+  ExecutionCounts& c = Shown().counts;
   ++c.instructions;
   c.cycles += kCyclesPerInstruction;
   c.microSteps += MicroStepCount(Machine().microPlan);
@@ -135,8 +132,8 @@ static void PlayMicroSteps(uint8_t mode) {
     if (shown && !s.text.empty()) {
       const std::string text = TxOf(s.text);
       ShowMicroStep(text);
-      shownSteps.texts.push_back(text);
-      shownSteps.sentences.push_back(
+      Shown().texts.push_back(text);
+      Shown().sentences.push_back(
           ExplainMicroStep(s, Machine().instructionRegister, Machine().previous));
       if (s.sign != 0) ShowAluField(2, s.sign);
       if (mode == LaufMode) LaufPause();
@@ -153,7 +150,7 @@ static void PlayMicroSteps(uint8_t mode) {
 // Schritt: the step request, the ALU block opened for the steps, the steps,
 // and the diagram back in its resting look.
 static void ShowSteps(uint8_t mode) {
-  redrawFlag = 1;
+  RedrawFlag() = 1;
   WriteMenuLine(0, 8, mode == LaufMode ? LaufLineText() : Tx("step.prompt"));
   WriteMenuLine(1, 8, "");
   DrawAluBlock(5, 45, 102);
@@ -179,8 +176,8 @@ static uint8_t WrittenAddress(uint8_t destination) {
 uint8_t ExecuteInstruction(uint8_t mode) {
   const bool stepped = mode == SchrittMode || mode == LaufMode;
   if (stepped) {
-    shownSteps.texts.clear();
-    shownSteps.sentences.clear();
+    Shown().texts.clear();
+    Shown().sentences.clear();
   }
   Execution ex = BeginExecution(Machine());
   if (ex.error == ErrorAtProgramEnd) {
@@ -215,16 +212,11 @@ void ShowKeptDisplays() {
   else ClearA2Row();
 }
 
-const std::vector<std::string>& LastMicroStepTexts() { return shownSteps.texts; }
+const std::vector<std::string>& LastMicroStepTexts() { return Shown().texts; }
 
-const std::vector<std::string>& LastMicroStepSentences() { return shownSteps.sentences; }
+const std::vector<std::string>& LastMicroStepSentences() { return Shown().sentences; }
 
-const ExecutionCounts& SessionCounts() { return shownSteps.counts; }
+const ExecutionCounts& SessionCounts() { return Shown().counts; }
 
-void ResetCounts() { shownSteps.counts = {}; }
+void ResetCounts() { Shown().counts = {}; }
 
-void ResetCycle() {
-  shownSteps.texts.clear();
-  shownSteps.sentences.clear();
-  ResetCounts();
-}

@@ -32,5 +32,3 @@ struct ExecutionCounts {
 const ExecutionCounts& SessionCounts();
 // Counts from zero again (LADEN, ERSTELLEN).
 void ResetCounts();
-// Forgets the recorded micro-step texts and the counts.
-void ResetCycle();

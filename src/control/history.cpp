@@ -5,26 +5,13 @@
 #include <cstdint>
 #include <deque>
 
+#include "control/control_state.h"
 #include "core/listing.h"
 #include "core/machine.h"
 
 namespace {
-// What the diagram shows beside the machine: the ALU's values, the A2 row and
-// the marked Datensegment byte. Kept with an entry, not part of its identity.
-struct Displays {
-  uint8_t aluA = 0, aluA2 = 0, aluOP = 0;
-  bool aluA2Shown = false;
-  uint8_t markedAddress = 0;
-};
-
-struct Snapshot {
-  std::array<uint8_t, 256> memory{};
-  RegisterFile current{}, previous{};
-  SingleCommand singleCommand;
-  ListingTable listing;
-  Displays displays;
-  std::array<bool, 128> breakpoints{};
-};
+using Displays = HistoryDisplays;
+using Snapshot = HistorySnapshot;
 
 bool operator==(const SingleCommand& a, const SingleCommand& b) {
   return a.opcode == b.opcode && a.operand == b.operand && a.text == b.text;
@@ -36,8 +23,9 @@ bool operator==(const Snapshot& a, const Snapshot& b) {
          a.breakpoints == b.breakpoints;
 }
 
-std::deque<Snapshot> entries;
-std::size_t inView = 0;
+// The history of the simulator bound on this thread, and the entry in view.
+std::deque<Snapshot>& Entries() { return ControlRecord().historyEntries; }
+std::size_t& InView() { return ControlRecord().historyInView; }
 
 Snapshot Take() {
   const MachineState& m = Machine();
@@ -64,46 +52,42 @@ void Restore(const Snapshot& s) {
 }  // namespace
 
 void StartHistory() {
-  entries.clear();
-  entries.push_back(Take());
-  inView = 0;
+  Entries().clear();
+  Entries().push_back(Take());
+  InView() = 0;
 }
 
 void RecordAction() {
-  if (entries.empty()) {
+  if (Entries().empty()) {
     StartHistory();
     return;
   }
   Snapshot now = Take();
-  if (now == entries[inView]) {
-    entries[inView].displays = now.displays;  // the entry shows as it was seen last
+  if (now == Entries()[InView()]) {
+    Entries()[InView()].displays = now.displays;  // the entry shows as it was seen last
     return;
   }
-  entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(inView) + 1, entries.end());
-  entries.push_back(std::move(now));
-  if (entries.size() > HistoryCapacity) entries.pop_front();
-  inView = entries.size() - 1;
+  Entries().erase(Entries().begin() + static_cast<std::ptrdiff_t>(InView()) + 1, Entries().end());
+  Entries().push_back(std::move(now));
+  if (Entries().size() > HistoryCapacity) Entries().pop_front();
+  InView() = Entries().size() - 1;
 }
 
 bool HistoryBack() {
   RecordAction();  // a change not yet kept is kept before leaving it
-  if (inView == 0) return false;
-  Restore(entries[--inView]);
+  if (InView() == 0) return false;
+  Restore(Entries()[--InView()]);
   return true;
 }
 
 bool HistoryForward() {
   RecordAction();
-  if (inView + 1 >= entries.size()) return false;
-  Restore(entries[++inView]);
+  if (InView() + 1 >= Entries().size()) return false;
+  Restore(Entries()[++InView()]);
   return true;
 }
 
-std::size_t HistoryPosition() { return entries.empty() ? 0 : inView + 1; }
+std::size_t HistoryPosition() { return Entries().empty() ? 0 : InView() + 1; }
 
-std::size_t HistoryCount() { return entries.size(); }
+std::size_t HistoryCount() { return Entries().size(); }
 
-void ResetHistory() {
-  entries.clear();
-  inView = 0;
-}

@@ -19,5 +19,3 @@ bool HistoryForward();
 // Position (1-based) of the entry in view, and the number of entries.
 std::size_t HistoryPosition();
 std::size_t HistoryCount();
-// No entries.
-void ResetHistory();

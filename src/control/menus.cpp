@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "control/commands.h"
+#include "control/control_state.h"
 #include "control/cycle.h"
 #include "control/history.h"
 #include "control/pace.h"
@@ -30,10 +31,9 @@
 #include "text/texts.h"
 #include "ui/input.h"
 
-uint8_t redrawFlag = 0;
-uint8_t leaveFlag = 0;
+uint8_t& RedrawFlag() { return ControlRecord().redrawFlag; }
 
-static bool programExited = false;
+uint8_t& LeaveFlag() { return ControlRecord().leaveFlag; }
 
 // Writes the two menu lines of the main menu.
 static void WriteMainMenuLines() {
@@ -59,7 +59,7 @@ bool ExitDialogue() {
   // One byte only: a function key answers with its 00h, which counts as no.
   if (!IsYesKey(ReadKey())) return false;
   if (!ProgramInMemory()) return true;
-  WriteMenuLine(1, 8, TxFill("exit.save", currentFileName));
+  WriteMenuLine(1, 8, TxFill("exit.save", CurrentFileName()));
   if (!IsYesKey(ReadKey())) return true;
   // A save that did not write the file keeps the program running, so nothing is lost.
   return SaveProgram();
@@ -84,8 +84,8 @@ static void HandleWindowClose() {
 
 void MainMenu() {
   do {
-    leaveFlag = 0;
-    if (redrawFlag == 1) {
+    LeaveFlag() = 0;
+    if (RedrawFlag() == 1) {
       ClearWorkArea();
       DrawScreenFrame();
       if (ProgramInMemory()) {
@@ -93,34 +93,34 @@ void MainMenu() {
         RefreshDataWindow();
         RefreshCodeWindow();
       }
-      ShowFileName(currentFileName);
+      ShowFileName(CurrentFileName());
       WriteMainMenuLines();
     }
     switch (ReadMenuKey(4)) {
       case 0:
-        if (ExitDialogue()) leaveFlag = 1;
-        redrawFlag = 1;
+        if (ExitDialogue()) LeaveFlag() = 1;
+        RedrawFlag() = 1;
         break;
       case 1:
         MainMenuHelp();
-        redrawFlag = 0;
+        RedrawFlag() = 0;
         break;
       case 2:
         FileMenu();
-        redrawFlag = 1;
+        RedrawFlag() = 1;
         break;
       case 3:
         CommandMenu();
-        redrawFlag = 1;
+        RedrawFlag() = 1;
         break;
       case 4:
         ShowIntroduction();
-        redrawFlag = 1;
+        RedrawFlag() = 1;
         break;
       default:
         break;
     }
-  } while (leaveFlag != 1);
+  } while (LeaveFlag() != 1);
 }
 
 // A new program in memory: a new history and counts from zero.
@@ -130,33 +130,33 @@ static void StartProgramRecord() {
 }
 
 void FileMenu() {
-  leaveFlag = 0;
-  redrawFlag = 1;
+  LeaveFlag() = 0;
+  RedrawFlag() = 1;
   ClearWorkArea();
   DrawMemoryBlock(1, 200, 65);
   if (ProgramInMemory()) {
     RefreshDataWindow();
     RefreshCodeWindow();
   }
-  while (leaveFlag != 1) {
-    if (redrawFlag == 1) {
-      ShowFileName(currentFileName);
+  while (LeaveFlag() != 1) {
+    if (RedrawFlag() == 1) {
+      ShowFileName(CurrentFileName());
       WriteFileMenuLines();
     }
     switch (ReadMenuKey(5)) {
       case 0:
-        leaveFlag = 1;
+        LeaveFlag() = 1;
         break;
       case 1:
         FileMenuHelp();
-        redrawFlag = 0;
+        RedrawFlag() = 0;
         break;
       case 2:
         if (CreateProgram()) StartProgramRecord();
-        redrawFlag = 1;
+        RedrawFlag() = 1;
         break;
       case 3:
-        redrawFlag = EditorMenu({EditorMenuHelp, RecordAction}) ? 1 : 0;
+        RedrawFlag() = EditorMenu({EditorMenuHelp, RecordAction}) ? 1 : 0;
         break;
       case 4:
         if (LoadProgram()) StartProgramRecord();
@@ -165,18 +165,18 @@ void FileMenu() {
           RefreshCodeWindow();
           RefreshDataWindow();
         }
-        redrawFlag = 1;
+        RedrawFlag() = 1;
         break;
       case 5:
         SaveProgram();
-        redrawFlag = 1;
+        RedrawFlag() = 1;
         break;
       default:
         break;
     }
   }
-  leaveFlag = 0;
-  redrawFlag = 1;
+  LeaveFlag() = 0;
+  RedrawFlag() = 1;
 }
 
 // The Einzelbefehl window: where the pending command acts and the command
@@ -199,7 +199,7 @@ static void DrawCommandScreen() {
   RefreshRegisterDisplays();
   RefreshDataWindow();
   if (ProgramInMemory()) RefreshCodeWindow();
-  ShowFileName(currentFileName);
+  ShowFileName(CurrentFileName());
 }
 
 // Keys of the command menu beside ESC and F1..F10.
@@ -247,12 +247,12 @@ static void ShowHistoryMove(bool moved, bool back) {
 }
 
 void CommandMenu() {
-  leaveFlag = 0;
-  redrawFlag = 1;
+  LeaveFlag() = 0;
+  RedrawFlag() = 1;
   DrawCommandScreen();
   RecordAction();  // the state in view is now seen with the diagram drawn anew
-  while (leaveFlag != 1) {
-    if (redrawFlag == 1) WriteCommandMenuLines();
+  while (LeaveFlag() != 1) {
+    if (RedrawFlag() == 1) WriteCommandMenuLines();
     CloseWindow(SingleCommandSlot);
     LoadInstructionRegister(Machine(), ProgramInMemory());
     if (Machine().singleCommand.opcode != 0) OpenSingleCommandWindow();
@@ -262,68 +262,68 @@ void CommandMenu() {
     switch (key) {
       case 0:
         CloseWindow(SingleCommandSlot);
-        leaveFlag = 1;
+        LeaveFlag() = 1;
         break;
       case 1:
         CommandMenuHelp();
-        redrawFlag = 0;
+        RedrawFlag() = 0;
         break;
       case 2:
-        redrawFlag = 0;  // Schritt sets it once its steps overwrite the menu lines
+        RedrawFlag() = 0;  // Schritt sets it once its steps overwrite the menu lines
         ExecuteInstruction(SchrittMode);
         break;
       case 3:
-        redrawFlag = 0;
+        RedrawFlag() = 0;
         ExecuteInstruction(BefehlMode);
         break;
       case 4:
         EnterSingleCommand();
-        redrawFlag = 1;
+        RedrawFlag() = 1;
         break;
       case 5:
         CloseWindow(SingleCommandSlot);
         StepIpBack();
         ShowRegister(SlotIP, Machine().current[SlotIP]);
-        redrawFlag = 0;
+        RedrawFlag() = 0;
         break;
       case 6:
         CloseWindow(SingleCommandSlot);
         StepIpForward();
         ShowRegister(SlotIP, Machine().current[SlotIP]);
-        redrawFlag = 0;
+        RedrawFlag() = 0;
         break;
       case 7:
         ChangeRegister();
-        redrawFlag = 1;
+        RedrawFlag() = 1;
         break;
       case 8:
         CloseWindow(SingleCommandSlot);
         Undo();
-        redrawFlag = 0;
+        RedrawFlag() = 0;
         break;
       case 9:
-        redrawFlag = 0;  // as Schritt
+        RedrawFlag() = 0;  // as Schritt
         RunLauf();
         break;
       case 10:
         ShowHistoryMove(HistoryBack(), true);
-        redrawFlag = 0;
+        RedrawFlag() = 0;
         break;
       case HistoryForwardKey:
         ShowHistoryMove(HistoryForward(), false);
-        redrawFlag = 0;
+        RedrawFlag() = 0;
         break;
       case BreakpointKey:
         ToggleBreakpoint();
-        redrawFlag = 0;
+        RedrawFlag() = 0;
         break;
       default:
         break;
     }
     RecordAction();
   }
-  leaveFlag = 0;
-  redrawFlag = 1;
+  LeaveFlag() = 0;
+  RedrawFlag() = 1;
 }
 
 // Takes the directory and name of a program file named on the command line
@@ -332,10 +332,10 @@ static void LoadStartupProgram(const std::string& argument) {
   ClearWorkArea();
   std::string dir, name, ext;
   FSplit(argument, dir, name, ext);
-  currentDirectory = dir;
-  startupName = name;
+  CurrentDirectory() = dir;
+  StartupName() = name;
   if (LoadProgram()) StartProgramRecord();
-  startupName.clear();
+  StartupName().clear();
 }
 
 int RunCpusim() {
@@ -348,11 +348,11 @@ int RunCpusim() {
   SetCloseHandler(HandleWindowClose);
   StartHistory();
   try {
-    currentDirectory = GetDir();
-    if (currentDirectory.empty() || currentDirectory.back() != '/') currentDirectory += '/';
+    CurrentDirectory() = GetDir();
+    if (CurrentDirectory().empty() || CurrentDirectory().back() != '/') CurrentDirectory() += '/';
     const std::string argument = ParamStr(1);
     if (!argument.empty()) LoadStartupProgram(argument);
-    redrawFlag = 1;
+    RedrawFlag() = 1;
     MainMenu();
   } catch (const ProgramQuit&) {
     // The window was closed: end as after the exit dialogue.
@@ -362,17 +362,9 @@ int RunCpusim() {
   WriteTextLine(Tx("exit.driver") + std::to_string(driver));
   WriteTextLine("");
   WriteTextLine(Tx("exit.mode") + std::to_string(mode));
-  programExited = true;
+  ControlRecord().programExited = true;
   return 0;
 }
 
-bool ProgramExited() { return programExited; }
+bool ProgramExited() { return ControlRecord().programExited; }
 
-void ResetMenus() {
-  redrawFlag = 0;
-  leaveFlag = 0;
-  programExited = false;
-  ResetCycle();
-  ResetPace();
-  ResetHistory();
-}

@@ -2,8 +2,10 @@
 #pragma once
 #include <cstdint>
 
-extern uint8_t redrawFlag;
-extern uint8_t leaveFlag;
+// The menus' flags in the simulator bound on this thread: the screen wants
+// drawing anew; the menu in front is to be left.
+uint8_t& RedrawFlag();
+uint8_t& LeaveFlag();
 
 // The whole program: start-up, main menu until the exit dialogue, exit lines. Returns 0.
 int RunCpusim();
@@ -14,4 +16,3 @@ void CommandMenu();
 bool ProgramExited();
 // Exit questions as the main menu asks them; true when the program may end.
 bool ExitDialogue();
-void ResetMenus();

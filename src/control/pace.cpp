@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "control/control_state.h"
 #include "control/cycle.h"
 #include "control/history.h"
 #include "control/menus.h"
@@ -34,19 +35,8 @@ std::size_t RungOf(int ms) {
   return static_cast<std::size_t>(std::find(TempoRungs.begin(), TempoRungs.end(), ms) - TempoRungs.begin());
 }
 
-std::size_t rung = RungOf(DefaultTempoMs);
-
-struct Notice {
-  bool shown = false;
-  long until = 0;
-  std::vector<uint8_t> image;  // menu line 1 as it was
-  std::string text;            // its text as it was
-  std::string queued;          // shown by the next ShowQueuedNotice
-};
-Notice notice;
-
-bool laufRunning = false;
-bool laufStop = false;
+// The pace of the simulator bound on this thread.
+ControlState& Pace() { return ControlRecord(); }
 
 long Clock() { return GetDelayStats().totalMs; }
 
@@ -61,86 +51,86 @@ void NoticeRect(int& x1, int& y1, int& x2, int& y2) {
 
 // Takes queued keys during a Lauf: + and - change the tempo, any other key stops it.
 void PollLaufKeys() {
-  while (!laufStop && QueuedKeyCount() > 0) {
+  while (!Pace().laufStop && QueuedKeyCount() > 0) {
     const uint8_t b = ReadKey();
     if (HandleTempoKey(b)) continue;
     if (b == 0 && QueuedKeyCount() > 0) ReadKey();
-    laufStop = true;
+    Pace().laufStop = true;
   }
 }
+}  // namespace
 
 // After every slide step: the notice's second runs out; in a Schritt + and -
 // at the front of the queue take effect at once, in a Lauf any key is taken.
-void DuringSlide() {
+void PaceDuringSlide() {
   EndNotice(false);
-  if (laufRunning) {
+  if (Pace().laufRunning) {
     PollLaufKeys();
     return;
   }
   for (int b = PeekKeyByte(); b == '+' || b == '-'; b = PeekKeyByte()) HandleTempoKey(ReadKey());
 }
-}  // namespace
 
 bool IsTempoRung(int ms) { return std::find(TempoRungs.begin(), TempoRungs.end(), ms) != TempoRungs.end(); }
 
 void SetTempo(int ms) {
   if (!IsTempoRung(ms)) return;
-  rung = RungOf(ms);
+  Pace().rung = RungOf(ms);
   SetSlidePause(ms);
   SetWindowTitle(TempoTitleText(ms));
 }
 
-int TempoMs() { return TempoRungs[rung]; }
+int TempoMs() { return TempoRungs[Pace().rung]; }
 
 bool StepTempo(int direction) {
-  if (direction < 0 && rung == 0) return false;
-  if (direction > 0 && rung + 1 == TempoRungs.size()) return false;
-  SetTempo(TempoRungs[direction < 0 ? rung - 1 : rung + 1]);
+  if (direction < 0 && Pace().rung == 0) return false;
+  if (direction > 0 && Pace().rung + 1 == TempoRungs.size()) return false;
+  SetTempo(TempoRungs[direction < 0 ? Pace().rung - 1 : Pace().rung + 1]);
   return true;
 }
 
 bool HandleTempoKey(uint8_t b) {
   if (b != '+' && b != '-') return false;
   StepTempo(b == '+' ? -1 : 1);
-  const int atEnd = rung == 0 ? -1 : rung + 1 == TempoRungs.size() ? 1 : 0;
+  const int atEnd = Pace().rung == 0 ? -1 : Pace().rung + 1 == TempoRungs.size() ? 1 : 0;
   ShowNotice(TempoNoticeText(TempoMs(), atEnd));
   return true;
 }
 
 void ShowNotice(const std::string& text) {
-  if (!notice.shown) {
+  if (!Pace().notice.shown) {
     int x1, y1, x2, y2;
     NoticeRect(x1, y1, x2, y2);
-    notice.image.resize(ImageSize(x1, y1, x2, y2));
-    GetImage(x1, y1, x2, y2, notice.image.data());
-    notice.text = MenuLineTexts()[NoticeLine];
-    notice.shown = true;
+    Pace().notice.image.resize(ImageSize(x1, y1, x2, y2));
+    GetImage(x1, y1, x2, y2, Pace().notice.image.data());
+    Pace().notice.text = MenuLineTexts()[NoticeLine];
+    Pace().notice.shown = true;
   }
   WriteMenuNotice(NoticeLine, NoticeSize, text);
-  notice.until = Clock() + NoticeMs;
+  Pace().notice.until = Clock() + NoticeMs;
 }
 
 void EndNotice(bool now) {
-  if (!notice.shown || (!now && Clock() < notice.until)) return;
+  if (!Pace().notice.shown || (!now && Clock() < Pace().notice.until)) return;
   int x1, y1, x2, y2;
   NoticeRect(x1, y1, x2, y2);
-  PutImage(x1, y1, notice.image.data(), CopyPut);
-  MenuLineTexts()[NoticeLine] = notice.text;
-  notice.shown = false;
+  PutImage(x1, y1, Pace().notice.image.data(), CopyPut);
+  MenuLineTexts()[NoticeLine] = Pace().notice.text;
+  Pace().notice.shown = false;
 }
 
 void WaitOutNotice() {
-  while (notice.shown && QueuedKeyCount() == 0 && Clock() < notice.until)
-    Delay(static_cast<int>(std::min<long>(NoticeSliceMs, notice.until - Clock())));
+  while (Pace().notice.shown && QueuedKeyCount() == 0 && Clock() < Pace().notice.until)
+    Delay(static_cast<int>(std::min<long>(NoticeSliceMs, Pace().notice.until - Clock())));
   EndNotice(true);
 }
 
-void QueueNotice(const std::string& text) { notice.queued = text; }
+void QueueNotice(const std::string& text) { Pace().notice.queued = text; }
 
 void ShowQueuedNotice() {
-  if (notice.queued.empty()) return;
-  ShowNotice(notice.queued);
-  notice.queued.clear();
+  if (Pace().notice.queued.empty()) return;
+  ShowNotice(Pace().notice.queued);
+  Pace().notice.queued.clear();
   WaitOutNotice();
 }
 
@@ -161,21 +151,21 @@ void WaitForStepKey() {
 int LaufPauseMs() { return std::max(LaufPauseMinMs, LaufPauseFactor * TempoMs()); }
 
 bool LaufPause() {
-  for (int waited = 0; !laufStop && waited < LaufPauseMs();) {
+  for (int waited = 0; !Pace().laufStop && waited < LaufPauseMs();) {
     const int slice = std::min(LaufSliceMs, LaufPauseMs() - waited);
     Delay(slice);
     waited += slice;
     EndNotice(false);
     PollLaufKeys();
   }
-  return !laufStop;
+  return !Pace().laufStop;
 }
 
-bool LaufStopRequested() { return laufStop; }
+bool LaufStopRequested() { return Pace().laufStop; }
 
 void RunLauf() {
-  laufRunning = true;
-  laufStop = false;
+  Pace().laufRunning = true;
+  Pace().laufStop = false;
   bool lineShown = false;
   // Without anyone at the keyboard the run stops after so many instructions, as at a key.
   const long limit = UnattendedRunLimit();
@@ -202,27 +192,18 @@ void RunLauf() {
     // the Lauf's pause after each, so a loop of a lesson ends in seconds.
     const bool quick = TempoMs() == 0;
     if (quick && !lineShown) {
-      redrawFlag = 1;
+      RedrawFlag() = 1;
       WriteMenuLine(0, 8, LaufLineText());
       WriteMenuLine(1, 8, "");
     }
     lineShown = quick;  // a Schritt writes its own lines
     const uint8_t error = ExecuteInstruction(quick ? BefehlMode : LaufMode);
     RecordAction();
-    if (error != 0 || laufStop) break;
+    if (error != 0 || Pace().laufStop) break;
     if (quick && !LaufPause()) break;
   }
   EndNotice(true);
-  laufRunning = false;
-  laufStop = false;
+  Pace().laufRunning = false;
+  Pace().laufStop = false;
 }
 
-void ResetPace() {
-  rung = RungOf(DefaultTempoMs);
-  notice = Notice{};
-  laufRunning = false;
-  laufStop = false;
-  ResetMarker();
-  SetSlideStepHook(DuringSlide);
-  SetWindowTitle("cpusim");
-}

@@ -43,5 +43,6 @@ bool LaufStopRequested();
 // end, an error (shown as with Schritt) or a key (or, unattended, the back end's
 // UnattendedRunLimit of instructions); each instruction enters the history.
 void RunLauf();
-// Tempo 25 ms, no notice, no Lauf, the window title "cpusim".
-void ResetPace();
+// The marker's hook after every slide step, installed in a fresh simulator:
+// the notice's second runs out; + and - act at once in a Schritt, any key stops a Lauf.
+void PaceDuringSlide();

@@ -10,29 +10,23 @@
 
 #include "core/hextext.h"
 #include "core/machine.h"
+#include "diagram/diagram_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
 
-static constexpr int DefaultPauseMs = 25;
 static constexpr int RingSize = 5;
 
-static int stepPauseMs = DefaultPauseMs;
-static void (*stepHook)() = nullptr;
-
-void SetSlidePause(int ms) { stepPauseMs = ms < 0 ? 0 : ms; }
-int SlidePause() { return stepPauseMs; }
-void SetSlideStepHook(void (*hook)()) { stepHook = hook; }
-void ResetMarker() {
-  stepPauseMs = DefaultPauseMs;
-  stepHook = nullptr;
-}
+void SetSlidePause(int ms) { DiagramRecord().stepPauseMs = ms < 0 ? 0 : ms; }
+int SlidePause() { return DiagramRecord().stepPauseMs; }
+void SetSlideStepHook(void (*hook)()) { DiagramRecord().stepHook = hook; }
 
 // The pause that ends every slide step; without a pause the marker jumps.
 static void StepPause() {
-  if (stepPauseMs > 0) Delay(stepPauseMs);
-  if (stepHook) stepHook();
+  const DiagramState& d = DiagramRecord();
+  if (d.stepPauseMs > 0) Delay(d.stepPauseMs);
+  if (d.stepHook) d.stepHook();
 }
 
 using Buffer = std::vector<uint8_t>;

@@ -8,8 +8,6 @@ void SetSlidePause(int ms);
 int SlidePause();
 // Called after each slide step (nullptr: nothing), so keys can be taken during a slide.
 void SetSlideStepHook(void (*hook)());
-// Pause 25 ms and no hook again.
-void ResetMarker();
 // Draws the marker box with the value at (x, y) and captures its image.
 void DrawValueMarker(int16_t x, int16_t y, uint8_t value);
 // Slides the marker from (x1, y) horizontally towards x2, 5 units per pause; then gone.

@@ -14,6 +14,7 @@
 #include "core/listing.h"
 #include "core/machine.h"
 #include "core/mnemonic.h"
+#include "edit/edit_state.h"
 #include "edit/files.h"
 #include "edit/memwindows.h"
 #include "screen/graphics_setup.h"
@@ -21,7 +22,7 @@
 #include "ui/errors.h"
 #include "ui/input.h"
 
-uint8_t dataPresetAddress = DatensegmentStart;
+uint8_t& DataPresetAddress() { return EditRecord().dataPresetAddress; }
 
 namespace {
 
@@ -53,7 +54,6 @@ unsigned InsertionPoint(unsigned end) {
 }
 }  // namespace
 
-void ResetEditor() { dataPresetAddress = DatensegmentStart; }
 
 void InsertInstruction() {
   WriteMenuLine(0, 8, Tx("editor.prompt"));
@@ -135,7 +135,7 @@ void DeleteInstruction() {
 
 void ChangeData() {
   WriteMenuLine(0, 8, Tx("editor.data"));
-  const std::string entry = ReadLine(1, 5, ByteToHexText(dataPresetAddress) + ":");
+  const std::string entry = ReadLine(1, 5, ByteToHexText(DataPresetAddress()) + ":");
   HexPair address, value;
   if (entry.size() == 5 && entry[2] == ':') {
     address = ParseHexPair(entry.substr(0, 2));
@@ -148,7 +148,7 @@ void ChangeData() {
   } else {
     Machine().memory[address.value] = value.value;
     SnapshotRegisters(Machine());
-    dataPresetAddress = address.value == 0xFF ? DatensegmentStart : static_cast<uint8_t>(address.value + 1);
+    DataPresetAddress() = address.value == 0xFF ? DatensegmentStart : static_cast<uint8_t>(address.value + 1);
     RefreshDataWindow();
   }
 }
@@ -196,7 +196,7 @@ bool EditorMenu(const EditorHooks& hooks) {
     ShowError(ErrorNoProgram, "");
     return false;
   }
-  ShowFileName(currentFileName);
+  ShowFileName(CurrentFileName());
   bool redraw = true;
   for (;;) {
     if (redraw) {

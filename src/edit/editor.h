@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Address that DATEN ÄNDERN offers next.
-extern uint8_t dataPresetAddress;
+uint8_t& DataPresetAddress();
 
 // What the editor menu takes from the layers above it: its help (F1) and
 // what follows every key (the history keeps the action).
@@ -20,4 +20,3 @@ void ShowRawCode();
 // IP to the instruction before / after it, within the program.
 void StepIpBack();
 void StepIpForward();
-void ResetEditor();

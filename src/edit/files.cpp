@@ -12,6 +12,7 @@
 #include "core/listing.h"
 #include "core/machine.h"
 #include "diagram/blocks.h"
+#include "edit/edit_state.h"
 #include "edit/editor.h"
 #include "edit/memwindows.h"
 #include "platform/dosfiles.h"
@@ -20,9 +21,11 @@
 #include "ui/errors.h"
 #include "ui/input.h"
 
-std::string currentFileName;
-std::string currentDirectory;
-std::string startupName;
+std::string& CurrentFileName() { return EditRecord().currentFileName; }
+
+std::string& CurrentDirectory() { return EditRecord().currentDirectory; }
+
+std::string& StartupName() { return EditRecord().startupName; }
 
 namespace {
 constexpr std::size_t ProgramFileSize = 256;
@@ -31,10 +34,7 @@ constexpr uint8_t PathEntryLength = 255;
 constexpr int SearchAllEntries = 0x3F;
 constexpr int DiskReadError = 100;  // DOS code for a file that ends early
 
-// The memory image as the last create, load or save left it.
-std::array<uint8_t, 256> imageAtFileOp{};
-
-void RememberImage() { imageAtFileOp = Machine().memory; }
+void RememberImage() { EditRecord().imageAtFileOp = Machine().memory; }
 
 // What LADEN and ERSTELLEN leave alike: IP at 01h, the old program's last action
 // final (zurück finds nothing), DATEN ÄNDERN offering 80h, the image remembered.
@@ -42,7 +42,7 @@ void StartNewProgram() {
   Machine().current[SlotIP] = 1;
   Machine().breakpoints.fill(false);
   SnapshotRegisters(Machine());
-  dataPresetAddress = DatensegmentStart;
+  DataPresetAddress() = DatensegmentStart;
   RememberImage();
 }
 
@@ -78,7 +78,7 @@ bool RefuseWildcards(const std::string& fullPath) {
 // The overwrite question when a program is in memory; true to go on.
 bool MayReplaceProgram() {
   if (!ProgramInMemory()) return true;
-  WriteMenuLine(0, 8, TxFill("files.inMemory", currentFileName));
+  WriteMenuLine(0, 8, TxFill("files.inMemory", CurrentFileName()));
   WriteMenuLine(1, 8, Tx("files.replace"));
   return AskYes();
 }
@@ -166,14 +166,9 @@ int WriteProgramImage(const std::string& fullPath) {
 }
 }  // namespace
 
-void ResetFiles() {
-  currentFileName.clear();
-  currentDirectory.clear();
-  startupName.clear();
-  imageAtFileOp.fill(0);
+bool ProgramChangedSinceFileOp() {
+  return ProgramInMemory() && Machine().memory != EditRecord().imageAtFileOp;
 }
-
-bool ProgramChangedSinceFileOp() { return ProgramInMemory() && Machine().memory != imageAtFileOp; }
 
 SelectedFile SelectFile(const std::string& directory) {
   SelectedFile result;
@@ -192,7 +187,7 @@ SelectedFile SelectFile(const std::string& directory) {
       page += direction;
       ShowNamePage(names, page);
     };
-    const std::string entry = ReadLine(1, PathEntryLength, dir + startupName, turn);
+    const std::string entry = ReadLine(1, PathEntryLength, dir + StartupName(), turn);
     name.clear();
     ext.clear();
     if (!entry.empty()) {
@@ -218,15 +213,15 @@ SelectedFile SelectFile(const std::string& directory) {
 
 bool LoadProgram() {
   if (!MayReplaceProgram()) return false;
-  const SelectedFile file = SelectFile(currentDirectory);
+  const SelectedFile file = SelectFile(CurrentDirectory());
   if (file.name.empty()) return false;
   WriteMenuLine(0, 8, TxFill("files.load", file.fullPath));
   std::array<uint8_t, 256> image{};
   if (!ReadProgramImage(file.fullPath, file.name + file.ext, image)) return false;
   Machine().memory = image;
-  currentFileName = file.name + file.ext;
-  currentDirectory = file.dir;
-  ShowFileName(currentFileName);
+  CurrentFileName() = file.name + file.ext;
+  CurrentDirectory() = file.dir;
+  ShowFileName(CurrentFileName());
   WriteMenuLine(1, 8, Tx("files.loaded"));
   RebuildListing(Machine());
   StartNewProgram();
@@ -243,7 +238,7 @@ bool SaveProgram() {
     return false;
   }
   WriteMenuLine(0, 8, Tx("files.savePrompt"));
-  const std::string entry = ReadLine(1, PathEntryLength, currentDirectory + currentFileName);
+  const std::string entry = ReadLine(1, PathEntryLength, CurrentDirectory() + CurrentFileName());
   std::string dir, name, ext;
   FSplit(entry, dir, name, ext);
   ApplyExtensionRule(ext);
@@ -272,8 +267,8 @@ bool SaveProgram() {
     ShowFileError(code, fullPath);
     return false;
   }
-  currentFileName = name + ext;
-  currentDirectory = dir;
+  CurrentFileName() = name + ext;
+  CurrentDirectory() = dir;
   RememberImage();
   WriteMenuLine(1, 8, Tx("files.saved"));
   ReadMenuKey(0);
@@ -294,7 +289,7 @@ bool CreateProgram() {
   StartNewProgram();
   RefreshCodeWindow();
   RefreshDataWindow();
-  if (!dir.empty()) currentDirectory = dir;
-  currentFileName = name + ext;
+  if (!dir.empty()) CurrentDirectory() = dir;
+  CurrentFileName() = name + ext;
   return true;
 }

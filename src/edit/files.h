@@ -3,13 +3,13 @@
 #include <string>
 
 // Name of the program in memory ("" when none); the directory it came from or goes to.
-extern std::string currentFileName;
-extern std::string currentDirectory;
+std::string& CurrentFileName();
+std::string& CurrentDirectory();
 // Name part of the command-line argument, offered by the first LADEN.
-extern std::string startupName;
+std::string& StartupName();
 
 // True when a program file is in memory.
-inline bool ProgramInMemory() { return !currentFileName.empty(); }
+inline bool ProgramInMemory() { return !CurrentFileName().empty(); }
 
 struct SelectedFile {
   std::string fullPath, dir, name, ext;  // name empty: cancelled
@@ -23,4 +23,3 @@ bool SaveProgram();
 // True when the memory image differs from what the last CreateProgram,
 // LoadProgram or successful SaveProgram left (asked before closing the window).
 bool ProgramChangedSinceFileOp();
-void ResetFiles();

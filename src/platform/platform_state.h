@@ -74,7 +74,7 @@ struct GraphicsScreen {
   std::vector<int> owners;  // frameWidth x frameHeight while tracking
   std::vector<std::string> trackedTexts;
   std::vector<std::vector<std::size_t>> textPixels;  // the frame pixels each text drew
-  uint64_t frameVersion = 0;  // counts the changes of the frame
+  uint64_t frameVersion = 0;                         // counts the changes of the frame
   // The text drawing's work lists, kept to spare allocations.
   std::vector<StrokeSegment> strokes;
   std::vector<InkBox> inks;

@@ -5,14 +5,12 @@
 #include "platform/console.h"
 #include "screen/graphics_setup.h"
 #include "text/texts.h"
+#include "ui/ui_state.h"
 
 // The extended code that function key 1 is numbered from.
 static constexpr uint8_t MenuKeyBase = 0x3A;
 
-// What Ctrl+F1 shows; the layers above install it, so input needs no help texts.
-static void (*creditsHandler)() = nullptr;
-
-void SetCreditsHandler(void (*handler)()) { creditsHandler = handler; }
+void SetCreditsHandler(void (*handler)()) { UiRecord().creditsHandler = handler; }
 
 uint8_t ReadMenuKey(uint8_t n, const MenuKeyExtras& extras) {
   for (;;) {
@@ -28,7 +26,7 @@ uint8_t ReadMenuKey(uint8_t n, const MenuKeyExtras& extras) {
       if (const uint8_t k = extras.extendedKey(c)) return k;
     }
     // The credits leave the key that closes them unread; this loop takes it next.
-    if (c == Key::CtrlF1 && creditsHandler) creditsHandler();
+    if (c == Key::CtrlF1 && UiRecord().creditsHandler) UiRecord().creditsHandler();
   }
 }
 

@@ -14,10 +14,7 @@ namespace {
 constexpr long kIdlePollLimit = 1000000;
 }  // namespace
 
-void FreshSimulator() {
-  CurrentSimulator() = Simulator{};
-  ResetAllModules();
-}
+void FreshSimulator() { CurrentSimulator() = Simulator{}; }
 
 void StartScreen(Adapter adapter, int factor) {
   FreshSimulator();
@@ -69,11 +66,6 @@ void SimulatorTest::SetUp() {
   SetConsoleBackend(&console);
 }
 
-void SimulatorTest::TearDown() {
-  SetConsoleBackend(nullptr);
-  FreshSimulator();
-}
-
 void SimulatorTest::Type(const std::string& text) {
   for (char c : text) console.script.push_back({static_cast<uint8_t>(c)});
 }
@@ -109,7 +101,7 @@ void SimulatorTest::LoadCode(const std::vector<uint8_t>& code, const DataBytes& 
   const std::vector<uint8_t> image = ProgramImage(code, data);
   for (std::size_t i = 0; i < image.size(); ++i) Machine().memory[i] = image[i];
   RebuildListing(Machine());
-  currentFileName = "TEST.CPU";
+  CurrentFileName() = "TEST.CPU";
   Machine().current[SlotIP] = 1;
   Machine().previous = Machine().current;
 }
@@ -119,7 +111,7 @@ void SimulatorTest::SetCode(const std::vector<uint8_t>& code, uint8_t ip) {
   Machine().memory[0] = static_cast<uint8_t>(code.size());
   for (std::size_t i = 0; i < code.size() && i < 255; ++i) Machine().memory[i + 1] = code[i];
   RebuildListing(Machine());
-  currentFileName = "TEST.CPU";
+  CurrentFileName() = "TEST.CPU";
   Machine().current[SlotIP] = ip;
 }
 

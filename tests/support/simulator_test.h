@@ -17,7 +17,8 @@
 #include "platform/graphics.h"
 #include "support/program_files.h"
 
-// Back to the state the program starts in: the one place the tests reset it.
+// Back to the state the program starts in: a fresh simulator value in place
+// of the one bound (each test starts on a fresh one anyway).
 void FreshSimulator();
 // A fresh simulator with graphics started as the program starts them (drivers
 // and images registered) on `adapter` at resolution factor `factor`.
@@ -50,10 +51,9 @@ struct TestConsole : ConsoleBackend {
 
 class SimulatorTest : public ::testing::Test {
  protected:
-  // A fresh simulator, VGA graphics, IP at 01h, the console cleared and installed.
+  // VGA graphics started on the test's fresh simulator, IP at 01h, the console cleared and
+  // installed.
   void SetUp() override;
-  // The console removed and the simulator fresh again for the next test.
-  void TearDown() override;
 
   // Script building: typed characters, a line ended by Enter, one byte, an
   // extended key, `n` backspaces.
