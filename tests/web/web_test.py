@@ -243,15 +243,24 @@ class Screens(PageCase):
         self.assertTrue(self.browser.evaluate("document.getElementById('loading').hidden"))
 
     def test_opened_from_disk_it_says_how_to_serve_the_folder(self):
-        self.browser.navigate('file://' + os.path.join(SITE, 'index.html'))
-        deadline = time.time() + 10
-        text = "document.getElementById('loading').textContent"
-        while 'http.server' not in self.browser.evaluate(text) and time.time() < deadline:
-            time.sleep(0.05)
-        self.assertIn('python3 -m http.server', self.browser.evaluate(text))
-        self.assertFalse(self.browser.evaluate("document.getElementById('loading').hidden"))
-        self.assertIn('Webserver', self.browser.evaluate(
-            "document.getElementById('message').textContent"))
+        # In the address's language; the bar's controls, which could do nothing, are hidden.
+        for query, word in (('', 'Webserver'), ('?lang=en', 'web server')):
+            with self.subTest(query or 'German'):
+                self.browser.navigate('file://' + os.path.join(SITE, 'index.html') + query)
+                deadline = time.time() + 10
+                text = "document.getElementById('loading').textContent"
+                while 'http.server' not in self.browser.evaluate(text) and time.time() < deadline:
+                    time.sleep(0.05)
+                self.assertIn('python3 -m http.server', self.browser.evaluate(text))
+                self.assertFalse(self.browser.evaluate("document.getElementById('loading').hidden"))
+                self.assertIn(word, self.browser.evaluate(
+                    "document.getElementById('message').textContent"))
+                shown = self.browser.evaluate(
+                    "Array.from(document.querySelectorAll('#bar *')).filter((e) => e.checkVisibility()"
+                    " && !e.closest('#notice, h1')).map((e) => e.id || e.tagName)")
+                self.assertEqual(shown, [])
+                self.assertTrue(self.browser.evaluate(
+                    "document.getElementById('message').checkVisibility()"))
 
     def test_program_end_shows_the_text_screen(self):
         self.open()
@@ -1165,6 +1174,20 @@ class Access(PageCase):
             "document.getElementById('live').getAttribute('aria-live')"), 'polite')
 
 
+    def test_the_line_under_the_picture_reads_the_micro_step(self):
+        for query, options in (('time=virtual', []), ('time=virtual&lang=en', ['--lang', 'en'])):
+            with self.subTest(query):
+                self.open(query)
+                region = "document.getElementById('step-sentence')"
+                self.assertEqual(self.browser.evaluate(f'{region}.textContent'), '')
+                self.keys(AT_FIRST_STEP + ' F2')
+                _, native = run_native(self.native_dir, AT_FIRST_STEP + ' F2', options=options)
+                sentence = native['microSteps'][-1]['sentence']
+                self.assertTrue(sentence)
+                self.assertEqual(self.browser.evaluate(f'{region}.textContent'), sentence)
+                self.assertEqual(self.browser.evaluate(f"{region}.getAttribute('aria-live')"),
+                                 'polite')
+
 class Installable(PageCase):
     """The page as an app: Chromium finds its manifest and can install it, in either
     language, and the icons are the program's own drawing, kept for offline use too."""
@@ -1584,12 +1607,18 @@ class Size(unittest.TestCase):
                     self.assertEqual(unpacked, data)
 
     def test_page_fetches_nothing_from_elsewhere(self):
-        for name in ('index.html', 'page.js', 'files.js', 'links.js', 'task.js', 'sw.js',
-                     'disk.js'):
+        # Every page, script, style sheet and manifest of the site folder.
+        names = []
+        for folder, _, files in os.walk(SITE):
+            names += [os.path.relpath(os.path.join(folder, n), SITE) for n in files
+                      if n.endswith(('.html', '.js', '.css', '.webmanifest'))]
+        self.assertLessEqual({'index.html', 'page.js', 'reference.js', 'isa_data.js', 'disk.js',
+                              'sw.js', 'cpusim.js', 'manifest.webmanifest'}, set(names))
+        for name in names:
             with open(os.path.join(SITE, name), encoding='utf-8') as f:
                 text = f.read()
             for marker in ('http://', 'https://', '//cdn', 'import('):
-                self.assertNotIn(marker, text, name)
+                self.assertFalse(marker in text, f'{name} holds {marker}')
 
 
 def main():
