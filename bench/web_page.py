@@ -175,6 +175,7 @@ def measure_cpu(page, server, cpusim, runs):
         page.wait_idle()
         page.type_script('ENTER ESC F3')
         page.wait_idle()
+        time.sleep(2)  # the service worker's first keeping of the site's files is done
         factor = page.evaluate("document.getElementById('screen').width") // 640
         waits.append(100 * (cpu_share(page) - blank))
         page.type_script('F9')

@@ -22,5 +22,7 @@
   message.textContent = text;
   message.className = 'error';
   // Without the program the bar's controls would do nothing: only the notice stays.
-  for (const control of document.querySelectorAll('#bar .control, #focus-hint')) control.hidden = true;
+  for (const control of document.querySelectorAll('#bar .control, #focus-hint, #panels')) {
+    control.hidden = true;
+  }
 })();

@@ -2,7 +2,7 @@
 // lessons as drop-downs at the end of the bar, and under the picture the
 // sentence of the micro step on screen.
 import { isaReference } from './isa_data.js';
-import { fitCanvas, language, stage } from './page.js';
+import { language } from './page.js';
 
 const german = language !== 'en';
 const el = (tag, text) => {
@@ -10,19 +10,18 @@ const el = (tag, text) => {
   if (text !== undefined) e.textContent = text;
   return e;
 };
-const box = el('div');
-box.id = 'panels';
+// The drop-downs and the sentence's line are in the page from the start, so the
+// page's layout does not change when they are filled.
 const panel = (id, title) => {
-  const details = el('details');
-  details.id = id;
+  const details = document.getElementById(id);
+  details.querySelector('summary').textContent = title;
   const body = el('div');
   body.className = 'cs-body';
   // It scrolls on its own: Tab reaches it, so the keys scroll it too.
   body.tabIndex = 0;
   body.setAttribute('role', 'region');
   body.setAttribute('aria-label', title);
-  details.append(el('summary', title), body);
-  box.append(details);
+  details.append(body);
   return body;
 };
 
@@ -44,6 +43,8 @@ if (isa) {
     for (const value of [opcode, form, length, isa.flags[flags], steps]) tr.insertCell().textContent = value;
   }
   panel('reference', isa.title).append(el('p', isa.intro), table);
+} else {
+  document.getElementById('reference').remove();
 }
 
 // The lessons in order, titled by their sources' first three lines.
@@ -77,14 +78,7 @@ lessons.addEventListener('toggle', () => {
   }
 });
 
-const sentence = el('div');
-sentence.id = 'step-sentence';
-sentence.setAttribute('aria-live', 'polite');
+const sentence = document.getElementById('step-sentence');
 document.addEventListener('cpusim-step', (event) => {
   sentence.textContent = event.detail;
 });
-document.getElementById('bar').append(box);
-stage.after(sentence);
-// One line of its own, so the room left for the picture never changes with it; the
-// picture is fitted to that room again.
-fitCanvas();

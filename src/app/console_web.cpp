@@ -226,7 +226,8 @@ class WebBackend : public ConsoleBackend {
   }
 
   void PublishProgram() {
-    JsPublishProgram(ProgramChangedSinceFileOp(), Machine().memory.data(), CurrentFileName().c_str());
+    JsPublishProgram(ProgramChangedSinceFileOp(), Machine().memory.data(),
+                     CurrentFileName().c_str());
   }
 
   static void TakeEvents() {

@@ -58,7 +58,8 @@ bool OpenEncoder(const FrameSnapshot& first) {
   EGifSetGifVersion(Rec().gif, true);
   Rec().globalPalette = first.palette;
   ColorMapObject* map = ColourMap(first.palette);
-  const bool ok = map && EGifPutScreenDesc(Rec().gif, first.width, first.height, 8, 0, map) != GIF_ERROR;
+  const bool ok =
+      map && EGifPutScreenDesc(Rec().gif, first.width, first.height, 8, 0, map) != GIF_ERROR;
   GifFreeMapObject(map);
   if (!ok) Fail("GIF encoder: cannot write the screen descriptor");
   return ok;
@@ -92,9 +93,10 @@ void PutImage(const FrameSnapshot& frame, const Rect& r, long long delayCs) {
   GifByteType extension[4];
   const std::size_t length = EGifGCBToExtension(&gcb, extension);
   ColorMapObject* local = frame.palette == Rec().globalPalette ? nullptr : ColourMap(frame.palette);
-  bool ok = EGifPutExtension(Rec().gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
-                GIF_ERROR &&
-            EGifPutImageDesc(Rec().gif, r.left, r.top, r.width, r.height, false, local) != GIF_ERROR;
+  bool ok =
+      EGifPutExtension(Rec().gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
+          GIF_ERROR &&
+      EGifPutImageDesc(Rec().gif, r.left, r.top, r.width, r.height, false, local) != GIF_ERROR;
   std::vector<GifPixelType> row(static_cast<std::size_t>(r.width));
   for (int y = r.top; ok && y < r.top + r.height; ++y) {
     const uint8_t* src = &frame.pixels[static_cast<std::size_t>(y) * frame.width + r.left];
@@ -163,7 +165,8 @@ void GifRecordFrame(const FrameSnapshot& frame) {
     Fail("the picture changed its size during the run");
     return;
   }
-  if (Rec().open && frame.pixels == Rec().shown.pixels && frame.palette == Rec().shown.palette) return;
+  if (Rec().open && frame.pixels == Rec().shown.pixels && frame.palette == Rec().shown.palette)
+    return;
   if (Rec().cut || (Rec().open && Rec().bytes.size() >= Rec().maxBytes)) {
     Rec().cut = true;  // the picture on screen stays to the end
     return;
@@ -188,7 +191,8 @@ bool FinishGifRecording(const std::string& path, std::string& error, bool* cut) 
   if (Rec().error.empty()) WriteOpenFrame(Centiseconds(Rec().clockMs) - Rec().openCs);
   if (Rec().gif) {
     int code = 0;
-    if (EGifCloseFile(Rec().gif, &code) == GIF_ERROR) Fail(std::string("GIF encoder: ") + GifErrorString(code));
+    if (EGifCloseFile(Rec().gif, &code) == GIF_ERROR)
+      Fail(std::string("GIF encoder: ") + GifErrorString(code));
     Rec().gif = nullptr;
   }
   bool ok = Rec().error.empty();

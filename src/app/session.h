@@ -10,8 +10,11 @@
 
 #include "app/run_options.h"
 
-// The program running on its own thread. Keys are queued; Send returns once
-// the program waits for a key with the queue empty, or has ended.
+// The program running on its own thread, on a fresh simulator of its own.
+// Keys are queued; Send returns once the program waits for a key with the
+// queue empty, or has ended. After each call the test's thread has the
+// session's simulator bound (the test reads what it drives); at the end it
+// gets back what it had before. Sessions may run side by side.
 class HeadlessSession {
  public:
   explicit HeadlessSession(const RunOptions& options = {});

@@ -175,7 +175,8 @@ void RunLauf() {
     if (!first) {
       // As the command menu's pass before each key.
       CloseWindow(SingleCommandSlot);
-      if (Machine().current[SlotIP] > ProgramEnd(Machine()) && Machine().singleCommand.opcode == 0) {
+      if (Machine().current[SlotIP] > ProgramEnd(Machine()) &&
+          Machine().singleCommand.opcode == 0) {
         QueueNotice(LaufEndText());
         break;
       }

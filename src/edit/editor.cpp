@@ -111,8 +111,8 @@ void DeleteInstruction() {
   // Only Codesegment bytes are moved, even when a loaded file's program end lies higher.
   const unsigned length =
       std::min<unsigned>(ListInstruction(true, Byte(p), 0).length, LastCodeAddress + 1 - p);
-  const unsigned top =
-      std::max<unsigned>(std::min<unsigned>(ProgramEnd(Machine()), LastCodeAddress), p + length - 1);
+  const unsigned top = std::max<unsigned>(
+      std::min<unsigned>(ProgramEnd(Machine()), LastCodeAddress), p + length - 1);
   for (unsigned a = p; a + length <= top; ++a) {
     Byte(a) = Byte(a + length);
     Machine().listing[a] = Machine().listing[a + length];
@@ -148,7 +148,8 @@ void ChangeData() {
   } else {
     Machine().memory[address.value] = value.value;
     SnapshotRegisters(Machine());
-    DataPresetAddress() = address.value == 0xFF ? DatensegmentStart : static_cast<uint8_t>(address.value + 1);
+    DataPresetAddress() =
+        address.value == 0xFF ? DatensegmentStart : static_cast<uint8_t>(address.value + 1);
     RefreshDataWindow();
   }
 }
@@ -164,7 +165,9 @@ void ShowRawCode() {
 }
 
 // True when an instruction starts at the address.
-static bool InstructionStartsAt(unsigned address) { return !ListingEntry(Machine(), address).empty(); }
+static bool InstructionStartsAt(unsigned address) {
+  return !ListingEntry(Machine(), address).empty();
+}
 
 void StepIpBack() {
   uint8_t& ip = Machine().current[SlotIP];

@@ -457,7 +457,8 @@ static void NoteKeyNames(const std::string& utf8Text, const std::vector<InkBox>&
              keys.end());
   for (const KeyLabel& label : KeyLabelsOf(DecodeUtf8Lenient(utf8Text), inks)) {
     InkBox box{std::max(label.box.x1, 0), std::max(label.box.y1, 0),
-               std::min(label.box.x2, Scr().frameWidth - 1), std::min(label.box.y2, Scr().frameHeight - 1)};
+               std::min(label.box.x2, Scr().frameWidth - 1),
+               std::min(label.box.y2, Scr().frameHeight - 1)};
     if (box.Empty() || box.y2 < box.y1) continue;  // outside the frame
     keys.erase(std::remove_if(keys.begin(), keys.end(), [&box](const DrawnKey& d) { return d.box == box; }),
                keys.end());
@@ -555,7 +556,8 @@ int GetPixel(int x, int y) {
   // The colour most of the block's pixels have; on a tie the first of them.
   int count[16] = {};
   for (int r = 0; r < k; ++r)
-    for (int c = 0; c < k; ++c) ++count[block[static_cast<std::size_t>(r) * Scr().frameWidth + c] & 15];
+    for (int c = 0; c < k; ++c)
+      ++count[block[static_cast<std::size_t>(r) * Scr().frameWidth + c] & 15];
   int best = block[0] & 15;
   for (int i = 0; i < 16; ++i)
     if (count[i] > count[best]) best = i;
@@ -611,7 +613,8 @@ void PutImage(int x, int y, const void* buffer, int op) {
     const std::size_t rowStart = static_cast<std::size_t>(ty) * Scr().frameWidth;
     uint8_t* dst = &Scr().pixels[rowStart];
     if (Scr().tracking)
-      std::fill(Scr().owners.begin() + rowStart + from, Scr().owners.begin() + rowStart + to, kInkOfFill);
+      std::fill(Scr().owners.begin() + rowStart + from, Scr().owners.begin() + rowStart + to,
+                kInkOfFill);
     for (int64_t tx = from; tx < to; ++tx) {
       uint8_t src = row[tx - left] & 15;
       uint8_t& d = dst[tx];

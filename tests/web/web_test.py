@@ -766,6 +766,33 @@ class Steady(PageCase):
                                  selector='#upload')
         self.browser.call('DOM.setFileInputFiles', files=[path], nodeId=node['nodeId'])
 
+    def test_the_page_settles_without_a_layout_shift(self):
+        # From the first paint to the program's first picture, nothing on the page moves
+        # (the browser's own count of layout shifts), on a phone and on a laptop. In
+        # English the bar's texts change once the page's script runs, a shift of the
+        # controls only (the picture shows from its first frame on, after that).
+        shifts = ('new Promise((resolve) => { let sum = 0; new PerformanceObserver((list) => {'
+                  ' for (const e of list.getEntries()) if (!e.hadRecentInput) sum += e.value; })'
+                  ".observe({ type: 'layout-shift', buffered: true });"
+                  ' setTimeout(() => resolve(sum), 300); })')
+        try:
+            for width, height, ratio, touch, query, most in [
+                    (412, 823, 1.75, True, '', 0), (1366, 768, 1, False, '', 0),
+                    (800, 600, 1, False, 'ega', 0), (1366, 768, 1, False, 'lang=en', 0.01)]:
+                label = f'{width}x{height} {query}'
+                with self.subTest(label):
+                    self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
+                                      height=height, deviceScaleFactor=ratio, mobile=touch)
+                    self.browser.call('Emulation.setTouchEmulationEnabled', enabled=touch,
+                                      maxTouchPoints=5)
+                    self.open(query)
+                    self.assertLessEqual(self.browser.evaluate(shifts, await_promise=True), most,
+                                         label)
+        finally:
+            self.browser.call('Emulation.setTouchEmulationEnabled', enabled=False)
+            self.browser.call('Emulation.clearDeviceMetricsOverride')
+            self.browser.fit_screen()
+
     def test_messages_and_the_link_field_leave_the_picture_in_place(self):
         # A file of the wrong size: a message of two lines in the narrow window.
         wrong = os.path.join(self.work, 'KEINPROG.CPU')
