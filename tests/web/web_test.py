@@ -1155,6 +1155,12 @@ class Access(PageCase):
                        and time.time() < deadline):
                     time.sleep(0.05)
                 self.assertEqual(self.violations(), [], 'with the reference and the lessons open')
+                # Each drop-down lies inside the window, its table's start too.
+                boxes = self.browser.evaluate(
+                    "Array.from(document.querySelectorAll('#panels .cs-body'), (e) => {"
+                    ' const r = e.getBoundingClientRect();'
+                    ' return r.left >= 0 && r.right <= innerWidth && r.width > 0; })')
+                self.assertEqual(boxes, [True, True])
 
     def test_focus_leaves_the_picture_and_comes_back_by_its_keys(self):
         self.open()
