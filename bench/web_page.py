@@ -135,7 +135,7 @@ def measure_load(page, server, args):
             page.navigate(server.base + 'index.html')
             page.wait_idle()
             first.append(page.evaluate('Module.cpusimPage.firstFrameMs'))
-        k = page.evaluate("document.getElementById('screen').width") // 640
+        k = page.evaluate('Module.cpusimPage.drawn.width') // 640
         print(f'factor {k}: first picture after the page starts loading, ms: {spread(first)} '
               '(budget 300)')
         ratios = []
@@ -176,7 +176,7 @@ def measure_cpu(page, server, cpusim, runs):
         page.type_script('ENTER ESC F3')
         page.wait_idle()
         time.sleep(2)  # the service worker's first keeping of the site's files is done
-        factor = page.evaluate("document.getElementById('screen').width") // 640
+        factor = page.evaluate('Module.cpusimPage.drawn.width') // 640
         waits.append(100 * (cpu_share(page) - blank))
         page.type_script('F9')
         time.sleep(1)

@@ -98,7 +98,7 @@ class GifRecordTest : public ::testing::Test {
     dir_ = MakeTempDir();  // a name of its own: a parameterised test's name holds a "/"
   }
   void TearDown() override {
-    ResetGifRecording();
+    DropGifRecording();
     fs::remove_all(dir_);
   }
   Decoded Finish() {

@@ -216,8 +216,14 @@ function resolutionFactor() {
   return Math.max(1, Math.min(4, Math.ceil(shown - 1e-6)));
 }
 
-// The canvas fills the stage in whole device pixels. Whole multiples of the drawn
-// picture repeat its pixels exactly; other sizes are smoothed by the browser.
+// The drawn picture's size (the frame the program draws, k times the picture), and the
+// canvas's shown size in device pixels.
+const drawn = { width: 0, height: 0 };
+const shown = { width: 0, height: 0 };
+
+// The canvas fills the stage in whole device pixels. At a whole multiple of the drawn
+// picture it holds the drawn pixels, repeated exactly; at any other size the program
+// fills it with the picture reduced or enlarged to the shown pixels (area averaging).
 export function fitCanvas() {
   const ratio = window.devicePixelRatio || 1;
   const w = picture.width, h = picture.height;
@@ -226,9 +232,10 @@ export function fitCanvas() {
   const deviceH = Math.max(1, Math.floor(h * scale + 1e-6));
   canvas.style.width = `${deviceW / ratio}px`;
   canvas.style.height = `${deviceH / ratio}px`;
-  const whole = deviceW % canvas.width === 0 && deviceH % canvas.height === 0
-    && deviceW / canvas.width === deviceH / canvas.height;
-  canvas.classList.toggle('smooth', !whole);
+  if (deviceW === shown.width && deviceH === shown.height) return;
+  shown.width = deviceW;
+  shown.height = deviceH;
+  if (page.waiter) page.waiter();  // the program draws the picture at the new size
 }
 // Refitted whenever the stage changes size: a resized window, full screen, or the
 // bar above taking more or fewer lines.
@@ -257,16 +264,31 @@ export const page = {
   lastEventAt: null,   // time of the newest key event
   waitingSince: null,  // time the program began its present key wait
 
+  drawn,
+  // The canvas's shown size for the program, width * 65536 + height.
+  shownSize() { return shown.width * 65536 + shown.height; },
+
+  // The whole drawn picture, the canvas's pixels.
   showFrame(pixels, width, height, factor) {
+    page.showScaled(pixels, width, height, 0, 0, width, height, width, height, factor);
+  },
+
+  // The rectangle x, y, w, h of the canvas's pixels (width x height) is new; the drawn
+  // picture is drawnW x drawnH at the resolution factor.
+  showScaled(pixels, width, height, x, y, w, h, drawnW, drawnH, factor) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
-      picture.width = width / factor;
-      picture.height = height / factor;
+    }
+    if (drawn.width !== drawnW || drawn.height !== drawnH) {
+      drawn.width = drawnW;
+      drawn.height = drawnH;
+      picture.width = drawnW / factor;
+      picture.height = drawnH / factor;
       fitCanvas();
     }
     const view = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
-    context.putImageData(new ImageData(view, width, height), 0, 0);
+    context.putImageData(new ImageData(view, width, height), 0, 0, x, y, w, h);
     if (page.firstFrameMs === null) {
       page.firstFrameMs = performance.now();
       document.getElementById('loading').hidden = true;
@@ -279,6 +301,19 @@ export const page = {
   showRect(pixels, x, y, width, height) {
     const view = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
     context.putImageData(new ImageData(view, width, height), x, y);
+  },
+
+  // The drawn picture as a PNG data address (the canvas holds it scaled at non-whole sizes).
+  drawnFrame() {
+    const at = window.Module._cpusim_drawn_frame();
+    if (!at) return null;
+    const copy = document.createElement('canvas');
+    copy.width = drawn.width;
+    copy.height = drawn.height;
+    const view = window.Module.HEAPU8.slice(at, at + drawn.width * drawn.height * 4);
+    copy.getContext('2d').putImageData(
+      new ImageData(new Uint8ClampedArray(view.buffer), drawn.width, drawn.height), 0, 0);
+    return copy.toDataURL('image/png');
   },
 
   // Resolves when events are pending (or after timeoutMs, unless it is negative), and not
@@ -442,7 +477,7 @@ const pointerReach = { mouse: 4, pen: 6, touch: 12 };
 function keyAtPointer(event) {
   const rect = canvas.getBoundingClientRect();
   if (rect.width === 0 || rect.height === 0) return null;
-  const scale = canvas.width / rect.width;
+  const scale = drawn.width / rect.width;
   const x = (event.clientX - rect.left) * scale, y = (event.clientY - rect.top) * scale;
   const reach = (pointerReach[event.pointerType] || pointerReach.mouse) * scale;
   let best = null, bestDistance = reach * reach;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_picture.h"
 #include "control/cycle.h"
 #include "core/machine.h"
 #include "edit/files.h"
@@ -28,6 +29,15 @@ EM_JS(void, JsShowFrame, (const uint8_t* rgba, int width, int height, int factor
 EM_JS(void, JsShowRect, (const uint8_t* rgba, int x, int y, int width, int height), {
   Module.cpusimPage.showRect(HEAPU8.subarray(rgba, rgba + width * height * 4), x, y, width, height);
 });
+// The picture reduced or enlarged to the canvas's shown size (`width` x `height`
+// device pixels, of a `drawnW` x `drawnH` frame); the rectangle x, y, w, h of it is new.
+EM_JS(void, JsShowScaled, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h,
+                           int drawnW, int drawnH, int factor), {
+  Module.cpusimPage.showScaled(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+                               x, y, w, h, drawnW, drawnH, factor);
+});
+// The canvas's shown size in device pixels, width * 65536 + height (0: not known).
+EM_JS(int, JsShownSize, (), { return Module.cpusimPage.shownSize(); });
 EM_ASYNC_JS(void, JsWaitForEvents, (int timeoutMs), {
   await Module.cpusimPage.waitForEvents(timeoutMs);
 });
@@ -115,6 +125,7 @@ class WebBackend : public ConsoleBackend {
       JsKeepFiles();  // files written since the last wait go to the browser's storage
       JsWaitForEvents(-1);
       TakeEvents();
+      ShowFrame();  // the page wakes the wait when the canvas's shown size changed
     }
   }
 
@@ -129,25 +140,56 @@ class WebBackend : public ConsoleBackend {
       if (left <= 0) break;
       JsPauseForEvents(static_cast<int>((left + 999) / 1000));
       TakeEvents();
+      ShowFrame();
     }
+  }
+
+  // The frame the canvas last got, as RGBA, for the page's tests (shown at a
+  // non-whole size, the canvas holds it scaled).
+  const uint8_t* DrawnRgba() {
+    if (shown_.empty()) return nullptr;
+    ToRgba(shown_.data(), shownWidth_, 0, 0, shownWidth_, shownHeight_, shownPalette_);
+    return rgba_.data();
   }
 
  private:
   // The picture, and the window title (the tempo) as the page's title. Only the
   // bands of rows that changed since the canvas's last picture go to it, each as
   // the rectangle of its changed columns; a new size or palette sends it whole.
+  // Where the canvas is shown at a whole multiple of the frame it holds the
+  // frame's own pixels; at any other size it holds the frame reduced or
+  // enlarged to the shown device pixels by area averaging, as the window does.
   void ShowFrame() {
     if (const char* title = TakeNewWindowTitle()) JsSetTitle(title);
     PublishStepSentence();
     int w = FrameWidth(), h = FrameHeight();
     const uint8_t* frame = FramePixels();
     if (w <= 0 || h <= 0 || !frame) return;
-    if (FrameVersion() == shownVersion_ && w == shownWidth_ && h == shownHeight_) return;
+    const int shownSize = JsShownSize();
+    int cw = shownSize >> 16, ch = shownSize & 0xFFFF;
+    if (cw <= 0 || ch <= 0 || (cw % w == 0 && ch % h == 0 && cw / w == ch / h)) {
+      cw = w;
+      ch = h;
+    }
+    if (FrameVersion() == shownVersion_ && w == shownWidth_ && h == shownHeight_ &&
+        cw == canvasWidth_ && ch == canvasHeight_)
+      return;
     std::array<uint32_t, 16> palette;
     for (int i = 0; i < 16; i++) palette[static_cast<std::size_t>(i)] = PaletteRgb(i);
     const std::size_t n = static_cast<std::size_t>(w) * h;
-    if (w != shownWidth_ || h != shownHeight_ || palette != shownPalette_ || shown_.size() != n) {
-      SendRect(frame, w, 0, 0, w, h, palette, true);
+    const bool whole = w != shownWidth_ || h != shownHeight_ || palette != shownPalette_ ||
+                       shown_.size() != n || cw != canvasWidth_ || ch != canvasHeight_;
+    const bool scaled = cw != w;
+    if (whole && scaled) {
+      scaler_.Prepare(w, h, cw, ch);
+      scaled_.resize(static_cast<std::size_t>(cw) * ch);
+    }
+    auto send = [&](const PixelRect& r) {
+      if (scaled) SendScaled(frame, w, h, r, palette);
+      else SendRect(frame, w, r.x, r.y, r.w, r.h, palette, whole);
+    };
+    if (whole) {
+      send({0, 0, w, h});
     } else {
       auto row = [&](const uint8_t* pixels, int y) { return pixels + static_cast<std::size_t>(y) * w; };
       for (int y = 0; y < h;) {
@@ -165,7 +207,7 @@ class WebBackend : public ConsoleBackend {
           left = std::min(left, x0);
           right = std::max(right, x1);
         }
-        SendRect(frame, w, left, top, right - left, y - top, palette, false);
+        send({left, top, right - left, y - top});
       }
     }
     shown_.assign(frame, frame + n);
@@ -175,12 +217,22 @@ class WebBackend : public ConsoleBackend {
     shownVersion_ = FrameVersion();
     shownWidth_ = w;
     shownHeight_ = h;
+    canvasWidth_ = cw;
+    canvasHeight_ = ch;
   }
 
   // A rectangle of the frame (`w` pixels wide) to the canvas as RGBA; `whole`:
   // the whole picture, at its size and resolution factor.
   void SendRect(const uint8_t* frame, int w, int x, int y, int rw, int rh,
                 const std::array<uint32_t, 16>& palette, bool whole) {
+    ToRgba(frame, w, x, y, rw, rh, palette);
+    if (whole) JsShowFrame(rgba_.data(), rw, rh, ResolutionFactor());
+    else JsShowRect(rgba_.data(), x, y, rw, rh);
+  }
+
+  // A rectangle of the frame (`w` pixels wide) as RGBA, into rgba_.
+  void ToRgba(const uint8_t* frame, int w, int x, int y, int rw, int rh,
+              const std::array<uint32_t, 16>& palette) {
     rgba_.resize(static_cast<std::size_t>(rw) * rh * 4);
     uint8_t* out = rgba_.data();
     for (int row = y; row < y + rh; row++) {
@@ -193,8 +245,18 @@ class WebBackend : public ConsoleBackend {
         out[3] = 255;
       }
     }
-    if (whole) JsShowFrame(rgba_.data(), rw, rh, ResolutionFactor());
-    else JsShowRect(rgba_.data(), x, y, rw, rh);
+  }
+
+  // The shown pixels that sample the frame's rectangle `changed`, scaled into the
+  // kept canvas-sized picture, to the canvas.
+  void SendScaled(const uint8_t* frame, int w, int h, const PixelRect& changed,
+                  const std::array<uint32_t, 16>& palette) {
+    const PixelPacking rgba{0, 8, 16, 0xFF000000u};  // bytes R, G, B, A in memory
+    const PixelRect r = scaler_.Render(frame, palette.data(), rgba, changed, scaled_.data(),
+                                       scaler_.DestWidth());
+    if (r.w <= 0 || r.h <= 0) return;
+    JsShowScaled(reinterpret_cast<const uint8_t*>(scaled_.data()), scaler_.DestWidth(),
+                 scaler_.DestHeight(), r.x, r.y, r.w, r.h, w, h, ResolutionFactor());
   }
 
   // Tells the page the sentence of each new micro step shown.
@@ -247,6 +309,9 @@ class WebBackend : public ConsoleBackend {
   std::vector<uint8_t> shown_;  // the frame the canvas shows, one colour number a pixel
   std::array<uint32_t, 16> shownPalette_{};
   std::vector<uint8_t> rgba_;
+  int canvasWidth_ = 0, canvasHeight_ = 0;  // the canvas's pixels: the frame's, or the shown size
+  PictureScaler scaler_;                    // the frame to the shown size, where that is not whole
+  std::vector<uint32_t> scaled_;            // the frame at the shown size, as RGBA
 };
 
 WebBackend* installed = nullptr;
@@ -257,6 +322,10 @@ void InstallWebConsole(bool virtualTime) {
   delete installed;
   installed = new WebBackend(virtualTime);
   SetConsoleBackend(installed);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* cpusim_drawn_frame() {
+  return installed ? installed->DrawnRgba() : nullptr;
 }
 
 void ReportProgramEnd(const std::string& textScreen) { JsProgramEnded(textScreen.c_str()); }

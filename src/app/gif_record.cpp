@@ -34,7 +34,8 @@ int AppendBytes(GifFileType* gif, const GifByteType* data, int length) {
 }
 
 void Fail(const std::string& what) {
-  if (Rec().error.empty()) Rec().error = what;
+  GifRecorder& rec = Rec();
+  if (rec.error.empty()) rec.error = what;
 }
 
 ColorMapObject* ColourMap(const std::array<uint32_t, 16>& palette) {
@@ -48,18 +49,18 @@ ColorMapObject* ColourMap(const std::array<uint32_t, 16>& palette) {
 }
 
 bool OpenEncoder(const FrameSnapshot& first) {
+  GifRecorder& rec = Rec();
   int code = 0;
-  Rec().bytes.clear();
-  Rec().gif = EGifOpen(&Rec().bytes, AppendBytes, &code);
-  if (!Rec().gif) {
+  rec.bytes.clear();
+  rec.gif = EGifOpen(&rec.bytes, AppendBytes, &code);
+  if (!rec.gif) {
     Fail(std::string("GIF encoder: ") + GifErrorString(code));
     return false;
   }
-  EGifSetGifVersion(Rec().gif, true);
-  Rec().globalPalette = first.palette;
+  EGifSetGifVersion(rec.gif, true);
+  rec.globalPalette = first.palette;
   ColorMapObject* map = ColourMap(first.palette);
-  const bool ok =
-      map && EGifPutScreenDesc(Rec().gif, first.width, first.height, 8, 0, map) != GIF_ERROR;
+  const bool ok = map && EGifPutScreenDesc(rec.gif, first.width, first.height, 8, 0, map) != GIF_ERROR;
   GifFreeMapObject(map);
   if (!ok) Fail("GIF encoder: cannot write the screen descriptor");
   return ok;
@@ -85,6 +86,7 @@ Rect ChangedRect(const FrameSnapshot& a, const FrameSnapshot& b) {
 }
 
 void PutImage(const FrameSnapshot& frame, const Rect& r, long long delayCs) {
+  GifRecorder& rec = Rec();
   GraphicsControlBlock gcb{};
   gcb.DisposalMode = DISPOSE_DO_NOT;
   gcb.UserInputFlag = false;
@@ -92,16 +94,15 @@ void PutImage(const FrameSnapshot& frame, const Rect& r, long long delayCs) {
   gcb.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
   const std::size_t length = EGifGCBToExtension(&gcb, extension);
-  ColorMapObject* local = frame.palette == Rec().globalPalette ? nullptr : ColourMap(frame.palette);
-  bool ok =
-      EGifPutExtension(Rec().gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
-          GIF_ERROR &&
-      EGifPutImageDesc(Rec().gif, r.left, r.top, r.width, r.height, false, local) != GIF_ERROR;
+  ColorMapObject* local = frame.palette == rec.globalPalette ? nullptr : ColourMap(frame.palette);
+  bool ok = EGifPutExtension(rec.gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
+                GIF_ERROR &&
+            EGifPutImageDesc(rec.gif, r.left, r.top, r.width, r.height, false, local) != GIF_ERROR;
   std::vector<GifPixelType> row(static_cast<std::size_t>(r.width));
   for (int y = r.top; ok && y < r.top + r.height; ++y) {
     const uint8_t* src = &frame.pixels[static_cast<std::size_t>(y) * frame.width + r.left];
     for (int x = 0; x < r.width; ++x) row[static_cast<std::size_t>(x)] = src[x] & 0x0F;
-    ok = EGifPutLine(Rec().gif, row.data(), r.width) != GIF_ERROR;
+    ok = EGifPutLine(rec.gif, row.data(), r.width) != GIF_ERROR;
   }
   if (local) GifFreeMapObject(local);
   if (!ok) Fail("GIF encoder: cannot write a frame");
@@ -109,104 +110,110 @@ void PutImage(const FrameSnapshot& frame, const Rect& r, long long delayCs) {
 
 // Writes the open frame, shown for `delayCs`.
 void WriteOpenFrame(long long delayCs) {
-  const bool whole = !Rec().haveBefore || Rec().before.palette != Rec().shown.palette;
-  const Rect r = whole ? Rect{0, 0, Rec().shown.width, Rec().shown.height}
-                       : ChangedRect(Rec().before, Rec().shown);
-  PutImage(Rec().shown, r, std::min(delayCs, MaxDelayCs));
+  GifRecorder& rec = Rec();
+  const bool whole = !rec.haveBefore || rec.before.palette != rec.shown.palette;
+  const Rect r = whole ? Rect{0, 0, rec.shown.width, rec.shown.height}
+                       : ChangedRect(rec.before, rec.shown);
+  PutImage(rec.shown, r, std::min(delayCs, MaxDelayCs));
   // A longer delay goes on in frames of one unchanged pixel.
   for (delayCs -= MaxDelayCs; delayCs > 0; delayCs -= MaxDelayCs)
-    PutImage(Rec().shown, {0, 0, 1, 1}, std::min(delayCs, MaxDelayCs));
+    PutImage(rec.shown, {0, 0, 1, 1}, std::min(delayCs, MaxDelayCs));
 }
 
 // Keys the program has read since the last call each hold the picture a moment.
 void CountKeyHolds() {
-  const std::size_t queued = std::min(QueuedKeyCount(), Rec().keyBytes);
-  const std::size_t consumed = Rec().keyBytes - queued;
-  while (Rec().keysHeld < Rec().keyEnds.size() && Rec().keyEnds[Rec().keysHeld] <= consumed) {
-    Rec().clockMs += GifKeyHoldMs;
-    ++Rec().keysHeld;
+  GifRecorder& rec = Rec();
+  const std::size_t queued = std::min(QueuedKeyCount(), rec.keyBytes);
+  const std::size_t consumed = rec.keyBytes - queued;
+  while (rec.keysHeld < rec.keyEnds.size() && rec.keyEnds[rec.keysHeld] <= consumed) {
+    rec.clockMs += GifKeyHoldMs;
+    ++rec.keysHeld;
   }
 }
 
 }  // namespace
 
 void StartGifRecording(const std::vector<uint8_t>& scriptKeys, std::size_t maxBytes) {
-  ResetGifRecording();
-  Rec().active = true;
-  Rec().maxBytes = maxBytes;
+  GifRecorder& rec = Rec();
+  DropGifRecording();
+  rec.active = true;
+  rec.maxBytes = maxBytes;
   for (std::size_t i = 0; i < scriptKeys.size(); ++i) {
     if (scriptKeys[i] == 0x00 && i + 1 < scriptKeys.size()) ++i;  // extended key: two bytes
-    Rec().keyEnds.push_back(i + 1);
+    rec.keyEnds.push_back(i + 1);
   }
-  Rec().keyBytes = scriptKeys.size();
+  rec.keyBytes = scriptKeys.size();
 }
 
 bool GifRecording() { return Rec().active; }
 
 void GifRecordPresent() {
-  if (!Rec().active) return;
+  GifRecorder& rec = Rec();
+  if (!rec.active) return;
   CountKeyHolds();
-  if (Rec().seenVersion && FrameVersion() == Rec().version) return;
-  Rec().seenVersion = true;
-  Rec().version = FrameVersion();
+  if (rec.seenVersion && FrameVersion() == rec.version) return;
+  rec.seenVersion = true;
+  rec.version = FrameVersion();
   GifRecordFrame(CurrentFrame());
 }
 
 void GifRecordPause(int ms) {
-  if (!Rec().active) return;
+  GifRecorder& rec = Rec();
+  if (!rec.active) return;
   CountKeyHolds();
-  Rec().clockMs += std::max(ms, 0);
+  rec.clockMs += std::max(ms, 0);
 }
 
 void GifRecordFrame(const FrameSnapshot& frame) {
-  if (!Rec().active || !Rec().error.empty() || frame.width <= 0 || frame.height <= 0) return;
-  if (!Rec().gif && !OpenEncoder(frame)) return;
-  if (Rec().open && (frame.width != Rec().shown.width || frame.height != Rec().shown.height)) {
+  GifRecorder& rec = Rec();
+  if (!rec.active || !rec.error.empty() || frame.width <= 0 || frame.height <= 0) return;
+  if (!rec.gif && !OpenEncoder(frame)) return;
+  if (rec.open && (frame.width != rec.shown.width || frame.height != rec.shown.height)) {
     Fail("the picture changed its size during the run");
     return;
   }
-  if (Rec().open && frame.pixels == Rec().shown.pixels && frame.palette == Rec().shown.palette)
-    return;
-  if (Rec().cut || (Rec().open && Rec().bytes.size() >= Rec().maxBytes)) {
-    Rec().cut = true;  // the picture on screen stays to the end
+  if (rec.open && frame.pixels == rec.shown.pixels && frame.palette == rec.shown.palette) return;
+  if (rec.cut || (rec.open && rec.bytes.size() >= rec.maxBytes)) {
+    rec.cut = true;  // the picture on screen stays to the end
     return;
   }
-  const long long now = Centiseconds(Rec().clockMs);
-  if (Rec().open && now != Rec().openCs) {
-    WriteOpenFrame(now - Rec().openCs);
-    Rec().before = std::move(Rec().shown);
-    Rec().haveBefore = true;
+  const long long now = Centiseconds(rec.clockMs);
+  if (rec.open && now != rec.openCs) {
+    WriteOpenFrame(now - rec.openCs);
+    rec.before = std::move(rec.shown);
+    rec.haveBefore = true;
   }
-  if (!Rec().open || now != Rec().openCs) Rec().openCs = now;
-  Rec().shown = frame;
-  Rec().open = true;
+  if (!rec.open || now != rec.openCs) rec.openCs = now;
+  rec.shown = frame;
+  rec.open = true;
 }
 
 long long GifRecordedMs() { return Rec().clockMs; }
 
 bool FinishGifRecording(const std::string& path, std::string& error, bool* cut) {
-  if (cut) *cut = Rec().cut;
-  if (Rec().active) CountKeyHolds();
-  if (Rec().error.empty() && !Rec().open) Fail("the run presented no picture");
-  if (Rec().error.empty()) WriteOpenFrame(Centiseconds(Rec().clockMs) - Rec().openCs);
-  if (Rec().gif) {
+  GifRecorder& rec = Rec();
+  if (cut) *cut = rec.cut;
+  if (rec.active) CountKeyHolds();
+  if (rec.error.empty() && !rec.open) Fail("the run presented no picture");
+  if (rec.error.empty()) WriteOpenFrame(Centiseconds(rec.clockMs) - rec.openCs);
+  if (rec.gif) {
     int code = 0;
-    if (EGifCloseFile(Rec().gif, &code) == GIF_ERROR)
-      Fail(std::string("GIF encoder: ") + GifErrorString(code));
-    Rec().gif = nullptr;
+    if (EGifCloseFile(rec.gif, &code) == GIF_ERROR) Fail(std::string("GIF encoder: ") + GifErrorString(code));
+    rec.gif = nullptr;
   }
-  bool ok = Rec().error.empty();
+  bool ok = rec.error.empty();
   std::string why;
-  if (ok && !WriteFileAtomically(path, Rec().bytes, &why)) {
+  if (ok && !WriteFileAtomically(path, rec.bytes, &why)) {
     Fail(why.empty() ? "cannot write the file" : why);
     ok = false;
   }
-  error = Rec().error;
-  ResetGifRecording();
+  error = rec.error;
+  DropGifRecording();
   return ok;
 }
 
-void ResetGifRecording() {
-  if (Rec().gif) EGifCloseFile(Rec().gif, nullptr);
-  Rec() = GifRecorder{};
+void DropGifRecording() {
+  GifRecorder& rec = Rec();
+  if (rec.gif) EGifCloseFile(rec.gif, nullptr);
+  rec = GifRecorder{};
 }

@@ -56,4 +56,4 @@ long long GifRecordedMs();
 // `cut` (if given) tells whether pictures were left out at the size limit.
 bool FinishGifRecording(const std::string& path, std::string& error, bool* cut = nullptr);
 // Drops a recording in progress.
-void ResetGifRecording();
+void DropGifRecording();

@@ -174,7 +174,13 @@ class Tab:
                   mobile=False, screenWidth=640, screenHeight=480)
 
     def canvas_pixels(self):
-        """(width, height, RGB bytes) of the canvas, read through toDataURL."""
+        """(width, height, RGB bytes) of the drawn picture (the program's frame; shown at a
+        size that is not a whole multiple of it, the canvas holds it scaled)."""
+        url = self.evaluate('Module.cpusimPage.drawnFrame()')
+        return decode_png(base64.b64decode(url.split(',', 1)[1]))
+
+    def shown_pixels(self):
+        """(width, height, RGB bytes) of the canvas's own pixels, read through toDataURL."""
         url = self.evaluate("document.getElementById('screen').toDataURL('image/png')")
         return decode_png(base64.b64decode(url.split(',', 1)[1]))
 

@@ -51,6 +51,20 @@ def run_native(workdir, script, ega=False, options=()):
         return picture, json.load(f)
 
 
+def area_weights(src_n, dest_n):
+    """For each of dest_n pixels over src_n: the source pixels it covers and the share of
+    each (the overlap of their footprints, summing to 1)."""
+    taps = []
+    for i in range(dest_n):
+        a, b = i * src_n, (i + 1) * src_n  # in units of 1 / dest_n source pixels
+        j, weights = a // dest_n, []
+        while j * dest_n < b and j < src_n:
+            weights.append((j, (min(b, (j + 1) * dest_n) - max(a, j * dest_n)) / src_n))
+            j += 1
+        taps.append(weights)
+    return taps
+
+
 class PageCase(unittest.TestCase):
     """One server (over a copy of the site with a few extra files) and one browser per class."""
 
@@ -100,7 +114,7 @@ class PageCase(unittest.TestCase):
                              '.map(o => o.value)})')
 
     def assert_same_picture(self, script, ega=False, label='', options=()):
-        """The canvas shows what the native runner shows for the script."""
+        """The drawn picture is what the native runner shows for the script."""
         (w, h, native), _ = run_native(self.native_dir, script, ega, options)
         cw, ch, canvas = self.browser.canvas_pixels()
         self.assertEqual((cw, ch), (w, h), f'{label}: canvas size')
@@ -145,24 +159,50 @@ class Screens(PageCase):
         self.assert_same_picture(script, label='typed one by one')
 
     def canvas_fit(self):
-        """Stage size, the canvas's shown size (CSS pixels), its pixels, and whether it is smoothed."""
+        """Stage size, the canvas's shown size (CSS pixels), its pixels, and the drawn picture's."""
         return self.browser.evaluate(
             "(() => { const s = document.getElementById('stage'),"
-            " c = document.getElementById('screen'), r = c.getBoundingClientRect();"
+            " c = document.getElementById('screen'), r = c.getBoundingClientRect(),"
+            " d = Module.cpusimPage.drawn;"
             " return [s.clientWidth, s.clientHeight, r.width, r.height, c.width, c.height,"
-            " c.classList.contains('smooth')]; })()")
+            " d.width, d.height]; })()")
 
     def assert_fills(self, ratio, k, label):
-        room_w, room_h, css_w, css_h, canvas_w, canvas_h, smooth = self.canvas_fit()
+        """The canvas fills the stage; at a whole multiple of the picture drawn at factor k
+        it holds the drawn pixels, else one pixel for each shown device pixel, the drawn
+        picture averaged into it (checked on a few rows)."""
+        room_w, room_h, css_w, css_h, canvas_w, canvas_h, drawn_w, drawn_h = self.canvas_fit()
         scale = min(room_w * ratio / 640, room_h * ratio / 480)
-        self.assertAlmostEqual(css_w, int(640 * scale + 1e-6) / ratio, delta=0.5, msg=label)
-        self.assertAlmostEqual(css_h, int(480 * scale + 1e-6) / ratio, delta=0.5, msg=label)
+        device_w, device_h = int(640 * scale + 1e-6), int(480 * scale + 1e-6)
+        self.assertAlmostEqual(css_w, device_w / ratio, delta=0.5, msg=label)
+        self.assertAlmostEqual(css_h, device_h / ratio, delta=0.5, msg=label)
         self.assertLessEqual(css_w, room_w + 0.5, label)
         self.assertLessEqual(css_h, room_h + 0.5, label)
-        self.assertEqual((canvas_w, canvas_h), (640 * k, 480 * k), label)
-        shown = css_w * ratio / canvas_w
-        whole = abs(shown - round(shown)) < 1e-3 and round(shown) >= 1
-        self.assertEqual(smooth, not whole, f'{label}: shown {shown} times the drawn picture')
+        self.assertEqual((drawn_w, drawn_h), (640 * k, 480 * k), label)
+        whole = device_w % drawn_w == 0 and device_h % drawn_h == 0 and \
+            device_w // drawn_w == device_h // drawn_h
+        expected = (drawn_w, drawn_h) if whole else (device_w, device_h)
+        self.assertEqual((canvas_w, canvas_h), expected, f'{label}: shown {scale / k} times')
+        if not whole and device_w * device_h <= 1500 * 1100:
+            self.assert_area_average(label)
+
+    def assert_area_average(self, label, step=7):
+        """Every `step`th row of the canvas is the drawn picture averaged over the area
+        each canvas pixel covers: within the rounding of weights in 256ths, less than one
+        step for each further pixel covered on either axis, and one for the last digit."""
+        w, h, drawn = self.browser.canvas_pixels()
+        dw, dh, shown = self.browser.shown_pixels()
+        columns, rows = area_weights(w, dw), area_weights(h, dh)
+        for y in range(step // 2, dh, step):
+            row = rows[y]
+            for x in range(dw):
+                for c in range(3):
+                    want = sum(wy * wx * drawn[(sy * w + sx) * 3 + c]
+                               for sy, wy in row for sx, wx in columns[x])
+                    got = shown[(y * dw + x) * 3 + c]
+                    if abs(got - want) > len(row) + len(columns[x]) - 1:
+                        self.fail(f'{label}: shown pixel ({x}, {y}) channel {c} is {got}, '
+                                  f'the area average {want:.1f}')
 
     def test_canvas_fills_the_stage_and_draws_at_the_factor_of_the_screen(self):
         try:
@@ -295,7 +335,7 @@ class Screens(PageCase):
         href = self.browser.evaluate("document.getElementById('screen-switch').getAttribute('href')")
         self.assertIn('ega', href)
         self.open(href.lstrip('?'))
-        self.assertEqual(self.browser.evaluate("document.getElementById('screen').height"), 350)
+        self.assertEqual(self.browser.evaluate('Module.cpusimPage.drawn.height'), 350)
 
 
 class Files(PageCase):
@@ -925,7 +965,7 @@ class Pointer(PageCase):
         place = self.browser.evaluate(
             "(() => { const c = document.getElementById('screen'), r = c.getBoundingClientRect(),"
             f" p = Module.cpusimPage.keyPlaces.find((q) => q.key === '{key}'); if (!p) return null;"
-            ' const s = r.width / c.width;'
+            ' const s = r.width / Module.cpusimPage.drawn.width;'
             ' return [r.left + (p.x + p.w / 2) * s, r.top + (p.y + p.h / 2) * s]; })()')
         if place is None:
             return False
@@ -955,6 +995,29 @@ class Pointer(PageCase):
                         self.assertTrue(self.click_key(key), f'no place for {key}')
                         self.assertTrue(self.browser.canvas_pixels() == pressed,
                                         f'{scene} {key}: the click gives another picture')
+
+    def test_a_click_at_other_shown_sizes_presses_the_key(self):
+        # (window, screen, factor): the picture enlarged, reduced in a small window, and
+        # drawn at 2 and reduced; each time a click on <F2> of the main menu and on <F2> of
+        # the Dateiverwaltung.
+        try:
+            for (width, height), (screen_w, screen_h), k in [((1300, 900), (640, 480), 1),
+                                                             ((500, 420), (640, 480), 1),
+                                                             ((1366, 700), (1366, 768), 2)]:
+                label = f'{width}x{height} at {k}'
+                with self.subTest(label):
+                    self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
+                                      height=height, deviceScaleFactor=1, mobile=False,
+                                      screenWidth=screen_w, screenHeight=screen_h)
+                    self.open()
+                    shown = self.browser.evaluate("document.getElementById('screen').width")
+                    self.assertNotIn(shown / (640 * k), (1, 2, 3, 4), label)
+                    for _ in range(2):
+                        self.assertTrue(self.click_key('F2'), label)
+                    self.assert_same_picture('F2 F2', label=label, options=('--scale', str(k)))
+        finally:
+            self.browser.call('Emulation.clearDeviceMetricsOverride')
+            self.browser.fit_screen()
 
     def test_a_tap_presses_the_key_and_a_click_beside_the_names_does_nothing(self):
         self.open()
