@@ -201,6 +201,11 @@ if (language !== 'de') {
     element.setAttribute('aria-label', texts[element.dataset.label]);
   }
 }
+// The controls, hidden till then in another language (index.html), show once every
+// script of the page has put in its texts.
+document.addEventListener('DOMContentLoaded', () => {
+  document.documentElement.classList.remove('texts-pending');
+});
 
 // ---- the canvas: filling the stage, letterboxed ----
 // The picture's size in the program's coordinates; the canvas has k times its pixels.

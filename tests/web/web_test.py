@@ -808,17 +808,17 @@ class Steady(PageCase):
 
     def test_the_page_settles_without_a_layout_shift(self):
         # From the first paint to the program's first picture, nothing on the page moves
-        # (the browser's own count of layout shifts), on a phone and on a laptop. In
-        # English the bar's texts change once the page's script runs, a shift of the
-        # controls only (the picture shows from its first frame on, after that).
+        # (the browser's own count of layout shifts), on a phone and on a laptop, in either
+        # language (in English the controls show once their texts are in).
         shifts = ('new Promise((resolve) => { let sum = 0; new PerformanceObserver((list) => {'
                   ' for (const e of list.getEntries()) if (!e.hadRecentInput) sum += e.value; })'
                   ".observe({ type: 'layout-shift', buffered: true });"
                   ' setTimeout(() => resolve(sum), 300); })')
         try:
-            for width, height, ratio, touch, query, most in [
-                    (412, 823, 1.75, True, '', 0), (1366, 768, 1, False, '', 0),
-                    (800, 600, 1, False, 'ega', 0), (1366, 768, 1, False, 'lang=en', 0.01)]:
+            for width, height, ratio, touch, query in [
+                    (412, 823, 1.75, True, ''), (1366, 768, 1, False, ''),
+                    (800, 600, 1, False, 'ega'), (1366, 768, 1, False, 'lang=en'),
+                    (412, 823, 1.75, True, 'lang=en')]:
                 label = f'{width}x{height} {query}'
                 with self.subTest(label):
                     self.browser.call('Emulation.setDeviceMetricsOverride', width=width,
@@ -826,8 +826,7 @@ class Steady(PageCase):
                     self.browser.call('Emulation.setTouchEmulationEnabled', enabled=touch,
                                       maxTouchPoints=5)
                     self.open(query)
-                    self.assertLessEqual(self.browser.evaluate(shifts, await_promise=True), most,
-                                         label)
+                    self.assertEqual(self.browser.evaluate(shifts, await_promise=True), 0, label)
         finally:
             self.browser.call('Emulation.setTouchEmulationEnabled', enabled=False)
             self.browser.call('Emulation.clearDeviceMetricsOverride')
