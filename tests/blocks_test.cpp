@@ -5,6 +5,7 @@
 #include <string>
 
 #include "diagram/blocks.h"
+#include "diagram/standard_diagram.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
@@ -22,16 +23,13 @@ struct BlocksTest : ::testing::Test {
     StartScreen();
     ClearDevice();
   }
-  // The diagram of the Befehlsbearbeitung screen (without the memory block).
-  static void DrawStandardDiagram(bool active) {
-    const uint8_t on = active ? 1 : 0;
-    DrawControlUnit(on, 15, 390);
-    DrawAluBlock(active ? 5 : 4, 45, 102);
-    DrawRegisterBlock(on, 235, 120);
-    DrawDataPaths(on);
-    DrawControlBus(on);
-    DrawDataBus(on);
-    DrawAddressBus(on);
+  // The diagram of the Befehlsbearbeitung screen with the ALU opened, or all of it grey.
+  static void DrawCommandDiagram(bool active) {
+    if (active)
+      DrawStandardDiagram({.aluMode = AluOpened, .memoryY = 65, .paths = PathsOrder::UnderBuses});
+    else
+      DrawStandardDiagram<GreyLook>(
+          {.aluMode = AluResting, .memoryY = 65, .paths = PathsOrder::UnderBuses});
   }
 };
 
@@ -78,7 +76,7 @@ const FillProbe standardProbes[] = {
 TEST_F(BlocksTest, StandardDiagramFillsInBothLooks) {
   for (bool active : {true, false}) {
     ClearDevice();
-    DrawStandardDiagram(active);
+    DrawCommandDiagram(active);
     for (const FillProbe& probe : standardProbes) {
       EXPECT_EQ(Pixel(probe.x, probe.y), active ? probe.active : Grey)
           << probe.what << (active ? " (active)" : " (grey)");

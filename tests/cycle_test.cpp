@@ -42,7 +42,7 @@ class CycleTest : public SimulatorTest {
     Machine().singleCommand = {p.opcode, p.second, text};
   }
   // One execution as the command menu runs it.
-  static void Run(uint8_t mode) {
+  static void Run(StepMode mode) {
     LoadInstructionRegister(Machine(), ProgramInMemory());
     ExecuteInstruction(mode);
   }
@@ -76,7 +76,7 @@ TEST_P(BefehlTest, ResultChecksAndIp) {
   if (c.single[0] != '\0') SetSingleCommand(c.single);
   const std::array<uint8_t, 256> memoryBefore = Machine().memory;
 
-  Run(2);
+  Run(BefehlMode);
 
   EXPECT_EQ(CurrentRegisters(), c.after);
   if (c.error != 0) {
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CycleTest, NoProgramInMemoryIsTheProgramEnd) {
-  Run(1);
-  Run(2);
+  Run(SchrittMode);
+  Run(BefehlMode);
   ExpectErrors({{12, ""}, {12, ""}});
   EXPECT_TRUE(LastMicroStepTexts().empty());
 }
@@ -130,7 +130,7 @@ TEST_F(CycleTest, RefusedAtTheEndStillTakesTheSnapshot) {
   LoadCode({0x20});
   SetRegisters({0, 0, 0, 0, 0, 2});
   Machine().previous[SlotA] = 0x33;
-  Run(2);
+  Run(BefehlMode);
   EXPECT_EQ(Machine().previous, Machine().current);
 }
 
@@ -138,7 +138,7 @@ TEST_F(CycleTest, BefehlShowsNoStepsWaitsForNoKeyAndMovesNothing) {
   LoadCode({0x62});  // ADD A,B
   SetRegisters({1, 2, 0, 0, 0, 1});
   console.answerSteps = true;
-  Run(2);
+  Run(BefehlMode);
   EXPECT_EQ(Machine().current[SlotA], 3);
   EXPECT_EQ(console.stepKeys, 0);
   EXPECT_EQ(GetDelayStats().count, 0);
@@ -164,7 +164,7 @@ TEST_P(SchrittTest, ShowsEachStepAndWaitsForAKey) {
   console.answerSteps = true;
   RedrawFlag() = 0;
 
-  Run(1);
+  Run(SchrittMode);
 
   std::vector<std::string> expected = {"IP -> A.Bus", "Speicher -> Bef.Reg."};
   expected.insert(expected.end(), c.steps.begin(), c.steps.end());
@@ -208,12 +208,12 @@ TEST_F(CycleTest, WrittenByteIsMarkedUntilTheNextExecution) {
   RefreshDataWindow();
   ASSERT_EQ(MarkPixelsAt80(), 0);
 
-  Run(2);
+  Run(BefehlMode);
   EXPECT_EQ(Machine().memory[0x80], 0x5A);
   EXPECT_TRUE(Machine().dataWindowStale);
   EXPECT_GT(MarkPixelsAt80(), 0) << "the written byte is marked";
 
-  Run(2);
+  Run(BefehlMode);
   EXPECT_FALSE(Machine().dataWindowStale);
   EXPECT_EQ(MarkPixelsAt80(), 0) << "the next execution redraws the Datensegment window";
 }

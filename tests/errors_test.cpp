@@ -98,7 +98,7 @@ const std::string escLine = std::string(38, ' ') + "<ESC>";
 TEST_F(ShowErrorTest, OnlyEscClosesTheWindowAndTheScreenComesBack) {
   const std::vector<uint8_t> before = Frame();
   feeder.keys = {{Key::Enter}, {0x00, Key::F1}, {'a'}, {'j'}, {Key::Esc}};
-  ShowError(10, "TEST.CPU");
+  ShowError(ErrorFileNotFound, "TEST.CPU");
   ASSERT_EQ(feeder.openAtWait.size(), 5u);
   for (bool open : feeder.openAtWait) EXPECT_TRUE(open);
   EXPECT_EQ(feeder.linesAtWait[0][4], "Fehler");
@@ -128,7 +128,7 @@ TEST_F(ShowErrorTest, LinesWrittenPerNumber) {
   for (const Case& c : cases) {
     feeder = KeyFeeder{};
     feeder.keys = {{Key::Esc}};
-    ShowError(c.number, "80:G1");
+    ShowError(static_cast<ErrorNumber>(c.number), "80:G1");
     ASSERT_EQ(feeder.openAtWait.size(), 1u);
     EXPECT_EQ(feeder.linesAtWait[0][0], "Fehler") << int(c.number);
     EXPECT_EQ(feeder.linesAtWait[1][0], c.line1) << int(c.number);
@@ -156,9 +156,9 @@ TEST_F(ShowErrorTest, TextArgumentOfNumber18IsNotEnlarged) {
   InkProbe large, normal;
   large.keys = normal.keys = {{Key::Esc}};
   SetConsoleBackend(&large);
-  ShowError(10, "TEST");
+  ShowError(ErrorFileNotFound, "TEST");
   SetConsoleBackend(&normal);
-  ShowError(18, "TEST");
+  ShowError(ErrorInvalidHexValue, "TEST");
   ASSERT_GE(large.top, 0);
   ASSERT_GE(normal.top, 0);
   EXPECT_GT(large.bottom - large.top, normal.bottom - normal.top);

@@ -14,12 +14,6 @@
 
 namespace {
 
-// UTF-8 of a code point below U+0800 (all the font has).
-std::string Utf8Of(char32_t cp) {
-  if (cp < 0x80) return std::string(1, static_cast<char>(cp));
-  return {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
-}
-
 class Text : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -267,7 +261,7 @@ TEST_F(Text, SmallSizesKeepTheShapesOfTheGlyphs) {
     for (std::size_t i = 0; i < kFontGlyphCount; ++i) {
       const FontGlyph& g = kFontGlyphs[i];
       if (g.codepoint == ' ') continue;
-      InkOf(Utf8Of(g.codepoint), 100, 200);
+      InkOf(EncodeUtf8(g.codepoint), 100, 200);
       Box b = InkBox();
       ASSERT_FALSE(b.Empty()) << std::hex << g.codepoint;
       EXPECT_GE(b.x1, 100) << std::hex << g.codepoint;

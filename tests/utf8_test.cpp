@@ -34,7 +34,30 @@ TEST(Utf8, DecodesOneCharacterOrNone) {
     const Utf8Char got = DecodeUtf8At(c.text, 0);
     EXPECT_EQ(got.length, c.length) << c.what;
     if (c.length != 0) EXPECT_EQ(got.code, c.code) << c.what;
+    // Every whole character is written back as the same bytes.
+    if (c.length != 0) EXPECT_EQ(EncodeUtf8(c.code), c.text) << c.what;
   }
+}
+
+TEST(Utf8, EncodesAtEachLengthsEdges) {
+  for (unsigned code : {0x00, 0x7F, 0x80, 0xFF, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF}) {
+    const std::string text = EncodeUtf8(code);
+    const Utf8Char back = DecodeUtf8At(text, 0);
+    EXPECT_EQ(back.code, code) << std::hex << code;
+    EXPECT_EQ(back.length, text.size()) << std::hex << code;
+  }
+}
+
+TEST(Utf8, CountsCharactersNotBytes) {
+  const struct {
+    std::string text;
+    std::size_t length;
+  } cases[] = {{"", 0}, {"ABC", 3}, {"Gr\xC3\xBC\xC3\x9F", 4}, {"\xE2\x82\xAC\xF0\x9F\x98\x80", 2}};
+  for (const auto& c : cases) EXPECT_EQ(Utf8Length(c.text), c.length) << c.text;
+  EXPECT_TRUE(IsUtf8Continuation('\x80'));
+  EXPECT_TRUE(IsUtf8Continuation('\xBF'));
+  EXPECT_FALSE(IsUtf8Continuation('\xC3'));
+  EXPECT_FALSE(IsUtf8Continuation('z'));
 }
 
 TEST(Utf8, DecodesAtAnyPlace) {

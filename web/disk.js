@@ -1,6 +1,6 @@
 // Opened from disk (file://) the browser loads no program, and most browsers not
 // even the page's modules; this plain script, which they do run, says in the
-// sign and the message bar how to serve the folder.
+// sign and the message bar how to serve the folder, and hides the bar's controls.
 'use strict';
 (() => {
   if (window.location.protocol !== 'file:') return;
@@ -21,4 +21,8 @@
   const message = document.getElementById('message');
   message.textContent = text;
   message.className = 'error';
+  // Without the program the bar's controls would do nothing: only the notice stays.
+  for (const control of document.querySelectorAll('#bar .control, #focus-hint, #panels')) {
+    control.hidden = true;
+  }
 })();

@@ -269,36 +269,50 @@ function uploadName(fileName) {
   }
 }
 
+// Puts an uploaded file into the directory, saying so in the message bar.
+// Resolves to {name} when it went in (under that name), else to {why} (a text
+// naming the file).
 async function uploadFile(file) {
+  const refuse = (why) => {
+    showMessage(why, true);
+    return { why };
+  };
   const name = uploadName(file.name);
-  if (!name) {
-    showMessage(texts.uploadBadName(file.name), true);
-    return;
-  }
+  if (!name) return refuse(texts.uploadBadName(file.name));
   let bytes;
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
   } catch (e) {
-    showMessage(texts.readFailed(file.name), true);
-    return;
+    return refuse(texts.readFailed(file.name));
   }
-  if (bytes.length !== 256) {
-    showMessage(texts.uploadBadSize(file.name, bytes.length), true);
-    return;
-  }
+  if (bytes.length !== 256) return refuse(texts.uploadBadSize(file.name, bytes.length));
   const path = `${programDir}/${name}`;
-  if (directoryNames().includes(name) && !window.confirm(texts.uploadReplace(name))) return;
+  if (directoryNames().includes(name) && !window.confirm(texts.uploadReplace(name))) {
+    return { why: texts.uploadNotReplaced(name) };
+  }
   fs().writeFile(path, bytes);
   keepFiles();
   showMessage(texts.uploadHint(name, programDir), false);
+  return { name };
 }
 
+// Several files at once: the last message counts the files that went in and
+// names each refused one with why.
 document.getElementById('upload').addEventListener('change', async (event) => {
   const files = [...event.target.files];
   event.target.value = '';
   canvas.focus();
-  for (const file of files) await uploadFile(file);
-  if (files.length > 1) showMessage(texts.uploadedMany(files.length, programDir), false);
+  const taken = [], refused = [];
+  for (const file of files) {
+    const { name, why } = await uploadFile(file);
+    if (name) taken.push(name);
+    else refused.push(why);
+  }
+  if (files.length < 2) return;
+  const parts = [];
+  if (taken.length > 1) parts.push(texts.uploadedMany(taken.length, programDir));
+  else if (taken.length === 1) parts.push(texts.uploadHint(taken[0], programDir));
+  showMessage(parts.concat(refused).join(' '), refused.length > 0);
 });
 
 document.getElementById('download').addEventListener('click', () => {

@@ -54,6 +54,7 @@ const pageTexts = {
       '(höchstens 8 Buchstaben, Ziffern, _ oder -).',
     uploadBadSize: (name, size) => `${name} ist keine Programmdatei: sie hat ${size} Byte statt 256.`,
     uploadReplace: (name) => `Die Datei ${name} gibt es schon. Ersetzen?`,
+    uploadNotReplaced: (name) => `Die Datei ${name} bleibt, wie sie war.`,
     readFailed: (name) => `${name} konnte nicht gelesen werden.`,
     storageFailed: 'Die Dateien konnten nicht im Browser gespeichert werden.',
     noFiles: '(keine Dateien)',
@@ -118,6 +119,7 @@ const pageTexts = {
       '(at most 8 letters, digits, _ or -).',
     uploadBadSize: (name, size) => `${name} is no program file: it has ${size} bytes instead of 256.`,
     uploadReplace: (name) => `The file ${name} exists already. Replace it?`,
+    uploadNotReplaced: (name) => `The file ${name} stays as it was.`,
     readFailed: (name) => `${name} could not be read.`,
     storageFailed: 'The files could not be stored in the browser.',
     noFiles: '(no files)',
@@ -357,7 +359,7 @@ export const page = {
     });
   },
 
-  // The two menu lines for the live region (during a Schritt they hold its micro step).
+  // The two menu lines for the live region (the micro step's sentence has its own, reference.js).
   showMenuLines(first, second) {
     const text = [first, second].map((line) => line.replace(/\s+/g, ' ').trim())
       .filter((line) => line).join(' – ');
@@ -521,7 +523,11 @@ showKeyBar(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
 keyBar.classList.add('set');  // from now on as the bar's control sets it (page.css)
 keyBarSwitch.addEventListener('click', () => showKeyBar(keyBar.hidden));
 
+// A click or tap on a bar key leaves the focus where it was (in the picture, or in
+// the text field of the on-screen keyboard, which would close without it); a key
+// reached by Tab still takes Enter and Space.
 for (const button of keyBar.querySelectorAll('button[data-key]')) {
+  button.addEventListener('pointerdown', (event) => event.preventDefault());
   button.addEventListener('click', () => {
     if (page.ended) return;
     const [kind, name] = button.dataset.key.split(' ');

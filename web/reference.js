@@ -17,6 +17,10 @@ const panel = (id, title) => {
   details.querySelector('summary').textContent = title;
   const body = el('div');
   body.className = 'cs-body';
+  // It scrolls on its own: Tab reaches it, so the keys scroll it too.
+  body.tabIndex = 0;
+  body.setAttribute('role', 'region');
+  body.setAttribute('aria-label', title);
   details.append(body);
   return body;
 };

@@ -21,7 +21,7 @@ int RunListTool(const std::string& programPath, std::ostream& out, std::ostream&
         << '\n';
   }
   out << '\n';
-  for (unsigned first = DatensegmentStart; first <= 0xF8; first += 8)
+  for (unsigned first = DatensegmentStart; first < 0x100; first += DatensegmentLineBytes)
     out << DataLineText(static_cast<uint8_t>(first), &m.memory[first]) << '\n';
   return 0;
 }

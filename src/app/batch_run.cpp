@@ -162,10 +162,6 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
   std::vector<uint8_t> image;
   if (!ReadProgramFileOrSay(options.programPath, image, err)) return 2;
   MachineState m;
-  if (image.size() != m.memory.size()) {
-    err << "cpusim: " << options.programPath << ": not a program file of 256 bytes\n";
-    return 2;
-  }
 
   // The machine as LADEN leaves it, with the registers of --set.
   for (std::size_t i = 0; i < image.size(); ++i) m.memory[i] = image[i];

@@ -7,20 +7,17 @@
 
 #include "core/alu.h"
 #include "core/encoding.h"
+#include "core/hextext.h"
 #include "core/machine.h"
 #include "core/microsteps.h"
 #include "core/mnemonic.h"
 #include "core/recipes.h"
+#include "core/utf8.h"
 #include "text/texts.h"
 
 namespace {
 
 constexpr uint8_t SampleOperand = 0x80;  // a second byte the parser reads back in every form
-
-std::string Hex(uint8_t b) {
-  static const char digits[] = "0123456789ABCDEF";
-  return {digits[b >> 4], digits[b & 0x0F]};
-}
 
 // The listed form with the second byte written as "nn".
 std::string FormOf(uint8_t opcode) {
@@ -83,8 +80,7 @@ std::string StepsText(const IsaEntry& e) {
 
 std::string Padded(std::string text, std::size_t width) {
   // Width in characters: the texts hold umlauts, two bytes each.
-  std::size_t chars = 0;
-  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  const std::size_t chars = Utf8Length(text);
   if (chars < width) text.append(width - chars, ' ');
   return text;
 }
@@ -120,7 +116,7 @@ std::string IsaText() {
   for (int i = 0; i < 4; ++i) text += Padded(heads[i], widths[i]);
   text += heads[4] + "\n";
   for (const IsaEntry& e : IsaEntries()) {
-    text += Padded(Hex(e.opcode), widths[0]) + Padded(e.form, widths[1]) +
+    text += Padded(ByteToHexText(e.opcode), widths[0]) + Padded(e.form, widths[1]) +
             Padded(std::to_string(e.length), widths[2]) + Padded(e.flags, widths[3]) +
             StepsText(e) + "\n";
   }
@@ -131,8 +127,8 @@ std::string IsaMarkdown() {
   const std::vector<std::string> heads = Heads();
   std::string text = "| " + Joined(heads, " | ") + " |\n|---|---|---|---|---|\n";
   for (const IsaEntry& e : IsaEntries()) {
-    text += "| " + Hex(e.opcode) + " | `" + e.form + "` | " + std::to_string(e.length) + " | " +
-            e.flags + " | " + StepsText(e) + " |\n";
+    text += "| " + ByteToHexText(e.opcode) + " | `" + e.form + "` | " + std::to_string(e.length) +
+            " | " + e.flags + " | " + StepsText(e) + " |\n";
   }
   return text;
 }
@@ -181,7 +177,7 @@ std::string IsaWebData() {
     const IsaEntry& e = byLanguage[0][row];
     std::vector<std::string> flags;
     for (const auto& entries : byLanguage) flags.push_back(entries[row].flags);
-    nlohmann::json line = {Hex(e.opcode), e.form, e.length, number(1, "flags", flags),
+    nlohmann::json line = {ByteToHexText(e.opcode), e.form, e.length, number(1, "flags", flags),
                            cycles(row, false)};
     if (!e.notTaken.empty()) line.push_back(cycles(row, true));
     rows += "  " + line.dump() + (row + 1 < byLanguage[0].size() ? ",\n" : "\n");

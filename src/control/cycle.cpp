@@ -41,11 +41,12 @@ static void CountInstruction() {
 // `value` in place of the byte at a.
 static void DrawMarkedDataLine(uint8_t a, uint8_t value) {
   if (a < DatensegmentStart) return;  // only the Datensegment has lines
-  const uint8_t first = a & 0xF8;
-  std::array<uint8_t, 8> bytes{};
-  for (int i = 0; i < 8; ++i) bytes[i] = Machine().memory[first + i];
+  const uint8_t first = a - a % DatensegmentLineBytes;
+  std::array<uint8_t, DatensegmentLineBytes> bytes{};
+  for (int i = 0; i < DatensegmentLineBytes; ++i) bytes[i] = Machine().memory[first + i];
   bytes[a - first] = value;
-  DrawDataLine(static_cast<uint8_t>((a % 8) + 1), static_cast<uint8_t>((a - DatensegmentStart) / 8), first,
+  DrawDataLine(static_cast<uint8_t>((a % DatensegmentLineBytes) + 1),
+               static_cast<uint8_t>((a - DatensegmentStart) / DatensegmentLineBytes), first,
                bytes.data());
 }
 
@@ -73,12 +74,12 @@ static void ApplyUpdate(const DisplayUpdate& u) {
       ShowOpcodeAndMnemonic(1, u.a, u.text);
       break;
     case Show::AddressBus:
-      DrawAddressBus(1);
+      DrawAddressBus(ActiveLook);
       break;
     case Show::AluBlock:
       DrawAluBlock(u.a, 45, 102);
-      DrawDataPaths(1);
-      DrawDataBus(1);
+      DrawDataPaths(ActiveLook);
+      DrawDataBus(ActiveLook);
       break;
     case Show::DataLinePreview:
       DrawMarkedDataLine(u.a, u.b);
@@ -121,7 +122,7 @@ static void AnimateRoute(const MicroStep& s) {
 // Plays the four phases step by step, each named and waiting for a key (in a
 // Lauf: a pause). Once a key stops a Lauf, the steps after the current one
 // change their displays without text, pause or movement.
-static void PlayMicroSteps(uint8_t mode) {
+static void PlayMicroSteps(StepMode mode) {
   // The ALU starts from the A2 and OP values it showed last.
   const std::vector<MicroStep> steps =
       BuildMicroSteps(Machine().microPlan, Machine().instructionRegister, Machine().previous,
@@ -149,22 +150,22 @@ static void PlayMicroSteps(uint8_t mode) {
 
 // Schritt: the step request, the ALU block opened for the steps, the steps,
 // and the diagram back in its resting look.
-static void ShowSteps(uint8_t mode) {
+static void ShowSteps(StepMode mode) {
   RedrawFlag() = 1;
   WriteMenuLine(0, 8, mode == LaufMode ? LaufLineText() : Tx("step.prompt"));
   WriteMenuLine(1, 8, "");
-  DrawAluBlock(5, 45, 102);
-  DrawDataPaths(1);
-  DrawDataBus(1);
+  DrawAluBlock(AluOpened, 45, 102);
+  DrawDataPaths(ActiveLook);
+  DrawDataBus(ActiveLook);
   ShowAluField(0, Machine().previous[SlotA]);
   Machine().aluA = Machine().previous[SlotA];
   PlayMicroSteps(mode);
   EndNotice(true);
-  DrawControlBus(1);
-  DrawAddressBus(1);
-  DrawAluBlock(4, 45, 102);
-  DrawDataPaths(1);
-  DrawDataBus(1);
+  DrawControlBus(ActiveLook);
+  DrawAddressBus(ActiveLook);
+  DrawAluBlock(AluResting, 45, 102);
+  DrawDataPaths(ActiveLook);
+  DrawDataBus(ActiveLook);
   ShowAluField(0, Machine().current[SlotA]);
 }
 
@@ -173,7 +174,7 @@ static uint8_t WrittenAddress(uint8_t destination) {
   return destination == OperandAtB ? Machine().previous[SlotB] : Machine().previous[OperandNN];
 }
 
-uint8_t ExecuteInstruction(uint8_t mode) {
+ErrorNumber ExecuteInstruction(StepMode mode) {
   const bool stepped = mode == SchrittMode || mode == LaufMode;
   if (stepped) {
     Shown().texts.clear();

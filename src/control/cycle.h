@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/error_numbers.h"
+
 // How ExecuteInstruction runs an instruction.
 enum StepMode : uint8_t {
   SchrittMode = 1,  // by micro steps, a key after each
@@ -12,8 +14,8 @@ enum StepMode : uint8_t {
   LaufMode = 3,     // by micro steps with pauses instead of keys
 };
 // Runs the instruction in the instruction register in a StepMode. Returns the
-// error shown (12 to 15) or 0.
-uint8_t ExecuteInstruction(uint8_t mode);
+// error shown (12 to 15) or ErrorNone.
+ErrorNumber ExecuteInstruction(StepMode mode);
 // The A2 row and the marked Datensegment byte as the machine keeps them (a state
 // put back from the history); the Datensegment window is drawn anew.
 void ShowKeptDisplays();

@@ -194,7 +194,7 @@ static void OpenSingleCommandWindow() {
 
 // Draws the whole block diagram with the register and memory displays.
 static void DrawCommandScreen() {
-  DrawStandardDiagram({.aluMode = 4, .memoryY = 65, .paths = PathsOrder::UnderBuses});
+  DrawStandardDiagram({.aluMode = AluResting, .memoryY = 65, .paths = PathsOrder::UnderBuses});
   Machine().aluA2Shown = false;  // the register block is drawn with the A2 row empty
   RefreshRegisterDisplays();
   RefreshDataWindow();

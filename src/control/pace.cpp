@@ -198,9 +198,9 @@ void RunLauf() {
       WriteMenuLine(1, 8, "");
     }
     lineShown = quick;  // a Schritt writes its own lines
-    const uint8_t error = ExecuteInstruction(quick ? BefehlMode : LaufMode);
+    const ErrorNumber error = ExecuteInstruction(quick ? BefehlMode : LaufMode);
     RecordAction();
-    if (error != 0 || Pace().laufStop) break;
+    if (error != ErrorNone || Pace().laufStop) break;
     if (quick && !LaufPause()) break;
   }
   EndNotice(true);

@@ -11,7 +11,8 @@ void PlanExecution(MachineState& m, Execution& ex) {
   ex.destination = (m.microPlan.phaseMask[3] & PhaseBit::AToDestination) ? m.microPlan.operandSlots[0] : 0;
 }
 
-uint8_t CheckExecution(const MachineState& m, const Execution& ex, const ListingTable& listing) {
+ErrorNumber CheckExecution(const MachineState& m, const Execution& ex,
+                           const ListingTable& listing) {
   return RefusalOf(ex.destination, m.current[SlotIP], m.previous[SlotB], m.previous[OperandNN],
                    m.memory[0], [&listing](uint8_t target) {
                      return target < listing.size() && !listing[target].empty();
@@ -20,7 +21,7 @@ uint8_t CheckExecution(const MachineState& m, const Execution& ex, const Listing
 
 void CommitExecution(MachineState& m, Execution& ex) {
   ex.wroteMemory = false;
-  if (ex.error != 0) {
+  if (ex.error != ErrorNone) {
     m.current = m.previous;
     return;
   }

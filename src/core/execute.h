@@ -8,7 +8,7 @@
 #include "core/machine.h"
 
 struct Execution {
-  uint8_t error = 0;        // 0, or 12..15
+  ErrorNumber error = ErrorNone;  // or 12..15
   int length = 1;           // instruction length
   uint8_t destination = 0;  // operandSlots[0] when the write back moves A there, else 0
   bool wroteMemory = false;
@@ -23,7 +23,7 @@ Execution BeginExecution(MachineState& m);
 // Steps 6-8: length, plan (current holds the result), destination.
 void PlanExecution(MachineState& m, Execution& ex);
 // Step 10: the jump and write checks on the planned result (13, 14, 15 or 0).
-uint8_t CheckExecution(const MachineState& m, const Execution& ex, const ListingTable& listing);
+ErrorNumber CheckExecution(const MachineState& m, const Execution& ex, const ListingTable& listing);
 // Steps 11-12.3: restores on error, else advances IP, keeps a single command's IP,
 // and writes a memory result (old byte kept in previous).
 void CommitExecution(MachineState& m, Execution& ex);
@@ -37,13 +37,13 @@ void LoadInstructionRegister(MachineState& m, bool programInMemory);
 // Datensegment; else 0. `b` and `nn` are B and the second byte before.
 // Defined below, inline, for the batch runner's steps.
 template <typename StartsInstruction>
-uint8_t RefusalOf(uint8_t destination, uint8_t target, uint8_t b, uint8_t nn, uint8_t programEnd,
-                  const StartsInstruction& startsInstruction);
+ErrorNumber RefusalOf(uint8_t destination, uint8_t target, uint8_t b, uint8_t nn,
+                      uint8_t programEnd, const StartsInstruction& startsInstruction);
 
 template <typename StartsInstruction>
-[[gnu::always_inline]] inline uint8_t RefusalOf(uint8_t destination, uint8_t target, uint8_t b,
-                                                uint8_t nn, uint8_t programEnd,
-                                                const StartsInstruction& startsInstruction) {
+[[gnu::always_inline]] inline ErrorNumber RefusalOf(uint8_t destination, uint8_t target, uint8_t b,
+                                                    uint8_t nn, uint8_t programEnd,
+                                                    const StartsInstruction& startsInstruction) {
   switch (destination) {
     case SlotIP:
       if (target > programEnd) return ErrorJumpOutsideProgram;

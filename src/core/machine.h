@@ -30,6 +30,8 @@ constexpr uint8_t FlagCY = 0x01, FlagZR = 0x08, FlagNG = 0x80;
 // the Datensegment 80h..FFh its data.
 constexpr uint8_t LastCodeAddress = 0x7F;
 constexpr uint8_t DatensegmentStart = 0x80;
+// The Datensegment is shown and listed in lines of eight bytes.
+constexpr uint8_t DatensegmentLineBytes = 8;
 
 struct InstructionRegister {
   uint8_t opcode = 0;

@@ -170,7 +170,7 @@ struct StepBuilder {
       MicroStep& s = Add(Keyed("micro.aTo", SlotName(d)), Route::AToDestination, d, aluA,
                          address);
       if (d < SlotA2) s.after.push_back(U(Show::Register, d, cur[d]));
-      if ((d == OperandAtB || d == OperandAtNN) && address >= 0x80)
+      if ((d == OperandAtB || d == OperandAtNN) && address >= DatensegmentStart)
         s.after.push_back(U(Show::DataLinePreview, address, aluA));
       s.after.push_back(U(Show::AddressBus));
       Stamp();

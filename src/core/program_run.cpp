@@ -11,8 +11,8 @@
 namespace {
 
 // Steps 1-14 for one instruction of the program, as Befehl runs them.
-uint8_t ExecuteExactly(MachineState& m, const ListingTable& listing,
-                       ExecutionObserver* observer) {
+ErrorNumber ExecuteExactly(MachineState& m, const ListingTable& listing,
+                           ExecutionObserver* observer) {
   const uint8_t address = m.current[SlotIP];
   LoadInstructionRegister(m, true);
   Execution ex = BeginExecution(m);
@@ -67,7 +67,8 @@ template <uint8_t Opcode>
                   FastSlotValue<e.source>(s, atB, atNN, nn), s.flags);
   const uint8_t destination = taken ? e.destination : e.destinationNotTaken;
   const auto startsInstruction = [&s](uint8_t target) { return (*s.starts)[target]; };
-  if (RefusalOf(destination, effect.value, s.r[SlotB], nn, s.programEnd, startsInstruction) != 0)
+  if (RefusalOf(destination, effect.value, s.r[SlotB], nn, s.programEnd, startsInstruction) !=
+      ErrorNone)
     return false;
   const uint8_t next =
       destination == SlotIP ? effect.value : static_cast<uint8_t>(s.ip + e.length);
@@ -137,7 +138,7 @@ ProgramOutcome RunProgram(MachineState& m, const ListingTable& listing, long lim
     run.error = ExecuteExactly(m, listing, observer);
     ++run.executed;
     run.microSteps += MicroStepCount(m.microPlan);
-    if (run.error != 0) break;
+    if (run.error != ErrorNone) break;
   }
   run.cycles = run.executed * kCyclesPerInstruction;
   return run;

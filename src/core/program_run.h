@@ -13,7 +13,7 @@ class ExecutionObserver {
   virtual void Executed(uint8_t address, const MachineState& m) = 0;
 };
 struct ProgramOutcome {
-  uint8_t error = 0;  // error of the refused instruction that ended the run, else 0
+  ErrorNumber error = ErrorNone;  // error of the refused instruction that ended the run
   long executed = 0;  // instructions executed, a refused one included
   long microSteps = 0;  // micro steps Schritt would show for them
   long cycles = 0;      // their cycles, four each

@@ -28,9 +28,9 @@ CaseResult RunCase(const TaskCase& c, const MachineState& loaded, long steps) {
   r.microSteps = run.microSteps;
   r.cycles = run.cycles;
   r.error = run.error;
-  r.end = run.error != 0                        ? CaseEnd::Refused
-          : m.current[SlotIP] <= ProgramEnd(m)   ? CaseEnd::StepLimit
-                                                : CaseEnd::ProgramEnd;
+  r.end = run.error != ErrorNone               ? CaseEnd::Refused
+          : m.current[SlotIP] <= ProgramEnd(m) ? CaseEnd::StepLimit
+                                               : CaseEnd::ProgramEnd;
   r.passed = EndMatches(c, r);
   for (const TaskValue& want : c.expected) {
     TaskValue got = want;
@@ -44,7 +44,7 @@ CaseResult RunCase(const TaskCase& c, const MachineState& loaded, long steps) {
 }  // namespace
 
 bool EndMatches(const TaskCase& c, const CaseResult& r) {
-  if (c.error == 0) return r.end == CaseEnd::ProgramEnd;
+  if (c.error == ErrorNone) return r.end == CaseEnd::ProgramEnd;
   return r.end == CaseEnd::Refused && r.error == c.error;
 }
 

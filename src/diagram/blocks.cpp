@@ -90,7 +90,7 @@ void DrawFramedBox(int x1, int y1, int x2, int y2) {
 }
 
 void DrawControlUnit(uint8_t active, int16_t x0, int16_t y0) {
-  const bool on = active == 1;
+  const bool on = active == ActiveLook;
   Origins().controlUnit = {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0)};
   const int x = x0, y = y0;
 
@@ -120,7 +120,7 @@ void DrawControlUnit(uint8_t active, int16_t x0, int16_t y0) {
 }
 
 void DrawAluBlock(uint8_t mode, int16_t x0, int16_t y0) {
-  const bool on = (mode & 1) != 0;
+  const bool on = (mode & AluActive) != 0;
   Origins().alu = {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0)};
   const int x = x0, y = y0;
   const int c1 = Look(on, 9), c2 = Look(on, 1), c3 = Look(on, 11), c4 = Look(on, 12),
@@ -131,9 +131,9 @@ void DrawAluBlock(uint8_t mode, int16_t x0, int16_t y0) {
   FramedBoxAt(x, y, 6, 6, 137, 68, c1);
   FramedBoxAt(x, y, 140, 6, 164, 68, c1);
 
-  if ((mode & 4) != 0) {
+  if ((mode & AluArmOpOnly) != 0) {
     Band({x + 127, y + 44, x + 148, y + 31, x + 148, y + 42, x + 127, y + 55}, c3);
-  } else if ((mode & 2) != 0) {
+  } else if ((mode & AluArmAOnly) != 0) {
     Band({x + 127, y + 17, x + 148, y + 30, x + 148, y + 41, x + 127, y + 28}, c3);
   } else {
     Band({x + 127, y + 17, x + 148, y + 27, x + 148, y + 45, x + 127, y + 55, x + 127, y + 44,
@@ -153,7 +153,7 @@ void DrawAluBlock(uint8_t mode, int16_t x0, int16_t y0) {
 }
 
 void DrawRegisterBlock(uint8_t active, int16_t x0, int16_t y0) {
-  const bool on = active == 1;
+  const bool on = active == ActiveLook;
   Origins().registers = {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0)};
   const int x = x0, y = y0;
   const int c1 = Look(on, 10), c2 = Look(on, 2), c3 = Look(on, 0);
@@ -199,7 +199,7 @@ void DrawMemoryBlock(uint8_t style, int16_t x0, int16_t y0) {
 }
 
 void DrawDataPaths(uint8_t active) {
-  const bool on = active == 1;
+  const bool on = active == ActiveLook;
   const int p1 = Look(on, 12), p2 = Look(on, 14), p3 = Look(on, 11);
   const int ax = Origins().alu.x, ay = Origins().alu.y;
   const int rx = Origins().registers.x, ry = Origins().registers.y;
@@ -243,17 +243,17 @@ void DrawDataPaths(uint8_t active) {
 
 void DrawControlBus(uint8_t active) {
   Band({69, 390, 69, 365, 445, 365, 445, 362, 454, 374, 445, 386, 445, 383, 89, 383, 89, 390},
-       Look(active == 1, 12));
+       Look(active == ActiveLook, 12));
   BusName(400, 379, 445, Tx("diagram.controlBus"));
 }
 
 void DrawDataBus(uint8_t active) {
-  Band({15, 390, 15, 311, 454, 311, 454, 329, 35, 329, 35, 390}, Look(active == 1, 11));
+  Band({15, 390, 15, 311, 454, 311, 454, 329, 35, 329, 35, 390}, Look(active == ActiveLook, 11));
   VirtualText(8, 400, 325, Tx("diagram.dataBus"));
 }
 
 void DrawAddressBus(uint8_t active) {
   Band({42, 390, 42, 338, 445, 338, 445, 335, 454, 347, 445, 359, 445, 356, 62, 356, 62, 390},
-       Look(active == 1, 14));
+       Look(active == ActiveLook, 14));
   BusName(400, 353, 445, Tx("diagram.addressBus"));
 }

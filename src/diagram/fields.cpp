@@ -6,6 +6,7 @@
 #include "core/hextext.h"
 #include "core/machine.h"
 #include "core/mnemonic.h"
+#include "core/utf8.h"
 #include "diagram/blocks.h"
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
@@ -40,12 +41,6 @@ static void VirtualText(int x, int y, const std::string& text) {
 static void BitText(int x, int y, int cellRight, const std::string& bits) {
   const int32_t centre = ScaleX(x);
   OutTextFitted(centre, ScaleY(y), 2 * (ScaleX(cellRight) - 2 - centre), bits, TextSizeFor(7));
-}
-
-// The character with code `code` as UTF-8 (codes from 80h read as Latin-1).
-static std::string CharacterText(uint8_t code) {
-  if (code < 0x80) return std::string(1, static_cast<char>(code));
-  return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
 }
 
 std::string FlagWords(uint8_t f) {
@@ -95,7 +90,8 @@ void ShowAluField(uint8_t field, uint8_t value) {
     if (GetPixel(ScaleX(ax) + 1, ScaleY(ay) + 1) != Grey) SetFillStyle(SolidFill, 12);
     InnerBar(ax + 148, ay + 24, ax + 168, ay + 48);
     SetTextSize(9);
-    VirtualText(ax + 158, ay + 41, CharacterText(value));
+    // The sign as a character; codes from 80h read as Latin-1.
+    VirtualText(ax + 158, ay + 41, EncodeUtf8(value));
   }
 }
 

@@ -161,8 +161,8 @@ static constexpr int DataBusY = 313;
 static constexpr int AddressBoxX = 205, AddressBoxY = 340;
 
 // Column x and line y of a memory byte's cell in the Datensegment window.
-static int CellX(uint8_t address) { return 482 + 18 * (address % 8); }
-static int CellY(uint8_t address) { return 113 + 11 * (address / 8); }
+static int CellX(uint8_t address) { return 482 + 18 * (address % DatensegmentLineBytes); }
+static int CellY(uint8_t address) { return 113 + 11 * (address / DatensegmentLineBytes); }
 static bool InDataWindow(uint8_t address) { return address >= DatensegmentStart; }
 
 // The y at which the marker enters or leaves a register row (slots 0..6).

@@ -4,15 +4,19 @@
 
 #include "diagram/blocks.h"
 
+template <FigureLook figures>
 void DrawStandardDiagram(const DiagramLook& look) {
   constexpr int16_t MemoryX = 455;
-  DrawControlUnit(1, 15, 390);
+  DrawControlUnit(figures, 15, 390);
   DrawAluBlock(look.aluMode, 45, 102);
-  DrawRegisterBlock(1, 235, 120);
-  DrawMemoryBlock(1, MemoryX, look.memoryY);
-  if (look.paths == PathsOrder::UnderBuses) DrawDataPaths(1);
-  DrawControlBus(1);
-  DrawDataBus(1);
-  DrawAddressBus(1);
-  if (look.paths == PathsOrder::OverBuses) DrawDataPaths(1);
+  DrawRegisterBlock(figures, 235, 120);
+  DrawMemoryBlock(figures, MemoryX, look.memoryY);
+  if (look.paths == PathsOrder::UnderBuses) DrawDataPaths(figures);
+  DrawControlBus(figures);
+  DrawDataBus(figures);
+  DrawAddressBus(figures);
+  if (look.paths == PathsOrder::OverBuses) DrawDataPaths(figures);
 }
+
+template void DrawStandardDiagram<ActiveLook>(const DiagramLook&);
+template void DrawStandardDiagram<GreyLook>(const DiagramLook&);

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "diagram/blocks.h"
+
 // When the whole diagram draws the nine paths: before the buses, which then
 // cover the paths' open ends (the command screen), or last, over the buses
 // (the introduction).
@@ -13,6 +15,9 @@ struct DiagramLook {
   int16_t memoryY;
   PathsOrder paths;
 };
-// The whole diagram: control unit, register block, memory block (windows black),
-// the three buses and the nine paths in the active look, the ALU block in its mode.
+// The whole diagram: control unit, register block, memory block, the three
+// buses and the nine paths in the look `figures` (the memory block's windows
+// black in the active look, plain in the grey one), the ALU block in its mode.
+// The look is fixed when compiling, so the screens' drawing takes no argument for it.
+template <FigureLook figures = ActiveLook>
 void DrawStandardDiagram(const DiagramLook& look);

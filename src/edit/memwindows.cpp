@@ -99,7 +99,7 @@ void RefreshCodeWindow() {
 void RefreshDataWindow() {
   Machine().markedAddress = 0;  // every line is drawn unmarked
   for (int k = 0; k < 16; ++k) {
-    const int first = DatensegmentStart + 8 * k;
+    const int first = DatensegmentStart + DatensegmentLineBytes * k;
     DrawDataLine(0, static_cast<uint8_t>(k), static_cast<uint8_t>(first), &Machine().memory[first]);
   }
 }

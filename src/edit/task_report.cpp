@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/error_numbers.h"
 #include "edit/task_file.h"
 #include "text/texts.h"
 
@@ -19,7 +20,7 @@ int FirstFailedVisible(const Task& task, const ProgramCheck& check) {
 std::string ErrorEnd(uint8_t error) { return TxFill("check.error", std::to_string(error)); }
 
 std::string ExpectedEnd(const TaskCase& c) {
-  return c.error == 0 ? Tx("batch.programEnd") : ErrorEnd(c.error);
+  return c.error == ErrorNone ? Tx("batch.programEnd") : ErrorEnd(c.error);
 }
 
 std::string EndOf(const CaseResult& r) {

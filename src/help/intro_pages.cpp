@@ -407,7 +407,7 @@ void DrawAlu() {
 
 void DrawWholeDiagram() {
   DrawScreenFrame();
-  DrawStandardDiagram({.aluMode = 1, .memoryY = 64, .paths = PathsOrder::OverBuses});
+  DrawStandardDiagram({.aluMode = AluActive, .memoryY = 64, .paths = PathsOrder::OverBuses});
 }
 
 void ShowExampleFileName() { ShowFileName(Tx("intro.fileName")); }

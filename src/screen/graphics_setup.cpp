@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/utf8.h"
 #include "platform/graphics.h"
 #include "screen/images.h"
 #include "screen/screen_state.h"
@@ -129,11 +130,6 @@ bool ZoomWindowActive() {
   return slot < WindowSlotCount && WindowSlots()[slot].open;
 }
 
-// True for the bytes that continue a UTF-8 character.
-static bool IsContinuationByte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 std::string FitTextEnd(const std::string& text, int width) {
   if (TextWidth(text) <= width) return text;
   // Padding blanks at the end go first: they carry no ink, and dropping them
@@ -144,7 +140,7 @@ std::string FitTextEnd(const std::string& text, int width) {
     if (TextWidth(trimmed) <= width) return trimmed;
   }
   for (std::size_t start = 1; start < trimmed.size(); ++start) {
-    if (IsContinuationByte(trimmed[start])) continue;
+    if (IsUtf8Continuation(trimmed[start])) continue;
     std::string tail = trimmed.substr(start);
     if (TextWidth(tail) <= width) return tail;
   }

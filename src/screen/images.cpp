@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "core/hextext.h"
+
 namespace {
 
 // waving, hand tilted to the left
@@ -286,8 +288,7 @@ std::vector<uint8_t> BuildImage(const char* const* rows) {
   uint8_t* pixel = image.data() + 4;
   for (int y = 0; y < ImageHeight; ++y) {
     for (int x = 0; x < ImageWidth; ++x) {
-      char c = rows[y][x];
-      *pixel++ = uint8_t(c <= '9' ? c - '0' : c - 'A' + 10);
+      *pixel++ = uint8_t(HexDigitValue(rows[y][x], false));
     }
   }
   return image;

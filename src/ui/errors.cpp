@@ -56,7 +56,7 @@ ErrorMessage ErrorMessageFor(uint8_t number, const std::string& text) {
   return message;
 }
 
-void ShowError(uint8_t number, const std::string& text) {
+void ShowError(ErrorNumber number, const std::string& text) {
   const std::string argument = text;
   OpenWindow(50, 45, 400, 140, ErrorSlot);
   WriteWindowLine(0, TitleSize, ErrorSlot, Tx("error.title"));

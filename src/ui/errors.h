@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/error_numbers.h"
+
 // Shows error `number` (1..18) with its text argument until ESC.
-void ShowError(uint8_t number, const std::string& text);
+void ShowError(ErrorNumber number, const std::string& text);
 
 // The three message lines of an error number ("" for an empty line; a line
 // that shows the text argument holds it). For tests and the batch runner.

@@ -2,6 +2,7 @@
 // answers and key waits, all on the console's byte queue.
 #include "ui/input.h"
 
+#include "core/utf8.h"
 #include "platform/console.h"
 #include "screen/graphics_setup.h"
 #include "text/texts.h"
@@ -30,22 +31,9 @@ uint8_t ReadMenuKey(uint8_t n, const MenuKeyExtras& extras) {
   }
 }
 
-// True for the bytes that continue a UTF-8 character.
-static bool IsContinuationByte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Number of characters (not bytes) of a UTF-8 text.
-static std::size_t CharacterCount(const std::string& text) {
-  std::size_t count = 0;
-  for (char c : text)
-    if (!IsContinuationByte(c)) ++count;
-  return count;
-}
-
 // Removes the last whole character, so a preset with umlauts stays valid text.
 static void RemoveLastCharacter(std::string& text) {
-  while (!text.empty() && IsContinuationByte(text.back())) text.pop_back();
+  while (!text.empty() && IsUtf8Continuation(text.back())) text.pop_back();
   if (!text.empty()) text.pop_back();
 }
 
@@ -61,8 +49,7 @@ std::string ReadLine(uint8_t line, uint8_t maxLength, const std::string& preset,
       c = code == Key::Left ? Key::Backspace : 0x01;
     }
     if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 0x20);
-    if (c >= 0x22 && c <= 0x7A && CharacterCount(text) < maxLength)
-      text += static_cast<char>(c);
+    if (c >= 0x22 && c <= 0x7A && Utf8Length(text) < maxLength) text += static_cast<char>(c);
     if (c == Key::Backspace && !text.empty()) RemoveLastCharacter(text);
     if (c == Key::Enter) return text;
   }

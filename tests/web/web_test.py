@@ -283,15 +283,24 @@ class Screens(PageCase):
         self.assertTrue(self.browser.evaluate("document.getElementById('loading').hidden"))
 
     def test_opened_from_disk_it_says_how_to_serve_the_folder(self):
-        self.browser.navigate('file://' + os.path.join(SITE, 'index.html'))
-        deadline = time.time() + 10
-        text = "document.getElementById('loading').textContent"
-        while 'http.server' not in self.browser.evaluate(text) and time.time() < deadline:
-            time.sleep(0.05)
-        self.assertIn('python3 -m http.server', self.browser.evaluate(text))
-        self.assertFalse(self.browser.evaluate("document.getElementById('loading').hidden"))
-        self.assertIn('Webserver', self.browser.evaluate(
-            "document.getElementById('message').textContent"))
+        # In the address's language; the bar's controls, which could do nothing, are hidden.
+        for query, word in (('', 'Webserver'), ('?lang=en', 'web server')):
+            with self.subTest(query or 'German'):
+                self.browser.navigate('file://' + os.path.join(SITE, 'index.html') + query)
+                deadline = time.time() + 10
+                text = "document.getElementById('loading').textContent"
+                while 'http.server' not in self.browser.evaluate(text) and time.time() < deadline:
+                    time.sleep(0.05)
+                self.assertIn('python3 -m http.server', self.browser.evaluate(text))
+                self.assertFalse(self.browser.evaluate("document.getElementById('loading').hidden"))
+                self.assertIn(word, self.browser.evaluate(
+                    "document.getElementById('message').textContent"))
+                shown = self.browser.evaluate(
+                    "Array.from(document.querySelectorAll('#bar *')).filter((e) => e.checkVisibility()"
+                    " && !e.closest('#notice, h1')).map((e) => e.id || e.tagName)")
+                self.assertEqual(shown, [])
+                self.assertTrue(self.browser.evaluate(
+                    "document.getElementById('message').checkVisibility()"))
 
     def test_program_end_shows_the_text_screen(self):
         self.open()
@@ -489,6 +498,42 @@ class Files(PageCase):
         self.wait_for(lambda: {'PAIR_A.CPU', 'PAIR_B.CPU'} <= set(self.page_state()['files']),
                       'both files')
         self.assertIn('2 Dateien', self.page_state()['message'])
+
+    def test_several_files_at_once_count_only_those_that_went_in(self):
+        # A file refused among several is named with why; the count leaves it out.
+        cases = [('', 'DE', '2 Dateien liegen jetzt in /programme; LADEN findet sie. BADDE.CPU '
+                  'ist keine Programmdatei: sie hat 10 Byte statt 256.'),
+                 ('&lang=en', 'EN', '2 files are now in /programme; LOAD finds them. BADEN.CPU '
+                  'is no program file: it has 10 bytes instead of 256.')]
+        for query, tag, message in cases:
+            with self.subTest(tag):
+                self.open('time=virtual' + query)
+                paths = []
+                for name, size in ((f'GOOD{tag}.CPU', 256), (f'BAD{tag}.CPU', 10),
+                                   (f'TEST{tag} (1).CPU', 256)):
+                    path = os.path.join(self.work, 'mixed', name)
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    with open(path, 'wb') as f:
+                        f.write(bytes([7] * size))
+                    paths.append(path)
+                self.set_upload_files(paths)
+                self.wait_for(lambda: f'TEST{tag}1.CPU' in self.page_state()['files'],
+                              f'TEST{tag}1.CPU')
+                self.wait_for(lambda: 'programme;' in self.page_state()['message'], 'the message')
+                state = self.page_state()
+                self.assertIn(f'GOOD{tag}.CPU', state['files'])
+                self.assertNotIn(f'BAD{tag}.CPU', state['files'])
+                self.assertEqual(state['message'], message)
+                self.assertEqual(self.browser.evaluate(
+                    "document.getElementById('message').className"), 'error')
+        # None goes in: a replace answered no and a file of the wrong size.
+        self.open()
+        self.set_upload_files([os.path.join(self.work, 'mixed', name)
+                               for name in ('GOODDE.CPU', 'BADDE.CPU')])
+        self.assertEqual(self.answer_dialog(None, accept=False)['type'], 'confirm')
+        self.wait_for(lambda: 'BADDE' in self.page_state()['message'], 'the message')
+        self.assertEqual(self.page_state()['message'], 'Die Datei GOODDE.CPU bleibt, wie sie war. '
+                         'BADDE.CPU ist keine Programmdatei: sie hat 10 Byte statt 256.')
 
     def test_deleting_a_file_asks_and_it_stays_gone(self):
         self.open()
@@ -1061,6 +1106,52 @@ class KeyBar(PageCase):
         self.assert_same_picture('F2 F2 BKSP BKSP BKSP BKSP BKSP BKSP "äbc"',
                                  label='typed on the on-screen keyboard')
 
+    def tap(self, selector):
+        x, y = self.browser.evaluate(
+            f"(() => {{ const r = document.querySelector('{selector}').getBoundingClientRect();"
+            ' return [r.x + r.width / 2, r.y + r.height / 2]; })()')
+        for kind in ('touchStart', 'touchEnd'):
+            points = [{'x': x, 'y': y}] if kind == 'touchStart' else []
+            self.browser.call('Input.dispatchTouchEvent', type=kind, touchPoints=points)
+
+    def test_a_bar_key_leaves_the_focus_where_it_was(self):
+        # Clicked with the mouse, the keyboard still reaches the program afterwards.
+        self.open()
+        self.browser.evaluate("document.getElementById('keybar-switch').click()")
+        self.click('#keybar button[data-key="K F2"]')
+        self.browser.wait_idle()
+        self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'screen')
+        self.keys('F2 BKSP BKSP BKSP BKSP BKSP BKSP "ab" ENTER ESC')
+        self.assert_same_picture('F2 F2 BKSP BKSP BKSP BKSP BKSP BKSP "ab" ENTER ESC',
+                                 label='keys after a click on the bar')
+        # Reached by Tab, a bar key takes Enter and Space.
+        self.seen_events()
+        self.browser.evaluate("document.querySelector('#keybar button[data-key=\"K F3\"]').focus()")
+        for key, code, vk, text in (('Enter', 'Enter', 13, '\r'), (' ', 'Space', 32, ' ')):
+            with self.subTest(code):
+                self.browser.evaluate('seen.length = 0')
+                key_event = {'key': key, 'code': code, 'windowsVirtualKeyCode': vk}
+                self.browser.call('Input.dispatchKeyEvent', type='keyDown', text=text, **key_event)
+                self.browser.call('Input.dispatchKeyEvent', type='keyUp', **key_event)
+                self.assertEqual(self.browser.evaluate('seen'), ['K F3 -'])
+        # Tapped with the on-screen keyboard open, its text field keeps the focus.
+        self.browser.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+        try:
+            self.open()
+            self.tap('#keyboard')
+            self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'typing')
+            self.seen_events()
+            for key in ('K F1', 'T +', 'K ESC'):
+                with self.subTest(key):
+                    self.browser.evaluate('seen.length = 0')
+                    self.tap(f'#keybar button[data-key="{key}"]')
+                    kind, name = key.split(' ')
+                    self.assertEqual(self.browser.evaluate('seen'),
+                                     [f'K {name} -' if kind == 'K' else f'T {name}'])
+                    self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'typing')
+        finally:
+            self.browser.call('Emulation.setTouchEmulationEnabled', enabled=False)
+
     def test_chromebook_top_row_keys_act_as_function_keys(self):
         row = [('BrowserBack', 166), ('BrowserForward', 167), ('BrowserRefresh', 168),
                ('ZoomToggle', 251), ('LaunchApplication1', 182), ('BrightnessDown', 216),
@@ -1114,11 +1205,25 @@ class Access(PageCase):
     def test_axe_finds_no_violation(self):
         if not self.AXE:
             self.skipTest('axe-core is not installed (npm missing)')
+        # With the key bar open, then the instruction reference and the lessons too.
         for query in ('time=virtual', 'time=virtual&lang=en', 'time=virtual&lang=fr'):
             with self.subTest(query):
                 self.open(query)
                 self.browser.evaluate("document.getElementById('keybar-switch').click()")
                 self.assertEqual(self.violations(), [])
+                self.browser.evaluate("document.getElementById('reference').open = true;"
+                                      "document.getElementById('lessons').open = true")
+                deadline = time.time() + 10
+                while (not self.browser.evaluate("document.querySelectorAll('#lessons li').length")
+                       and time.time() < deadline):
+                    time.sleep(0.05)
+                self.assertEqual(self.violations(), [], 'with the reference and the lessons open')
+                # Each drop-down lies inside the window, its table's start too.
+                boxes = self.browser.evaluate(
+                    "Array.from(document.querySelectorAll('#panels .cs-body'), (e) => {"
+                    ' const r = e.getBoundingClientRect();'
+                    ' return r.left >= 0 && r.right <= innerWidth && r.width > 0; })')
+                self.assertEqual(boxes, [True, True])
 
     def test_focus_leaves_the_picture_and_comes_back_by_its_keys(self):
         self.open()
@@ -1164,6 +1269,20 @@ class Access(PageCase):
         self.assertEqual(self.browser.evaluate(
             "document.getElementById('live').getAttribute('aria-live')"), 'polite')
 
+
+    def test_the_line_under_the_picture_reads_the_micro_step(self):
+        for query, options in (('time=virtual', []), ('time=virtual&lang=en', ['--lang', 'en'])):
+            with self.subTest(query):
+                self.open(query)
+                region = "document.getElementById('step-sentence')"
+                self.assertEqual(self.browser.evaluate(f'{region}.textContent'), '')
+                self.keys(AT_FIRST_STEP + ' F2')
+                _, native = run_native(self.native_dir, AT_FIRST_STEP + ' F2', options=options)
+                sentence = native['microSteps'][-1]['sentence']
+                self.assertTrue(sentence)
+                self.assertEqual(self.browser.evaluate(f'{region}.textContent'), sentence)
+                self.assertEqual(self.browser.evaluate(f"{region}.getAttribute('aria-live')"),
+                                 'polite')
 
 class Installable(PageCase):
     """The page as an app: Chromium finds its manifest and can install it, in either
@@ -1584,12 +1703,18 @@ class Size(unittest.TestCase):
                     self.assertEqual(unpacked, data)
 
     def test_page_fetches_nothing_from_elsewhere(self):
-        for name in ('index.html', 'page.js', 'files.js', 'links.js', 'task.js', 'sw.js',
-                     'disk.js'):
+        # Every page, script, style sheet and manifest of the site folder.
+        names = []
+        for folder, _, files in os.walk(SITE):
+            names += [os.path.relpath(os.path.join(folder, n), SITE) for n in files
+                      if n.endswith(('.html', '.js', '.css', '.webmanifest'))]
+        self.assertLessEqual({'index.html', 'page.js', 'reference.js', 'isa_data.js', 'disk.js',
+                              'sw.js', 'cpusim.js', 'manifest.webmanifest'}, set(names))
+        for name in names:
             with open(os.path.join(SITE, name), encoding='utf-8') as f:
                 text = f.read()
             for marker in ('http://', 'https://', '//cdn', 'import('):
-                self.assertNotIn(marker, text, name)
+                self.assertFalse(marker in text, f'{name} holds {marker}')
 
 
 def main():
