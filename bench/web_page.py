@@ -126,10 +126,12 @@ def measure_load(page, server, args):
     """The first picture's time and the pace of a Schritt, at factors 1 and 2."""
     step_ms = (pauses_ms(args.cpusim, AT_FIRST_STEP + ' F2 F2') -
                pauses_ms(args.cpusim, AT_FIRST_STEP + ' F2'))
-    # A window for resolution factor 1, then one for factor 2.
-    for width, height in ((1000, 560), (1400, 1100)):
+    # A window and screen for resolution factor 1, then for factor 2 (the page draws at
+    # the factor of the screen).
+    for width, height, screen in ((1000, 560, (640, 480)), (1400, 1100, (1280, 960))):
         page.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=1, mobile=False, screenWidth=screen[0],
+                  screenHeight=screen[1])
         first = []
         for _ in range(args.loads):
             page.navigate(server.base + 'index.html')
@@ -175,7 +177,10 @@ def measure_cpu(page, server, cpusim, runs):
         page.wait_idle()
         page.type_script('ENTER ESC F3')
         page.wait_idle()
-        time.sleep(2)  # the service worker's first keeping of the site's files is done
+        # Not while the service worker keeps the site's files after the first visit.
+        page.evaluate("'serviceWorker' in navigator ? navigator.serviceWorker.ready.then(() => 1) "
+                      ': 1', await_promise=True)
+        time.sleep(1)
         factor = page.evaluate('Module.cpusimPage.drawn.width') // 640
         waits.append(100 * (cpu_share(page) - blank))
         page.type_script('F9')

@@ -521,7 +521,13 @@ function showKeyBar(shown) {
 }
 showKeyBar(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
 keyBar.classList.add('set');  // from now on as the bar's control sets it (page.css)
-keyBarSwitch.addEventListener('click', () => showKeyBar(keyBar.hidden));
+// Clicked with the mouse, the switch hands the focus back to the picture, so the
+// keyboard goes on reaching the program; reached by Tab (no click count), it keeps
+// the focus for the next Tab into the bar.
+keyBarSwitch.addEventListener('click', (event) => {
+  showKeyBar(keyBar.hidden);
+  if (event.detail > 0) canvas.focus();
+});
 
 // A click or tap on a bar key leaves the focus where it was (in the picture, or in
 // the text field of the on-screen keyboard, which would close without it); a key

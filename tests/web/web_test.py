@@ -1117,7 +1117,8 @@ class KeyBar(PageCase):
     def test_a_bar_key_leaves_the_focus_where_it_was(self):
         # Clicked with the mouse, the keyboard still reaches the program afterwards.
         self.open()
-        self.browser.evaluate("document.getElementById('keybar-switch').click()")
+        self.click('#keybar-switch')
+        self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'screen')
         self.click('#keybar button[data-key="K F2"]')
         self.browser.wait_idle()
         self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'screen')
