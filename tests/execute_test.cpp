@@ -68,7 +68,7 @@ class ExecuteTest : public ::testing::TestWithParam<ExecCase> {
   Execution Run() {
     LoadInstructionRegister(m, true);
     Execution ex = BeginExecution(m);
-    if (ex.error != 0) return ex;
+    if (ex.error != ErrorNone) return ex;
     PlanExecution(m, ex);
     ex.error = CheckExecution(m, ex, listing);
     CommitExecution(m, ex);

@@ -89,7 +89,7 @@ void MainMenu() {
       ClearWorkArea();
       DrawScreenFrame();
       if (ProgramInMemory()) {
-        DrawMemoryBlock(0, 455, 65);
+        DrawMemoryBlock(MemoryPlain, 455, 65);
         RefreshDataWindow();
         RefreshCodeWindow();
       }
@@ -133,7 +133,7 @@ void FileMenu() {
   LeaveFlag() = 0;
   RedrawFlag() = 1;
   ClearWorkArea();
-  DrawMemoryBlock(1, 200, 65);
+  DrawMemoryBlock(MemoryWindowsBlack, 200, 65);
   if (ProgramInMemory()) {
     RefreshDataWindow();
     RefreshCodeWindow();
@@ -160,7 +160,7 @@ void FileMenu() {
         break;
       case 4:
         if (LoadProgram()) StartProgramRecord();
-        DrawMemoryBlock(1, 200, 65);
+        DrawMemoryBlock(MemoryWindowsBlack, 200, 65);
         if (ProgramInMemory()) {
           RefreshCodeWindow();
           RefreshDataWindow();

@@ -135,9 +135,9 @@ struct StepBuilder {
     const uint8_t mask = plan.phaseMask[2];
     for (int bit = 0; bit < AluStepCount; ++bit) {
       if ((mask & (1 << bit)) == 0) continue;
-      std::vector<DisplayUpdate> before = {U(Show::AluBlock, bit <= AluDecrement ? 3 : 1),
-                                           U(Show::AluField, 0, aluA),
-                                           U(Show::AluField, 1, aluOP)};
+      std::vector<DisplayUpdate> before = {
+          U(Show::AluBlock, bit <= AluDecrement ? AluActive | AluArmAOnly : AluActive),
+          U(Show::AluField, 0, aluA), U(Show::AluField, 1, aluOP)};
       switch (bit) {
         case AluNegate: aluA = static_cast<uint8_t>(aluA ^ 0xFF); break;
         case AluIncrement: aluA = static_cast<uint8_t>(aluA + 1); break;
@@ -155,7 +155,7 @@ struct StepBuilder {
     }
     if (mask != 0) {
       MicroStep& s = Add({}, Route::AluToFlags, SlotF, cur[SlotF]);
-      s.after = {U(Show::Register, SlotF, cur[SlotF]), U(Show::AluBlock, 5),
+      s.after = {U(Show::Register, SlotF, cur[SlotF]), U(Show::AluBlock, AluActive | AluArmOpOnly),
                  U(Show::AluField, 0, aluA), U(Show::AluField, 1, aluOP)};
       Stamp();
     }

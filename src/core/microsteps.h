@@ -22,14 +22,17 @@ enum class Route : uint8_t {
   AluToFlags                   // ALU to F row
 };
 
+// Bits of an ALU block mode (Show::AluBlock's a, DrawAluBlock's mode): the active
+// look, only the A arm, only the OP arm (neither arm bit: both arms).
+enum AluBlockBit : uint8_t { AluActive = 1, AluArmAOnly = 2, AluArmOpOnly = 4 };
 // Display updates that go with a step.
 enum class Show : uint8_t {
   Address,          // ShowAddress(a)
   Register,         // ShowRegister(a = slot, b = value)
   AluField,         // ShowAluField(a = field, b = value)
   OpcodeMnemonic,   // ShowOpcodeAndMnemonic(1, a = opcode, text)
-  AddressBus,       // DrawAddressBus(1), which clears the address box
-  AluBlock,         // DrawAluBlock(a = mode, 45, 102), DrawDataPaths(1), DrawDataBus(1)
+  AddressBus,       // the Adressbus in the active look, which clears the address box
+  AluBlock,         // the ALU block in mode a (AluBlockBit), the paths and the Datenbus
   DataLinePreview   // Datensegment line of address a drawn with b in place of its byte, a marked
 };
 struct DisplayUpdate {

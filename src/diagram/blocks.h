@@ -3,22 +3,24 @@
 #pragma once
 #include <cstdint>
 
+#include "core/microsteps.h"
+
 // The look a figure is drawn in: the `active` argument of the figures below.
 enum FigureLook : uint8_t { GreyLook = 0, ActiveLook = 1 };
-// Bits of DrawAluBlock's mode: the active look, only the A arm, only the OP arm
-// (neither arm bit: both arms).
-enum AluBlockBit : uint8_t { AluActive = 1, AluArmAOnly = 2, AluArmOpOnly = 4 };
 // The ALU block at rest (grey, the OP arm) and opened while an instruction's steps run.
 constexpr uint8_t AluResting = AluArmOpOnly, AluOpened = AluActive | AluArmOpOnly;
 
 // The STEUERUNG block at (x0, y0); active 1 = active look; stores the origin.
 void DrawControlUnit(uint8_t active, int16_t x0, int16_t y0);
-// The Operanden/ALU block; mode bit 0 active look, bit 1 A arm only, bit 2 OP arm only.
+// The Operanden/ALU block in `mode` (AluBlockBit: the look and the arms).
 void DrawAluBlock(uint8_t mode, int16_t x0, int16_t y0);
 // The Register block at (x0, y0); active 1 = active look; stores the origin.
 void DrawRegisterBlock(uint8_t active, int16_t x0, int16_t y0);
-// The SPEICHER block at (x0, y0) with its two windows empty; style 0 the plain
-// look (panel and windows light grey), 1 the windows black; stores the origin.
+// The memory block's styles: the plain look (panel and windows light grey), or
+// the windows black for their lines.
+enum MemoryBlockStyle : uint8_t { MemoryPlain = 0, MemoryWindowsBlack = 1 };
+// The SPEICHER block at (x0, y0) in a MemoryBlockStyle with its two windows
+// empty; stores the origin.
 void DrawMemoryBlock(uint8_t style, int16_t x0, int16_t y0);
 // The nine internal paths, placed by the ALU and register block origins.
 void DrawDataPaths(uint8_t active);

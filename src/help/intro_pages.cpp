@@ -337,51 +337,52 @@ constexpr uint8_t exampleData[16][8] = {
     // clang-format on
 };
 
-void DrawPlainMemory() { DrawMemoryBlock(0, 10, 65); }
+void DrawPlainMemory() { DrawMemoryBlock(MemoryPlain, 10, 65); }
 
 void DrawExampleMemory() {
-  DrawMemoryBlock(1, 10, 65);
+  DrawMemoryBlock(MemoryWindowsBlack, 10, 65);
   uint8_t line = 0;
   for (const ExampleCodeLine& code : exampleCode)
     DrawCodeLine(false, line++, code.address, code.opcodeWord, code.text);
-  for (uint8_t k = 0; k < 16; ++k) DrawDataLine(0, k, uint8_t(DatensegmentStart + 8 * k), exampleData[k]);
+  for (uint8_t k = 0; k < 16; ++k)
+    DrawDataLine(0, k, uint8_t(DatensegmentStart + DatensegmentLineBytes * k), exampleData[k]);
 }
 
-void DrawGreyControlUnit() { DrawControlUnit(0, 15, 400); }
+void DrawGreyControlUnit() { DrawControlUnit(GreyLook, 15, 400); }
 
 // Page 5 shows the three buses one after the other, a key press apart.
 void RevealBuses() {
   WriteMenuLine(1, 8, Tx("intro.p5.wait"));
-  DrawControlUnit(1, 15, 390);
+  DrawControlUnit(ActiveLook, 15, 390);
   WriteMenuLine(3, 8, Tx("intro.p5.3"));
   WriteMenuLine(4, 8, Tx("intro.p5.4"));
-  DrawDataBus(1);
+  DrawDataBus(ActiveLook);
   ReadKeystroke();
   WriteMenuLine(6, 8, Tx("intro.p5.6"));
   WriteMenuLine(7, 8, Tx("intro.p5.7"));
   WriteMenuLine(8, 8, Tx("intro.p5.8"));
-  DrawAddressBus(1);
-  DrawDataBus(0);
+  DrawAddressBus(ActiveLook);
+  DrawDataBus(GreyLook);
   ReadKeystroke();
   WriteMenuLine(1, 8, Tx(standardMenuKey));
   WriteMenuLine(10, 8, Tx("intro.p5.10"));
   WriteMenuLine(11, 8, Tx("intro.p5.11"));
-  DrawControlBus(1);
-  DrawAddressBus(0);
+  DrawControlBus(ActiveLook);
+  DrawAddressBus(GreyLook);
 }
 
-void DrawGreyRegisters() { DrawRegisterBlock(0, 10, 200); }
+void DrawGreyRegisters() { DrawRegisterBlock(GreyLook, 10, 200); }
 
 void DrawAccumulator() {
   DrawAluBlock(0, 45, 101);
-  DrawRegisterBlock(1, 235, 124);
+  DrawRegisterBlock(ActiveLook, 235, 124);
   ShowRegister(0, 0xC8);
-  DrawDataPaths(1);
+  DrawDataPaths(ActiveLook);
   ShowAluField(0, 0xC8);
 }
 
 void DrawWorkingRegisters() {
-  DrawRegisterBlock(1, 10, 200);
+  DrawRegisterBlock(ActiveLook, 10, 200);
   ShowRegister(1, 0x73);
   ShowRegister(2, 0x9B);
   ShowRegister(3, 0x21);
@@ -389,17 +390,17 @@ void DrawWorkingRegisters() {
 }
 
 void DrawFlagRegister() {
-  DrawRegisterBlock(1, 10, 200);
+  DrawRegisterBlock(ActiveLook, 10, 200);
   ShowRegister(4, 0x81);
 }
 
 void DrawInstructionPointer() {
-  DrawRegisterBlock(1, 10, 200);
+  DrawRegisterBlock(ActiveLook, 10, 200);
   ShowRegister(5, 0x1E);
 }
 
 void DrawAlu() {
-  DrawAluBlock(1, 10, 200);
+  DrawAluBlock(AluActive, 10, 200);
   ShowAluField(0, 0x91);
   ShowAluField(1, 0x2D);
   ShowAluField(2, '+');

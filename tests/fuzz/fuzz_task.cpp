@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (task.cases.empty() || task.cases.size() > kTaskMaxCases) std::abort();
   if (task.steps < 1 || task.steps > kTaskMaxSteps) std::abort();
   for (const TaskCase& c : task.cases) {
-    if (c.error != 0 && (c.error < ErrorJumpOutsideProgram || c.error > ErrorWriteBelowDatensegment))
+    if (c.error != ErrorNone &&
+        (c.error < ErrorJumpOutsideProgram || c.error > ErrorWriteBelowDatensegment))
       std::abort();
     for (const TaskValue& v : c.given)
       if (v.isByte ? v.at < 0x80 : (v.at > SlotF)) std::abort();
