@@ -89,7 +89,7 @@ void MainMenu() {
       ClearWorkArea();
       DrawScreenFrame();
       if (ProgramInMemory()) {
-        DrawMemoryBlock(0, 455, 65);
+        DrawMemoryBlock(MemoryPlain, 455, 65);
         RefreshDataWindow();
         RefreshCodeWindow();
       }
@@ -132,7 +132,7 @@ void FileMenu() {
   LeaveFlag() = 0;
   RedrawFlag() = 1;
   ClearWorkArea();
-  DrawMemoryBlock(1, 200, 65);
+  DrawMemoryBlock(MemoryWindowsBlack, 200, 65);
   if (ProgramInMemory()) {
     RefreshDataWindow();
     RefreshCodeWindow();
@@ -155,7 +155,7 @@ void FileMenu() {
       case 3: RedrawFlag() = EditorMenu({EditorMenuHelp, RecordAction}) ? 1 : 0; break;
       case 4:
         if (LoadProgram()) StartProgramRecord();
-        DrawMemoryBlock(1, 200, 65);
+        DrawMemoryBlock(MemoryWindowsBlack, 200, 65);
         if (ProgramInMemory()) {
           RefreshCodeWindow();
           RefreshDataWindow();

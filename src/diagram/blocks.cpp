@@ -186,9 +186,9 @@ void DrawRegisterBlock(uint8_t active, int16_t x0, int16_t y0) {
 void DrawMemoryBlock(uint8_t style, int16_t x0, int16_t y0) {
   Origins().memory = {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0)};
   const int x = x0, y = y0;
-  SetFillStyle(SolidFill, style == 0 ? 7 : 6);
+  SetFillStyle(SolidFill, style == MemoryPlain ? 7 : 6);
   DrawFramedBox(x, y, x + 178, y + 409);
-  if (style == 1) SetFillStyle(SolidFill, 0);
+  if (style == MemoryWindowsBlack) SetFillStyle(SolidFill, 0);
   DrawFramedBox(x + 5, y + 36, x + 173, y + 184);
   VirtualLine(x + 6, y + 56, x + 173, y + 56);
   DrawFramedBox(x + 5, y + 196, x + 173, y + 404);

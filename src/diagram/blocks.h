@@ -16,8 +16,11 @@ void DrawControlUnit(uint8_t active, int16_t x0, int16_t y0);
 void DrawAluBlock(uint8_t mode, int16_t x0, int16_t y0);
 // The Register block at (x0, y0); active 1 = active look; stores the origin.
 void DrawRegisterBlock(uint8_t active, int16_t x0, int16_t y0);
-// The SPEICHER block at (x0, y0) with its two windows empty; style 0 the plain
-// look (panel and windows light grey), 1 the windows black; stores the origin.
+// The memory block's styles: the plain look (panel and windows light grey), or
+// the windows black for their lines.
+enum MemoryBlockStyle : uint8_t { MemoryPlain = 0, MemoryWindowsBlack = 1 };
+// The SPEICHER block at (x0, y0) in a MemoryBlockStyle with its two windows
+// empty; stores the origin.
 void DrawMemoryBlock(uint8_t style, int16_t x0, int16_t y0);
 // The nine internal paths, placed by the ALU and register block origins.
 void DrawDataPaths(uint8_t active);

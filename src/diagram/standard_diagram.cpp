@@ -10,7 +10,7 @@ void DrawStandardDiagram(const DiagramLook& look) {
   DrawControlUnit(figures, 15, 390);
   DrawAluBlock(look.aluMode, 45, 102);
   DrawRegisterBlock(figures, 235, 120);
-  DrawMemoryBlock(figures, MemoryX, look.memoryY);
+  DrawMemoryBlock(figures == ActiveLook ? MemoryWindowsBlack : MemoryPlain, MemoryX, look.memoryY);
   if (look.paths == PathsOrder::UnderBuses) DrawDataPaths(figures);
   DrawControlBus(figures);
   DrawDataBus(figures);

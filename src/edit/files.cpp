@@ -225,7 +225,7 @@ bool LoadProgram() {
   WriteMenuLine(1, 8, Tx("files.loaded"));
   RebuildListing(Machine());
   StartNewProgram();
-  DrawMemoryBlock(1, 200, 65);
+  DrawMemoryBlock(MemoryWindowsBlack, 200, 65);
   RefreshCodeWindow();
   RefreshDataWindow();
   ReadMenuKey(0);

@@ -337,10 +337,10 @@ constexpr uint8_t exampleData[16][8] = {
     // clang-format on
 };
 
-void DrawPlainMemory() { DrawMemoryBlock(0, 10, 65); }
+void DrawPlainMemory() { DrawMemoryBlock(MemoryPlain, 10, 65); }
 
 void DrawExampleMemory() {
-  DrawMemoryBlock(1, 10, 65);
+  DrawMemoryBlock(MemoryWindowsBlack, 10, 65);
   uint8_t line = 0;
   for (const ExampleCodeLine& code : exampleCode)
     DrawCodeLine(false, line++, code.address, code.opcodeWord, code.text);

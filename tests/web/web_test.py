@@ -272,6 +272,11 @@ class Screens(PageCase):
                 while self.browser.evaluate(full) != expected and time.time() < deadline:
                     time.sleep(0.05)
                 self.assertEqual(self.browser.evaluate(full), expected)
+                # The picture is refitted to the stage, full screen or not, and drawn anew.
+                self.browser.evaluate('new Promise(r => requestAnimationFrame(() => r(1)))',
+                                      await_promise=True)
+                self.browser.wait_idle()
+                self.assert_fills(1, 1, script or 'control')
         self.browser.evaluate('document.exitFullscreen()', await_promise=True)
 
     def test_a_loading_sign_until_the_first_picture(self):
