@@ -23,7 +23,6 @@ namespace {
 
 constexpr int StepsPerSlide = 100;  // SlideMarkerX from 0 to 505
 
-
 // Presents like the window back end: the frame through the palette, on every pause.
 struct ConvertingConsole : ConsoleBackend {
   std::vector<uint32_t> rgb;
@@ -95,7 +94,8 @@ void BM_RealtimeRoute(benchmark::State& state) {
     AnimateToAddressBus(5, 0, 0x01);
     AnimateFetchToInstructionRegister(0x43);
   }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double paused = static_cast<double>(GetDelayStats().totalMs - before) / 1000.0;
   SetConsoleBackend(nullptr);
   state.counters["overhead_percent"] = (wall / paused - 1.0) * 100.0;

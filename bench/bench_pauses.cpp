@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/simulator.h"
 #include "app/session.h"
+#include "app/simulator.h"
 #include "app/window.h"
 #include "bench_support.h"
 #include "diagram/blocks.h"
@@ -32,7 +32,8 @@ std::string ProgramFile() {
     std::vector<char> bytes(256, 0);
     const char code[] = {0x07, 0x43, 0x05, 0x22, 0x28, 0x13, 0x03};
     for (std::size_t i = 0; i < sizeof code; i++) bytes[i] = code[i];
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   return path;
 }
@@ -43,9 +44,9 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 void SetOverhead(benchmark::State& state, double wall, double pausedMs) {
   state.counters["paused_s"] = pausedMs / 1000.0;
-  state.counters["overhead_percent"] = pausedMs > 0 ? (wall / (pausedMs / 1000.0) - 1.0) * 100.0 : 0;
+  state.counters["overhead_percent"] =
+      pausedMs > 0 ? (wall / (pausedMs / 1000.0) - 1.0) * 100.0 : 0;
 }
-
 
 // The routes of a fetch (IP to the address bus, the byte to the instruction
 // register) through the window's own back end, presenting into a window of

@@ -27,9 +27,9 @@
 #pragma GCC diagnostic pop
 #endif
 
-#include "app/simulator.h"
 #include "app/frames.h"
 #include "app/png.h"
+#include "app/simulator.h"
 #include "bench_support.h"
 #include "platform/console.h"
 #include "platform/graphics.h"

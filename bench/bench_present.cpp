@@ -26,9 +26,8 @@ namespace {
 
 constexpr int StepsPerSlide = 100;  // SlideMarkerX from 0 to 505
 
-
-
-// A hidden window of the frame's size on the dummy driver; false (and the benchmark skipped) without one.
+// A hidden window of the frame's size on the dummy driver; false (and the benchmark skipped)
+// without one.
 bool OpenScreen(benchmark::State& state, SdlScreen& screen) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string error;
@@ -100,7 +99,8 @@ void BM_ScaledMarkerStep(benchmark::State& state) {
   const int w = 640 * k, h = 480 * k;
   std::vector<uint8_t> shown(static_cast<std::size_t>(w) * h), frame;
   for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) shown[static_cast<std::size_t>(y) * w + x] = ((x / (8 * k)) ^ (y / (8 * k))) & 7;
+    for (int x = 0; x < w; x++)
+      shown[static_cast<std::size_t>(y) * w + x] = ((x / (8 * k)) ^ (y / (8 * k))) & 7;
   frame = shown;
   PictureScaler scaler;
   const int dw = w * fill / 100, dh = h * fill / 100;
@@ -115,7 +115,8 @@ void BM_ScaledMarkerStep(benchmark::State& state) {
     // The marker leaves its old place and appears k pixels further on.
     for (int yy = 0; yy < markerH; yy++) {
       uint8_t* row = frame.data() + static_cast<std::size_t>(200 * k + yy) * w;
-      for (int xx = 0; xx < markerW + k; xx++) row[x + xx] = shown[static_cast<std::size_t>(200 * k + yy) * w + x + xx];
+      for (int xx = 0; xx < markerW + k; xx++)
+        row[x + xx] = shown[static_cast<std::size_t>(200 * k + yy) * w + x + xx];
       for (int xx = k; xx < markerW + k; xx++) row[x + xx] = 14;
     }
     for (const PixelRect& r : ChangedRects(shown.data(), frame.data(), w, h)) {

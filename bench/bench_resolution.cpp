@@ -1,8 +1,8 @@
 // CPU time of the picture at resolution factors 1, 2 and 3: one value marker
 // slide step (puts and gets of k-times images) and drawing the whole
-// Befehlsbearbeitung picture (diagram and register values). The "pause_percent" counter shows the CPU
-// time of one unit as a percentage of the marker's 25 ms pause. Fixed
-// iteration counts, so the time of a whole run of one benchmark follows its work.
+// Befehlsbearbeitung picture (diagram and register values). The "pause_percent" counter shows the
+// CPU time of one unit as a percentage of the marker's 25 ms pause. Fixed iteration counts, so the
+// time of a whole run of one benchmark follows its work.
 #include <benchmark/benchmark.h>
 
 #include <ctime>

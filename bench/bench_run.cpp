@@ -36,6 +36,7 @@ struct LoopProgram {
 
 const std::vector<LoopProgram>& Programs() {
   static const std::vector<LoopProgram> programs = {
+      // clang-format off
       // MOV B,80; ADD A,03; MOV [B],A; ADD C,[B]; XOR D,[90]; MOV [91],A; INC B;
       // OR B,80; CMP A,C; JNZ 03; JMP 03
       {"store_and_sum", {0x4B, 0x80, 0x63, 0x03, 0x45, 0x71, 0xDF, 0x90, 0x3B, 0x91, 0x22, 0xAB,
@@ -44,6 +45,7 @@ const std::vector<LoopProgram>& Programs() {
       // OR B,80; XOR D,A; CMP D,[91]; JC 03; JMP 03
       {"nested_count", {0x4B, 0x80, 0x53, 0x10, 0x61, 0x27, 0x90, 0x2C, 0x13, 0x05, 0x45, 0x6B,
                         0x01, 0xAB, 0x80, 0xD8, 0xFF, 0x91, 0x07, 0x03, 0x1B, 0x03}},
+      // clang-format on
   };
   return programs;
 }
@@ -65,7 +67,7 @@ std::string WriteProgram(const LoopProgram& p) {
 }
 
 struct ChildRun {
-  int exitCode = -1;  // -1: could not run
+  int exitCode = -1;   // -1: could not run
   double seconds = 0;  // user + system time
 };
 
@@ -109,10 +111,10 @@ bool SameOutcome(const std::string& cpusim, const std::string& interpreter) {
 void BM_RunQuietAgainstInterpreter(benchmark::State& state, const LoopProgram& p) {
   const std::string program = WriteProgram(p);
   const std::string steps = std::to_string(Instructions);
-  const std::vector<std::string> cpusim = {(BenchDirectory() / "cpusim").string(), "--run",
-                                           program, "--quiet", "--steps", steps};
-  const std::vector<std::string> interpreter = {
-      (BenchDirectory() / "minimal_interpreter").string(), program, steps};
+  const std::vector<std::string> cpusim = {
+      (BenchDirectory() / "cpusim").string(), "--run", program, "--quiet", "--steps", steps};
+  const std::vector<std::string> interpreter = {(BenchDirectory() / "minimal_interpreter").string(),
+                                                program, steps};
   const std::string outA = program + ".cpusim.txt", outB = program + ".interpreter.txt";
   double secondsA = 0, secondsB = 0;
   for (auto _ : state) {

@@ -56,7 +56,8 @@ std::string ProgramFile() {
     bytes[0] = 0x05;  // program end
     bytes[1] = 0x43;  // MOV A,05
     bytes[2] = 0x05;
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   return path;
 }

@@ -51,7 +51,8 @@ inline double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Counters for `unitsPerIteration` timed units (steps, frames) per iteration that took `cpu` seconds.
+// Counters for `unitsPerIteration` timed units (steps, frames) per iteration that took `cpu`
+// seconds.
 inline void SetPauseCounters(benchmark::State& state, double cpu, double unitsPerIteration) {
   const double units = static_cast<double>(state.iterations()) * unitsPerIteration;
   state.counters["us_per_unit"] = cpu / units * 1e6;

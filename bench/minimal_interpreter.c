@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
     const uint8_t op = mem[ip], nn = mem[(uint8_t)(ip + 1)];
     const int h = (op >> 3) & 3, l = (op >> 1) & 3;
     uint8_t next = (uint8_t)(ip + length_of(op));
-    uint8_t* d;      /* destination of the operand field */
-    uint8_t s = 0;   /* source value */
-    uint8_t where;   /* memory address written, for [B] and [nn] destinations */
+    uint8_t* d;    /* destination of the operand field */
+    uint8_t s = 0; /* source value */
+    uint8_t where; /* memory address written, for [B] and [nn] destinations */
     switch (op) {
       case 0x00 ... 0x1F: { /* jumps */
         int taken = 1;
@@ -93,22 +93,30 @@ int main(int argc, char** argv) {
         // clang-format on
       }
       case 0x38 ... 0x3F: /* MOV [nn],A / MOV [nn],C */
-        if (nn < 0x80) { error = 15; goto done; }
+        if (nn < 0x80) {
+          error = 15;
+          goto done;
+        }
         mem[nn] = (op & 4) ? reg[2] : reg[0];
         break;
       default: { /* MOV, ADD, AND, OR, XOR, CMP: r,r  r,[B]  r,nn  [B],r  r,[nn] */
         d = &reg[h];
-        if ((op & 1) == 0) s = reg[l];
-        else switch (l) {
-          case 0: s = mem[reg[1]]; break;
-          case 1: s = nn; break;
-          case 2:
-            if (reg[1] < 0x80 && op < 0xE0) { error = 15; goto done; }
-            d = &mem[reg[1]];
-            s = reg[h];
-            break;
-          default: s = mem[nn]; break;
-        }
+        if ((op & 1) == 0)
+          s = reg[l];
+        else
+          switch (l) {
+            case 0: s = mem[reg[1]]; break;
+            case 1: s = nn; break;
+            case 2:
+              if (reg[1] < 0x80 && op < 0xE0) {
+                error = 15;
+                goto done;
+              }
+              d = &mem[reg[1]];
+              s = reg[h];
+              break;
+            default: s = mem[nn]; break;
+          }
         unsigned sum = 0;
         uint8_t r;
         switch (op >> 5) {
@@ -123,7 +131,7 @@ int main(int argc, char** argv) {
             r = (uint8_t)sum;
             F = flags_of(sum, r);
             break;
-          // clang-format on
+            // clang-format on
         }
         break;
       }
@@ -133,10 +141,13 @@ int main(int argc, char** argv) {
 done:
   for (int a = 0x80; a <= 0xFF; a++)
     if (before[a] != mem[a]) printf("%02X: %02X -> %02X\n", a, before[a], mem[a]);
-  if (error) printf("Fehler %d\n", error);
-  else if (ip > mem[0]) printf("Programmende\n");
-  else printf("Schrittgrenze\n");
-  printf("A=%02X B=%02X C=%02X D=%02X F=%02X IP=%02X steps %ld\n", reg[0], reg[1], reg[2],
-         reg[3], F, ip, n);
+  if (error)
+    printf("Fehler %d\n", error);
+  else if (ip > mem[0])
+    printf("Programmende\n");
+  else
+    printf("Schrittgrenze\n");
+  printf("A=%02X B=%02X C=%02X D=%02X F=%02X IP=%02X steps %ld\n", reg[0], reg[1], reg[2], reg[3],
+         F, ip, n);
   return error ? 2 : (ip > mem[0] ? 0 : 3);
 }

@@ -10,7 +10,7 @@ set -euo pipefail
 build=(build-essential cmake pkg-config libsdl2-dev libstb-dev nlohmann-json3-dev libcli11-dev
   libgif-dev zlib1g-dev hershey-fonts-data)
 web=(build-essential cmake hershey-fonts-data emscripten python3 zlib1g-dev brotli)
-tests=(clang libclang-rt-14-dev libgtest-dev libgmock-dev chromium python3-websocket lintian)
+tests=(clang clang-format-14 libclang-rt-14-dev libgtest-dev libgmock-dev chromium python3-websocket lintian)
 bench=(libbenchmark-dev)
 
 list=0

@@ -35,13 +35,15 @@ TEST_P(AsmGood, GivesTheImage) {
   ASSERT_EQ(image.size(), 256u);
   std::vector<uint8_t> expected(256, 0);
   std::copy(c.start.begin(), c.start.end(), expected.begin());
-  for (auto [address, value] : c.others) expected[static_cast<std::size_t>(address)] = static_cast<uint8_t>(value);
+  for (auto [address, value] : c.others)
+    expected[static_cast<std::size_t>(address)] = static_cast<uint8_t>(value);
   EXPECT_EQ(image, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, AsmGood,
     ::testing::Values(
+        // clang-format off
         GoodCase{"LabelAloneAndBeforeAnInstruction",
                  "start:\n  mov a,00\nloop: inc a\n  cmp a,05\n  jnz loop\n  jmp start\n",
                  Bytes({0x09, 0x43, 0x00, 0x20, 0xE3, 0x05, 0x13, 0x03, 0x1B, 0x01}), {}},
@@ -68,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"ByteOrderMarkAndCrOnlyLines", "\xEF\xBB\xBFINC A\rINC B\r\rdone: JMP done\r",
                  Bytes({0x04, 0x20, 0x22, 0x1B, 0x03}), {}},
         GoodCase{"MixedLineEnds", "INC A\r\nINC B\nINC C\rINC D", Bytes({0x04, 0x20, 0x22, 0x24, 0x26}),
+                 // clang-format on
                  {}}),
     [](const ::testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
 
@@ -92,6 +95,7 @@ TEST_P(AsmBad, IsReported) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, AsmBad,
     ::testing::Values(
+        // clang-format off
         BadCase{"UnknownJumpTarget", "INC A\nJNZ loop\n", "2: Der Name LOOP ist nicht definiert !"},
         BadCase{"LongUnknownNameCut", "JMP " + std::string(3000000, 'Q') + "\n",
                 "1: Der Name " + std::string(60, 'Q') + "... ist nicht definiert !"},
@@ -131,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LongLineCut", "MOV A,1" + std::string(5000000, 'x') + "\n",
                 "1: Der Befehl MOV A,1" + std::string(53, 'x') + "... ist nicht definiert !"},
         BadCase{"LongHexWordCut", "80: 1" + std::string(100, 'G') + "\n",
-                "1: Der eingegebene Hexadezimalwert 1" + std::string(59, 'G') + "... ist nicht gültig !"}),
+                // clang-format on
+                "1: Der eingegebene Hexadezimalwert 1" + std::string(59, 'G') +
+                    "... ist nicht gültig !"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(AsmEnglish, NameMessagesFollowTheLanguage) {

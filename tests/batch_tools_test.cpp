@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 
 class BatchToolsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = MakeTempDir();
-  }
+  void SetUp() override { dir_ = MakeTempDir(); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string Write(const std::string& name, const std::string& content) {
@@ -109,6 +107,7 @@ TEST_F(BatchToolsTest, BadLinesAreReportedAndNothingIsWritten) {
     const char* source;
     const char* message;
   } cases[] = {
+      // clang-format off
       {"INC A\n\nMOV X,1\n", ":3: Der Befehl MOV X,1 ist nicht definiert !"},
       {"  mov x , 1  ; typo\n", ":1: Der Befehl mov x , 1 ist nicht definiert !"},
       {"JNZ 0G\n", ":1: Der Befehl JNZ 0G ist nicht definiert !"},
@@ -120,6 +119,7 @@ TEST_F(BatchToolsTest, BadLinesAreReportedAndNothingIsWritten) {
       {"80: 123\n", ":1: Der eingegebene Hexadezimalwert 123 ist nicht gültig !"},
       {"8G: 00\n", ":1: Der eingegebene Hexadezimalwert 8G ist nicht gültig !"},
       {"90:\n", ":1: Der eingegebene Hexadezimalwert 90: ist nicht gültig !"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     const std::string old = "old file";
@@ -165,7 +165,8 @@ TEST_F(BatchToolsTest, ListRefusesWhatIsNoProgramFile) {
 // --list, --disasm and --run say why a file is no program in the same one line.
 TEST_F(BatchToolsTest, EveryProgramReaderSaysWhyInOneLine) {
   const std::string shortFile = Write("SHORT.CPU", std::string(10, '\0'));
-  const std::string expected = "cpusim: " + shortFile + ": not a program file (10 bytes instead of 256)\n";
+  const std::string expected =
+      "cpusim: " + shortFile + ": not a program file (10 bytes instead of 256)\n";
   const struct {
     const char* tool;
     int (*run)(const std::string& path, std::ostream& out, std::ostream& err);

@@ -53,20 +53,19 @@ TEST_P(RegisterEntryTest, ChangesOneRegisterOrRefuses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, RegisterEntryTest,
-    ::testing::Values(RegisterEntryCase{"B:9F", SlotB, 0x9F, 0, ""},
-                      RegisterEntryCase{"F:FF", SlotF, 0xFF, 0, ""},
-                      RegisterEntryCase{"D:00", SlotD, 0x00, 0, ""},
-                      RegisterEntryCase{"E:12", -1, 0, 17, "E:12"},
-                      RegisterEntryCase{"I:12", -1, 0, 17, "I:12"},
-                      RegisterEntryCase{"B9F", -1, 0, 8, "B9F"},
-                      RegisterEntryCase{"B:9", -1, 0, 8, "B:9"},
-                      RegisterEntryCase{"", -1, 0, 8, ""},
-                      RegisterEntryCase{"BX9F", -1, 0, 8, "BX9F"},
-                      RegisterEntryCase{"X:9G", -1, 0, 17, "X:9G"},
-                      RegisterEntryCase{"B:9G", -1, 0, 18, "9G"}),
-    [](const auto& info) { return CaseName(info.index, info.param.typed); });
+INSTANTIATE_TEST_SUITE_P(Entries, RegisterEntryTest,
+                         ::testing::Values(RegisterEntryCase{"B:9F", SlotB, 0x9F, 0, ""},
+                                           RegisterEntryCase{"F:FF", SlotF, 0xFF, 0, ""},
+                                           RegisterEntryCase{"D:00", SlotD, 0x00, 0, ""},
+                                           RegisterEntryCase{"E:12", -1, 0, 17, "E:12"},
+                                           RegisterEntryCase{"I:12", -1, 0, 17, "I:12"},
+                                           RegisterEntryCase{"B9F", -1, 0, 8, "B9F"},
+                                           RegisterEntryCase{"B:9", -1, 0, 8, "B:9"},
+                                           RegisterEntryCase{"", -1, 0, 8, ""},
+                                           RegisterEntryCase{"BX9F", -1, 0, 8, "BX9F"},
+                                           RegisterEntryCase{"X:9G", -1, 0, 17, "X:9G"},
+                                           RegisterEntryCase{"B:9G", -1, 0, 18, "9G"}),
+                         [](const auto& info) { return CaseName(info.index, info.param.typed); });
 
 TEST_F(CommandsTest, UndoOfARegisterChangeAndUndoAgain) {
   Machine().current[SlotA] = 0x05;
@@ -151,6 +150,7 @@ TEST_P(IpWalkTest, MovesFromInstructionStartToInstructionStart) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, IpWalkTest,
     ::testing::Values(
+        // clang-format off
         // MOV A,00 at 01h-02h, INC A at 03h.
         IpWalkCase{"ForwardToBehindTheEnd", {0x43, 0x00, 0x20}, 0x01, true, {0x03, 0x04, 0x04}},
         IpWalkCase{"BackSkipsSecondBytes", {0x43, 0x00, 0x20}, 0x04, false, {0x03, 0x01, 0x01}},
@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         IpWalkCase{"EndInTwoByteInstruction",
                    {0x20, 0x20, 0x20, 0x20, 0x20, 0x43, 0x05}, 0x06, true, {0x08, 0x08}},
         IpWalkCase{"EmptyProgram", {}, 0x01, true, {0x01}},
+        // clang-format on
         IpWalkCase{"EmptyProgramBack", {}, 0x01, false, {0x01}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -197,8 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "Addiere A + OP", "A2 -> OP", "OP -> A"},
                     {5, 3, 0, 0, 0x01, 2}, 0},
         SchrittCase{"MovToBRefused", {0x45}, {0x5A, 0x7F, 0, 0, 0, 1},
-        // clang-format on
-                    {"B -> A.Bus", "A -> Speicher"}, {0x5A, 0x7F, 0, 0, 0, 1}, 15}),
+                    // clang-format on
+                    {"B -> A.Bus", "A -> Speicher"},
+                    {0x5A, 0x7F, 0, 0, 0, 1},
+                    15}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CycleTest, WrittenByteIsMarkedUntilTheNextExecution) {

@@ -20,7 +20,8 @@ namespace {
 
 std::vector<uint8_t> Image(std::initializer_list<std::pair<int, int>> bytes) {
   std::vector<uint8_t> image(256, 0);
-  for (auto [address, value] : bytes) image[static_cast<std::size_t>(address)] = static_cast<uint8_t>(value);
+  for (auto [address, value] : bytes)
+    image[static_cast<std::size_t>(address)] = static_cast<uint8_t>(value);
   return image;
 }
 
@@ -28,7 +29,9 @@ void ExpectRoundTrip(const std::vector<uint8_t>& image, const std::string& what)
   const std::string source = DisassembleImage(image, "R.CPU");
   std::vector<uint8_t> again;
   std::string error;
-  ASSERT_TRUE(AssembleSource("R.asm", source, again, error)) << what << "\n" << error << "\n" << source;
+  ASSERT_TRUE(AssembleSource("R.asm", source, again, error)) << what << "\n"
+                                                             << error << "\n"
+                                                             << source;
   ASSERT_EQ(again, image) << what << "\n" << source;
 }
 
@@ -44,7 +47,8 @@ std::vector<uint8_t> RandomProgram(std::mt19937& rng) {
     std::string text = ListInstruction(true, opcode, 0).text;
     if (ParseInstruction(text).opcode != opcode) continue;
     image[a] = opcode;
-    // Second bytes (jump targets too): often inside the program or just behind it, sometimes anything.
+    // Second bytes (jump targets too): often inside the program or just behind it, sometimes
+    // anything.
     if (length == 2) image[a + 1] = static_cast<uint8_t>(rng() % 3 ? rng() % (size + 2) : rng());
     a += length;
   }
@@ -82,6 +86,7 @@ TEST(Disasm, RoundTripOfEdgeImages) {
     const char* what;
     std::vector<uint8_t> image;
   } cases[] = {
+      // clang-format off
       {"empty", Image({})},
       {"Codesegment full", full},
       {"every byte FF", ones},
@@ -93,6 +98,7 @@ TEST(Disasm, RoundTripOfEdgeImages) {
       {"jump to the program end", Image({{0, 2}, {1, 0x1B}, {2, 0x03}})},
       {"bytes between program end and 7F", Image({{0, 1}, {1, 0x20}, {0x40, 0x99}, {0x7E, 0x01}})},
       {"starred opcodes", Image({{0, 4}, {1, 0x21}, {2, 0x39}, {3, 0x0C}, {4, 0x1F}})},
+      // clang-format on
   };
   for (const auto& c : cases) ExpectRoundTrip(c.image, c.what);
 }
@@ -154,7 +160,8 @@ TEST(Disasm, CommandLineRoundTrip) {
   EXPECT_EQ(run("--disasm " + (dir / "IN.CPU").string() + " > " + (dir / "in.asm").string()), 0);
   EXPECT_EQ(run("--asm " + (dir / "in.asm").string() + " -o " + (dir / "OUT.CPU").string()), 0);
   std::ifstream in((dir / "OUT.CPU").string(), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            bytes);
   std::ofstream((dir / "SHORT.CPU").string(), std::ios::binary) << "short";
   EXPECT_EQ(run("--disasm " + (dir / "SHORT.CPU").string() + " 2>/dev/null"), 2);
   EXPECT_EQ(run("--disasm " + (dir / "IN.CPU").string() + " --list " + (dir / "IN.CPU").string() +

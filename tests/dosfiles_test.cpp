@@ -10,13 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <gtest/gtest.h>
 #include <sstream>
 
 #include "support/acting_user.h"
@@ -63,7 +63,8 @@ class DosFilesTest : public ::testing::Test {
     std::vector<std::string> names;
     DIR* d = opendir(Path(rel).c_str());
     while (dirent* e = readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+        names.push_back(e->d_name);
     closedir(d);
     std::sort(names.begin(), names.end());
     return names;
@@ -332,10 +333,12 @@ TEST_F(DosFilesTest, LongNamesAndPathsAreNeverCut) {
 
 TEST(DosCodeTest, ErrnoMapsToTheNearestDosCode) {
   const std::pair<int, int> cases[] = {
+      // clang-format off
       {0, 0},       {ENOENT, 2},   {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EACCES, 5},
       {EPERM, 5},   {EISDIR, 5},   {EROFS, 150},  {ENXIO, 151},      {ENODEV, 151},
       {EIO, 152},   {ENOSPC, 101}, {EMFILE, 4},   {EBADF, 6},        {EEXIST, 80},
       {EDOM, 31},
+      // clang-format on
   };
   for (const auto& [err, code] : cases) EXPECT_EQ(DosCodeFromErrno(err), code) << err;
 }
@@ -387,10 +390,10 @@ TEST_F(DosFilesTest, ReplaceFileContentsFollowsWhatSitsAtThePath) {
     const char* what;
     std::function<void()> prepare;  // builds "target" (and what it points to)
     int result;
-    const char* target;             // file read afterwards
-    const char* content;            // its content afterwards
-    mode_t kind;                    // file type of "target" afterwards (lstat)
-    std::vector<std::string> after; // the directory afterwards: no temporary file left
+    const char* target;              // file read afterwards
+    const char* content;             // its content afterwards
+    mode_t kind;                     // file type of "target" afterwards (lstat)
+    std::vector<std::string> after;  // the directory afterwards: no temporary file left
   } cases[] = {
       // clang-format off
       {"regular file", [&] { Write("target", "old"); }, 0, "target", "new", S_IFREG, {"target"}},
@@ -445,14 +448,15 @@ TEST_F(DosFilesTest, ReplacingKeepsOwnerAndLinks) {
   const bool asAnother = CanActAsAnotherUser();
   struct Case {
     const char* what;
-    bool needsRoot;      // files made as root for another user
-    uid_t writer;        // who writes
-    mode_t folderMode;   // of "sub", owned by root unless `folderOfNobody`
+    bool needsRoot;     // files made as root for another user
+    uid_t writer;       // who writes
+    mode_t folderMode;  // of "sub", owned by root unless `folderOfNobody`
     bool folderOfNobody;
     uid_t fileOwner;
-    bool hardLink;       // "sub/other" is a second name of "sub/file"
-    bool replaced;       // a new inode (atomic) rather than the same one written
+    bool hardLink;  // "sub/other" is a second name of "sub/file"
+    bool replaced;  // a new inode (atomic) rather than the same one written
   } cases[] = {
+      // clang-format off
       {"a hard link", false, self, 0755, false, self, true, false},
       {"own file in own folder", false, self, 0755, false, self, false, true},
       {"another user's file, replaced by root", true, self, 0755, false, NobodyUid, false, true},
@@ -462,6 +466,7 @@ TEST_F(DosFilesTest, ReplacingKeepsOwnerAndLinks) {
        false, false},
       {"a writable file in a folder that takes no new file", true, NobodyUid, 0755, false, 0,
        false, false},
+      // clang-format on
   };
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
   // The temporary copy goes to the system's folder when the file's own takes none.
@@ -486,8 +491,8 @@ TEST_F(DosFilesTest, ReplacingKeepsOwnerAndLinks) {
     ASSERT_EQ(stat(Path("sub/file").c_str(), &before), 0);
     {
       ActingUser user(c.writer);
-      EXPECT_EQ(ReplaceFileContents(Path("sub/file"),
-                                    reinterpret_cast<const uint8_t*>(news.data()), news.size()),
+      EXPECT_EQ(ReplaceFileContents(Path("sub/file"), reinterpret_cast<const uint8_t*>(news.data()),
+                                    news.size()),
                 0);
     }
     EXPECT_EQ(Read("sub/file"), news);
@@ -504,8 +509,10 @@ TEST_F(DosFilesTest, ReplacingKeepsOwnerAndLinks) {
     EXPECT_EQ(Entries("tmp"), std::vector<std::string>{});
     ASSERT_EQ(chmod(Path("sub").c_str(), 0755), 0);
   }
-  if (oldTmpdir.empty()) unsetenv("TMPDIR");
-  else setenv("TMPDIR", oldTmpdir.c_str(), 1);
+  if (oldTmpdir.empty())
+    unsetenv("TMPDIR");
+  else
+    setenv("TMPDIR", oldTmpdir.c_str(), 1);
 }
 
 // A file written into itself is touched only when the new contents fit on its
@@ -518,7 +525,8 @@ TEST_F(DosFilesTest, WritingIntoAFileChecksTheFreeSpaceFirst) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("tmpfs", Path("small").c_str(), "tmpfs", 0, "size=64k") != 0)
       _exit(77);
     const std::string old(1000, 'o');

@@ -154,6 +154,7 @@ struct DeleteCase {
 };
 
 const DeleteCase kDeleteCases[] = {
+    // clang-format off
     {"target behind the gap moves down", {0x1B, 0x05, 0x20, 0x22, 0x13, 0x01}, 3,
      {0x1B, 0x04, 0x22, 0x13, 0x01}},
     {"Datensegment target moves by one", {0x1B, 0x90, 0x20, 0x22}, 3, {0x1B, 0x8F, 0x22}},
@@ -164,6 +165,7 @@ const DeleteCase kDeleteCases[] = {
     {"behind the last instruction nothing happens", {0x20}, 2, {0x20}},
     {"one-byte jump leaves the next opcode alone", {0x20, 0x00, 0x20, 0x22}, 1,
      {0x00, 0x20, 0x22}},
+    // clang-format on
 };
 
 TEST_F(EditorTest, DeletionShiftsAndCorrectsJumps) {
@@ -216,6 +218,7 @@ struct DataCase {
 };
 
 const DataCase kDataCases[] = {
+    // clang-format off
     {"90:34", 0, "", 0x90, 0x34, 0x91},
     {"FF:12", 0, "", 0xFF, 0x12, 0x80},
     {"7F:00", 7, "", 0, 0, 0xA0},
@@ -223,6 +226,7 @@ const DataCase kDataCases[] = {
     {"80-12", 18, "80-12", 0, 0, 0xA0},
     {"80:1", 18, "80:1", 0, 0, 0xA0},
     {"", 18, "", 0, 0, 0xA0},
+    // clang-format on
 };
 
 TEST_F(EditorTest, ChangeDataAcceptsOnlyDatensegmentEntries) {

@@ -120,8 +120,8 @@ TEST(EnglishTour, EveryStopShowsEnglishLinesAndNoGermanOne) {
     if (stop.keys.find("SPACE") != std::string::npos) {
       // The micro steps of MOV A,0C that Schritt named.
       const std::vector<std::string> steps = LastMicroStepTexts();
-      const std::vector<std::string> want = {"IP -> A.bus", "Memory -> Instr.reg.",
-                                             "IP -> A.bus", "Memory -> OP", "OP -> A"};
+      const std::vector<std::string> want = {"IP -> A.bus", "Memory -> Instr.reg.", "IP -> A.bus",
+                                             "Memory -> OP", "OP -> A"};
       EXPECT_EQ(steps, want);
     }
   }
@@ -152,12 +152,14 @@ TEST_F(EnglishBatch, RunPrintsEnglishMicroStepsAndLastLines) {
     const char* lastLine;
     int exitCode;
   } cases[] = {
+      // clang-format off
       {{0x43, 0x0C}, -1, "Program end", 0},
       {{0x1B, 0x01}, 3, "Step limit", 3},
       {{0x1B, 0x50}, -1,
        "Error 13: The target address of the jump lies outside the program! So the instruction "
        "is not carried out.",
        2},
+      // clang-format on
   };
   for (const auto& c : cases) {
     const std::string path = WriteBytesFile(MakeTempDir(), "T.CPU", ProgramImage(c.program));
@@ -192,8 +194,8 @@ TEST_F(EnglishBatch, TheBinaryTakesLangForItsBatchMessages) {
   // whatever the locale says.
   const std::string dir = MakeTempDir();
   const std::string path = WriteBytesFile(dir, "T.CPU", ProgramImage({0x43, 0x0C}));
-  for (const auto& [option, last] : {std::pair{" --lang en", "Program end"},
-                                     std::pair{"", "Programmende"}}) {
+  for (const auto& [option, last] :
+       {std::pair{" --lang en", "Program end"}, std::pair{"", "Programmende"}}) {
     const std::string command = "LC_ALL=en_GB.UTF-8 " + std::string(CPUSIM_BINARY) + " --run " +
                                 path + option + " > " + dir + "/out.txt";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -8,8 +8,8 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
-#include "ui/errors.h"
 #include "support/simulator_test.h"
+#include "ui/errors.h"
 
 namespace {
 

@@ -27,7 +27,7 @@ std::string Read(const std::string& path) {
 // "; expect: END CHECKS" (a whole run) or "; expect after N: CHECKS" (N instructions).
 struct Expectation {
   long steps = -1;
-  std::string end;                        // "Programmende", "Fehler 13"; "Schrittgrenze" after N
+  std::string end;  // "Programmende", "Fehler 13"; "Schrittgrenze" after N
   std::map<std::string, std::string> checks;  // "A" -> "0F", "[80]" -> "0F"
 };
 
@@ -106,9 +106,10 @@ TEST_P(Example, HasItsHeaderAndProgramFile) {
   const std::string source = Read(Dir + name + ".ASM");
   ASSERT_FALSE(source.empty()) << name << ".ASM is missing";
   EXPECT_EQ(source.rfind("; " + name + " - ", 0), 0u) << "first line names the program";
-  EXPECT_NE(source.find("\n; " + name + " - "), std::string::npos) << "second line: the English title";
-  for (const char* part : {"\n; Zeigt:", "\n; Achten:", "\n; Ergebnis:", "\n; Shows:",
-                           "\n; Watch:", "\n; Result:", "\n; expect: "})
+  EXPECT_NE(source.find("\n; " + name + " - "), std::string::npos)
+      << "second line: the English title";
+  for (const char* part : {"\n; Zeigt:", "\n; Achten:", "\n; Ergebnis:", "\n; Shows:", "\n; Watch:",
+                           "\n; Result:", "\n; expect: "})
     EXPECT_NE(source.find(part), std::string::npos) << name << " has no" << part;
   std::vector<uint8_t> image;
   std::string error;
@@ -134,10 +135,9 @@ TEST_P(Example, RunsToItsDocumentedResult) {
 }
 
 // The lessons in their numbered order.
-const char* const Lessons[] = {"EINZEL",   "ZAEHLEN",  "SUMME",     "MULT",     "FLAGS",
-                               "GROESSER", "SPRUENGE", "LOGIK",     "NEGATIV",  "INDIREKT",
-                               "ABWAERTS", "KOPIE",    "MAXIMUM",   "TABELLE",  "SELBST",
-                               "SPRUNG13", "SPRUNG14", "SCHREIB"};
+const char* const Lessons[] = {"EINZEL",   "ZAEHLEN", "SUMME",   "MULT",     "FLAGS",    "GROESSER",
+                               "SPRUENGE", "LOGIK",   "NEGATIV", "INDIREKT", "ABWAERTS", "KOPIE",
+                               "MAXIMUM",  "TABELLE", "SELBST",  "SPRUNG13", "SPRUNG14", "SCHREIB"};
 
 // Each header's third line numbers the lesson; README's table lists them in that
 // order, and every .ASM of examples/ is a lesson.
@@ -167,7 +167,8 @@ TEST(LessonOrder, HeadersReadmeAndFolderAgree) {
   for (const auto& entry : std::filesystem::directory_iterator(Dir)) {
     if (entry.path().extension() != ".ASM") continue;
     ++sources;
-    EXPECT_NE(std::find(lessons.begin(), lessons.end(), entry.path().stem().string()), lessons.end())
+    EXPECT_NE(std::find(lessons.begin(), lessons.end(), entry.path().stem().string()),
+              lessons.end())
         << entry.path() << " is no numbered lesson";
   }
   EXPECT_EQ(sources, lessons.size());

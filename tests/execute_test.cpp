@@ -34,10 +34,10 @@ TEST(Machine, StartsZeroedAndNamesItsSlots) {
 
 struct ExecCase {
   const char* name;
-  std::vector<uint8_t> code;       // from 01h; program end = its size
-  std::map<int, uint8_t> data;     // Datensegment presets
-  RegisterFile registers;          // before (slots 7..9 are filled by the execution)
-  const char* single;              // pending single command, "" none
+  std::vector<uint8_t> code;    // from 01h; program end = its size
+  std::map<int, uint8_t> data;  // Datensegment presets
+  RegisterFile registers;       // before (slots 7..9 are filled by the execution)
+  const char* single;           // pending single command, "" none
   uint8_t error;
   RegisterFile expected;           // slots 0..5 compared
   std::map<int, uint8_t> written;  // memory bytes that change

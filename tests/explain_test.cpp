@@ -31,6 +31,7 @@ struct Case {
 
 TEST(Explain, EveryKindOfStepGetsItsSentence) {
   const Case cases[] = {
+      // clang-format off
       {"immediate", {0x43, 0x0C},
        {"    IP -> A.Bus", "      IP (01) geht über den Adressbus zum Speicher.",
         "    Speicher -> Bef.Reg.",
@@ -53,6 +54,7 @@ TEST(Explain, EveryKindOfStepGetsItsSentence) {
         "      Die Steuerung prüft ZR = 0: die Bedingung gilt, der Sprung findet statt."}},
       {"complement", {0x30},
        {"    Negiere A", "      Die ALU bildet das Komplement von A: FF."}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -40,7 +40,10 @@ TEST(FlagWords, SignZeroCarryWords) {
   struct Case {
     uint8_t f;
     const char* words;
-  } cases[] = {{0x81, "NG NZ CY"}, {0x89, "NG ZR CY"}, {0x00, "PL NZ NC"}, {0x08, "PL ZR NC"},
+  } cases[] = {{0x81, "NG NZ CY"},
+               {0x89, "NG ZR CY"},
+               {0x00, "PL NZ NC"},
+               {0x08, "PL ZR NC"},
                {0x76, "PL NZ NC"}};
   for (const Case& c : cases) EXPECT_EQ(FlagWords(c.f), c.words) << int(c.f);
 }
@@ -56,6 +59,7 @@ struct FieldCase {
 };
 
 const FieldCase fieldCases[] = {
+    // clang-format off
     {"OP-Code box", [](bool a) { DrawControlUnit(a ? 1 : 0, 15, 390); },
      [] { ShowOpcodeAndMnemonic(1, 0x43, "MOV A,c"); }, [] { return 15 + 210; },
      [] { return 390 + 38; }, Background},
@@ -82,6 +86,7 @@ const FieldCase fieldCases[] = {
      [] { ShowMicroStep("IP -> A.Bus"); }, [] { return 155; }, [] { return 367; }, Background},
     {"address box", [](bool a) { DrawAddressBus(a ? 1 : 0); }, [] { ShowAddress(0x0C); },
      [] { return 205; }, [] { return 340; }, Background},
+    // clang-format on
 };
 
 TEST_F(FieldsTest, FieldClearsInTheLookOfItsFigure) {

@@ -66,7 +66,8 @@ class FilesTest : public SimulatorTest {
 
   void WriteFile(const std::string& name, const Bytes& bytes) {
     std::ofstream out(dir + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   Bytes ReadFile(const std::string& name) {
     std::ifstream in(dir + name, std::ios::binary);
@@ -199,8 +200,10 @@ TEST_F(FilesTest, OnlyAFileWithoutWriteBitsIsRefusedByLoad) {
       Line("TEST");
       Run([] { EXPECT_FALSE(SaveProgram()); });
     }
-    if (c.loads) ExpectErrors({{11, "5"}});
-    else ExpectErrors({{11, "5"}, {11, "5"}});
+    if (c.loads)
+      ExpectErrors({{11, "5"}});
+    else
+      ExpectErrors({{11, "5"}, {11, "5"}});
     EXPECT_EQ(ReadFile("TEST.CPU"), SampleImage());
   }
 }
@@ -214,9 +217,8 @@ TEST_F(FilesTest, AFileThatShrinksWhileLoadedIsRefused) {
     WriteFile("TEST.CPU", SampleImage());
     HoldOldProgram();
     const Bytes before = Memory();
-    SetBeforeReadForTesting([left](const std::string& path) {
-      EXPECT_EQ(truncate(path.c_str(), left), 0);
-    });
+    SetBeforeReadForTesting(
+        [left](const std::string& path) { EXPECT_EQ(truncate(path.c_str(), left), 0); });
     Plain('j');
     Line("TEST");
     Run(LoadProgram);
@@ -409,8 +411,10 @@ TEST_F(FilesTest, RefusedSavesWriteNothing) {
     SCOPED_TRACE(c.what);
     Restart();
     HoldOldProgram();
-    if (c.typed[0] != '/') Backspaces(7);
-    else Backspaces(static_cast<int>(dir.size()) + 7);
+    if (c.typed[0] != '/')
+      Backspaces(7);
+    else
+      Backspaces(static_cast<int>(dir.size()) + 7);
     Line(c.typed);
     Run([] { EXPECT_FALSE(SaveProgram()); });
     const std::string text = c.text[0] == '@' ? dir + c.text.substr(1) : c.text;
@@ -603,7 +607,8 @@ TEST(LoadFolder, PgDnAndPgUpPageThroughMoreThanSixteenNames) {
   const std::vector<std::string> first = s.Rows();
   EXPECT_EQ(first, Page("", 0, 15)) << "before any PgDn the dialog is as ever";
   s.session->Send("PGDN");
-  EXPECT_EQ(s.Rows(), Page("Dateien 17-30 von 30     <Bild auf> zurück   <Bild ab> weiter", 16, 29));
+  EXPECT_EQ(s.Rows(),
+            Page("Dateien 17-30 von 30     <Bild auf> zurück   <Bild ab> weiter", 16, 29));
   s.session->Send("PGDN");
   EXPECT_EQ(s.Rows(), Page("Dateien 17-30 von 30     <Bild auf> zurück   <Bild ab> weiter", 16, 29))
       << "no page after the last";

@@ -1,7 +1,7 @@
 // Stroked font: glyph table, UTF-8, metrics, column layout of byte texts,
 // umlauts, justification and char size scaling, checked on pixels.
-#include "core/utf8.h"
 #include "platform/font.h"
+#include "core/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +74,7 @@ TEST(FontTable, HoldsAsciiInOrderAndTheGermanExtras) {
 
 TEST(FontUtf8, DecodesAndSkipsMalformedBytes) {
   const std::pair<std::string, std::u32string> cases[] = {
+      // clang-format off
       {"Ab", U"Ab"},
       {"\xC3\xA4\xC3\x9F", U"äß"},
       {"\xE2\x82\xAC", U"€"},
@@ -84,6 +85,7 @@ TEST(FontUtf8, DecodesAndSkipsMalformedBytes) {
       {"\xED\xA0\x80", U""},         // surrogate
       {"\xF4\x90\x80\x80", U""},     // above U+10FFFF
       {"\x80x\xFF", U"x"},           // stray bytes
+      // clang-format on
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(DecodeUtf8Lenient(in), out) << in;
 }
@@ -135,9 +137,9 @@ TEST_F(Text, BitTextNibblesStayOnTheirSideOfTheDivider) {
 }
 
 TEST_F(Text, UmlautsAreTheBaseLetterWithTwoDotsAbove) {
-  const std::pair<const char*, const char*> pairs[] = {
-      {"\xC3\x84", "A"}, {"\xC3\x96", "O"}, {"\xC3\x9C", "U"},
-      {"\xC3\xA4", "a"}, {"\xC3\xB6", "o"}, {"\xC3\xBC", "u"}};
+  const std::pair<const char*, const char*> pairs[] = {{"\xC3\x84", "A"}, {"\xC3\x96", "O"},
+                                                       {"\xC3\x9C", "U"}, {"\xC3\xA4", "a"},
+                                                       {"\xC3\xB6", "o"}, {"\xC3\xBC", "u"}};
   for (int size : {5, 10}) {
     SetUserCharSize(size, 5, size, 5);
     for (const auto& [umlaut, base] : pairs) {
@@ -146,8 +148,8 @@ TEST_F(Text, UmlautsAreTheBaseLetterWithTwoDotsAbove) {
       std::set<std::pair<int, int>> plain = InkOf(base, 100, 200);
       std::set<std::pair<int, int>> dotted = InkOf(umlaut, 100, 200);
       int top = 1 << 30, left = 1 << 30, right = -1;
-      for (auto [x, y] : plain) top = std::min(top, y), left = std::min(left, x),
-                                right = std::max(right, x);
+      for (auto [x, y] : plain)
+        top = std::min(top, y), left = std::min(left, x), right = std::max(right, x);
       bool leftDot = false, rightDot = false;
       for (auto [x, y] : dotted) {
         if (plain.count({x, y})) continue;
@@ -193,8 +195,11 @@ TEST_F(Text, UserCharSizeScalesEachAxisOnItsOwn) {
     int mx, dx, my, dy;
     double sx, sy;
   };
-  const Case cases[] = {{2, 1, 2, 1, 2, 2}, {10, 5, 10, 5, 2, 2}, {1, 1, 3, 1, 1, 3},
-                        {3, 1, 1, 1, 3, 1}, {7, 5, 7, 5, 1.4, 1.4}};
+  const Case cases[] = {{2, 1, 2, 1, 2, 2},
+                        {10, 5, 10, 5, 2, 2},
+                        {1, 1, 3, 1, 1, 3},
+                        {3, 1, 1, 1, 3, 1},
+                        {7, 5, 7, 5, 1.4, 1.4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mx << "/" << c.dx << " " << c.my << "/" << c.dy);
     SetUserCharSize(c.mx, c.dx, c.my, c.dy);
@@ -310,8 +315,8 @@ TEST(FittedForms, LargerFactorsKeepEveryPixelWholeAndSmoothDiagonals) {
           for (int j = 0; j < k; ++j)
             for (int i = 0; i < k; ++i) blocks.insert({x * k + i, y * k + j});
         for (const auto& p : blocks)
-          ASSERT_TRUE(big.count(p)) << "'" << static_cast<char>(c) << "' at factor " << k
-                                    << " lost a part of a pixel";
+          ASSERT_TRUE(big.count(p))
+              << "'" << static_cast<char>(c) << "' at factor " << k << " lost a part of a pixel";
         for (const auto& [x, y] : big) {
           const int px = x >= 0 ? x / k : (x - k + 1) / k, py = y >= 0 ? y / k : (y - k + 1) / k;
           bool besideInk = false;

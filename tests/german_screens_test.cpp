@@ -7,11 +7,11 @@
 // state record in a folder the failure names (CPUSIM_FAILED_SCREENS=DIR chooses it).
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -83,8 +83,8 @@ std::map<std::string, std::string> RunTours(const std::map<std::string, std::str
         KeepScreenPicture(s, name, digest);
       else
         ADD_FAILURE() << "screen or state changed after: " << key << "; "
-                      << WriteFailedScreen(s, name, it->second) << "; state record: "
-                      << WriteFailedState(s, name);
+                      << WriteFailedScreen(s, name, it->second)
+                      << "; state record: " << WriteFailedState(s, name);
     }
   }
   return digests;
@@ -101,8 +101,7 @@ TEST(GermanScreens, EveryScreenOfTheTourIsAsRecorded) {
   const auto recorded = ReadDigests(CPUSIM_SOURCE_DIR "/tests/data/german_screens.txt");
   ASSERT_FALSE(recorded.empty()) << "no recorded digests";
   const std::map<std::string, std::string> now = RunTours(&recorded);
-  for (const auto& [key, digest] : recorded)
-    EXPECT_TRUE(now.count(key)) << key << " was not taken";
+  for (const auto& [key, digest] : recorded) EXPECT_TRUE(now.count(key)) << key << " was not taken";
   for (const auto& [key, digest] : now)
     EXPECT_TRUE(recorded.count(key)) << key << " has no recorded digest";
 }

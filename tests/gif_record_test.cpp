@@ -1,7 +1,7 @@
 // Recording runs as animated GIFs: decoded with giflib's own reader, the frames
 // are the pictures presented, with delays that add up to the run's time.
-#include <gtest/gtest.h>
 #include <gif_lib.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,7 +81,8 @@ FrameSnapshot Frame(int fill, int markX = -1, int markY = 0, int mark = 15, uint
   f.width = 8;
   f.height = 6;
   f.pixels.assign(48, static_cast<uint8_t>(fill));
-  if (markX >= 0) f.pixels[static_cast<std::size_t>(markY * 8 + markX)] = static_cast<uint8_t>(mark);
+  if (markX >= 0)
+    f.pixels[static_cast<std::size_t>(markY * 8 + markX)] = static_cast<uint8_t>(mark);
   f.palette = Palette(tint);
   return f;
 }
@@ -139,7 +140,8 @@ TEST_P(GifTiming, FramesAndDelays) {
   const Decoded d = Finish();
   ASSERT_EQ(d.pictures.size(), c.frames.size());
   for (std::size_t i = 0; i < c.frames.size(); ++i)
-    EXPECT_EQ(d.pictures[i], Colours(pictures[static_cast<std::size_t>(c.frames[i])])) << "frame " << i;
+    EXPECT_EQ(d.pictures[i], Colours(pictures[static_cast<std::size_t>(c.frames[i])]))
+        << "frame " << i;
   EXPECT_EQ(d.delays, c.delays);
   int sum = 0;
   for (int delay : d.delays) sum += delay;
@@ -149,6 +151,7 @@ TEST_P(GifTiming, FramesAndDelays) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, GifTiming,
     ::testing::Values(
+        // clang-format off
         TimingCase{"RoundingRemainderCarries",
                    {{0, 25}, {1, 25}, {2, 25}, {3, 25}}, {0, 1, 2, 3}, {3, 2, 3, 2}},
         TimingCase{"ReplacedWithinTheSameHundredth", {{0, 0}, {1, 100}, {2, 0}}, {1, 2}, {10, 0}},
@@ -157,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"BackToTheEarlierPicture", {{0, 20}, {1, 0}, {0, 20}, {2, 0}}, {0, 0, 2},
                    {2, 2, 0}},
         TimingCase{"LastPictureKeepsTheRest", {{0, 30}, {1, 1234}}, {0, 1}, {3, 123}},
+        // clang-format on
         TimingCase{"DelayLongerThanAGifDelay", {{0, 700000}}, {0, 0}, {65535, 4465}}),
     [](const ::testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
 
@@ -214,7 +218,8 @@ TEST_F(GifRecordTest, EachScriptedKeyReadHoldsThePicture) {
   GifRecordFrame(Frame(3));
   ReadKey();
   const Decoded d = Finish();
-  EXPECT_EQ(d.delays, (std::vector<int>{GifKeyHoldMs / 10, (GifKeyHoldMs + 50) / 10, GifKeyHoldMs / 10}));
+  EXPECT_EQ(d.delays,
+            (std::vector<int>{GifKeyHoldMs / 10, (GifKeyHoldMs + 50) / 10, GifKeyHoldMs / 10}));
 }
 
 TEST_F(GifRecordTest, AtTheSizeLimitLaterPicturesAreLeftOut) {
@@ -262,9 +267,9 @@ struct Headless {
 Headless RunCpusim(const std::string& keys, const fs::path& dir, const std::string& name,
                    bool record, const std::string& extra = "") {
   const std::string program = std::string(CPUSIM_SOURCE_DIR) + "/examples/GROESSER.CPU";
-  const std::string command = std::string(CPUSIM_BINARY) + " --headless " + extra + " --keys '" + keys +
-                              "' --screenshot " + (dir / (name + ".png")).string() + " --state " +
-                              (dir / (name + ".json")).string() +
+  const std::string command = std::string(CPUSIM_BINARY) + " --headless " + extra + " --keys '" +
+                              keys + "' --screenshot " + (dir / (name + ".png")).string() +
+                              " --state " + (dir / (name + ".json")).string() +
                               (record ? " --record " + (dir / (name + ".gif")).string() : "") +
                               " " + program + " >/dev/null";
   Headless h;
@@ -289,8 +294,8 @@ Picture ReadPng(const std::string& path) {
 TEST_F(GifRecordTest, OneSchrittMatchesTheScreenshotsAtEachKey) {
   // LADEN at start, out of the introduction, Befehlsbearbeitung, then one
   // Schritt of MOV A,[80]: F2 and a key for each further micro step.
-  const std::vector<std::string> keys = {"ENTER", "ESC", "F3", "F2", "F2", "F2",
-                                         "F2",    "F2",  "F2", "F2"};
+  const std::vector<std::string> keys = {"ENTER", "ESC", "F3", "F2", "F2",
+                                         "F2",    "F2",  "F2", "F2", "F2"};
   std::string script;
   for (const std::string& k : keys) script += (script.empty() ? "" : " ") + k;
   const Headless whole = RunCpusim(script, dir_, "whole", true);

@@ -28,9 +28,8 @@ struct GlyphCase {
 };
 
 std::string Name(const GlyphCase& c) {
-  return std::string(c.adapter == Adapter::Ega ? "Ega" : "Vga") + "Size" +
-         std::to_string(c.size) + (c.narrowed ? "Narrowed" : "Plain") + "AtFactor" +
-         std::to_string(c.factor);
+  return std::string(c.adapter == Adapter::Ega ? "Ega" : "Vga") + "Size" + std::to_string(c.size) +
+         (c.narrowed ? "Narrowed" : "Plain") + "AtFactor" + std::to_string(c.factor);
 }
 
 using Ink = std::set<std::pair<int, int>>;
@@ -95,17 +94,17 @@ std::size_t Overlap(const BitRows& a, const BitRows& b, int dy) {
   std::size_t shared = 0;
   for (int r = std::max(0, dy); r < std::min(rows, rows + dy); ++r)
     for (int w = 0; w < a.words; ++w)
-      shared += static_cast<std::size_t>(std::popcount(
-          a.bits[static_cast<std::size_t>(r * a.words + w)] &
-          b.bits[static_cast<std::size_t>((r - dy) * a.words + w)]));
+      shared += static_cast<std::size_t>(
+          std::popcount(a.bits[static_cast<std::size_t>(r * a.words + w)] &
+                        b.bits[static_cast<std::size_t>((r - dy) * a.words + w)]));
   return shared;
 }
 
 // The forms of one case as bit rows: each form once in place and, for the
 // comparisons, moved by every column shift up to a program pixel each way.
 struct FormRows {
-  std::vector<BitRows> placed;                 // per form
-  std::vector<std::vector<BitRows>> shifted;   // per form, per shift -k..k
+  std::vector<BitRows> placed;                // per form
+  std::vector<std::vector<BitRows>> shifted;  // per form, per shift -k..k
 };
 
 FormRows ToFormRows(const std::vector<Ink>& forms, int k) {

@@ -48,6 +48,7 @@ struct ModeCase {
 
 TEST(GraphicsModes, InitGraphDetectsAndSetsModes) {
   const ModeCase cases[] = {
+      // clang-format off
       {Adapter::Vga, 0, 0, 9, 2, 640, 480, 2},  {Adapter::Ega, 0, 0, 3, 1, 640, 350, 1},
       {Adapter::Vga, 9, 0, 9, 0, 640, 200, 2},  {Adapter::Vga, 9, 1, 9, 1, 640, 350, 2},
       {Adapter::Ega, 3, 0, 3, 0, 640, 200, 1},  {Adapter::Vga, 3, 1, 3, 1, 640, 350, 1},
@@ -55,6 +56,7 @@ TEST(GraphicsModes, InitGraphDetectsAndSetsModes) {
       {Adapter::Vga, 6, 0, -2, 0, 0, 0, 2},
       {Adapter::Ibm8514, 0, 0, 6, 1, 1024, 768, 1}, {Adapter::Ibm8514, 6, 0, 6, 0, 640, 480, 1},
       {Adapter::Ibm8514, 9, 2, 9, 2, 640, 480, 2},  {Adapter::Ibm8514, 6, 2, -10, 2, 0, 0, 1},
+      // clang-format on
   };
   for (const ModeCase& c : cases) {
     PlatformRecord().screen = GraphicsScreen{};
@@ -129,10 +131,12 @@ TEST_F(Frame, DrawingIsClippedAtEveryEdge) {
     int ex1, ey1, ex2, ey2;  // part on the screen
   };
   const BarCase cases[] = {
+      // clang-format off
       {-20, 100, 5, 110, 0, 100, 5, 110},       {630, 100, 700, 110, 630, 100, 639, 110},
       {100, -50, 110, 3, 100, 0, 110, 3},       {100, 470, 110, 9999, 100, 470, 110, 479},
       {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 639, 479},
       {-30, -30, -1, -1, 0, 0, -1, -1},         {640, 480, 700, 500, 0, 0, -1, -1},
+      // clang-format on
   };
   SetFillStyle(SolidFill, 9);
   for (const BarCase& c : cases) {
@@ -218,8 +222,8 @@ TEST_F(Frame, RectangleOutlinesWithTheLineThickness) {
   Rectangle(10, 10, 20, 30);
   for (int y = 8; y <= 32; ++y)
     for (int x = 8; x <= 22; ++x) {
-      bool band = (x >= 9 && x <= 21 && y >= 9 && y <= 31) &&
-                  !(x >= 12 && x <= 18 && y >= 12 && y <= 28);
+      bool band =
+          (x >= 9 && x <= 21 && y >= 9 && y <= 31) && !(x >= 12 && x <= 18 && y >= 12 && y <= 28);
       ASSERT_EQ(GetPixel(x, y), band ? 5 : 0) << x << "," << y;
     }
 }
@@ -237,8 +241,8 @@ bool StrictlyInside(const std::vector<int>& p, double x, double y) {
 
 TEST_F(Frame, FillPolyFillsTheInsideThenOutlinesIt) {
   // The Adressbus band: a concave shape with an arrowhead.
-  const std::vector<int> band = {42, 390, 42, 338, 445, 338, 445, 335, 454, 347,
-                                 445, 359, 445, 356, 62,  356, 62,  390};
+  const std::vector<int> band = {42,  390, 42,  338, 445, 338, 445, 335, 454,
+                                 347, 445, 359, 445, 356, 62,  356, 62,  390};
   SetFillStyle(SolidFill, 14);
   FillPoly(static_cast<int>(band.size() / 2), band.data());
   EXPECT_EQ(GetPixel(50, 370), 14);   // inside the leg

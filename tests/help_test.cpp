@@ -65,11 +65,14 @@ TEST(HelpTables, KeyCountsTopicsAndWindowSizes) {
       const bool ipTopic = std::string(topic.title).rfind("IP ", 0) == 0;
       EXPECT_EQ(topic.x2 - topic.x1, 300) << topic.title;
       EXPECT_EQ(topic.y1, 60) << topic.title;
-      EXPECT_EQ(topic.y2, topic.y1 + 18 * topic.lines.size() + 25 + (ipTopic ? 3 : 0)) << topic.title;
+      EXPECT_EQ(topic.y2, topic.y1 + 18 * topic.lines.size() + 25 + (ipTopic ? 3 : 0))
+          << topic.title;
       // Prose lines are 42 characters; the last line ends with <Taste>.
       for (const TextLine& line : topic.lines) {
-        if (line.size == 6) EXPECT_EQ(CharCount(line.text), 42u) << topic.title << ": " << line.text;
-        else EXPECT_EQ(line.size, 8) << line.text;
+        if (line.size == 6)
+          EXPECT_EQ(CharCount(line.text), 42u) << topic.title << ": " << line.text;
+        else
+          EXPECT_EQ(line.size, 8) << line.text;
         EXPECT_TRUE(ShowsWhole(topic, line)) << topic.title << ": " << line.text;
       }
       std::string last = topic.lines.back().text;
@@ -186,11 +189,9 @@ TEST(HelpText, HelpMenusShowTheReferenceLines) {
     const nlohmann::json state = StateInHelp(m.menuKeys, "");
     const nlohmann::json& window = state["windows"][HelpMenuSlot];
     ASSERT_TRUE(window["open"].get<bool>());
-    const std::vector<std::string> want = {m.line0,
-                                           "               Welcher Punkt soll erklärt werden ?",
-                                           m.line2,
-                                           "               <F1> startet Erläuterungsprogramm",
-                                           "               <ESC> beendet Hilfe"};
+    const std::vector<std::string> want = {
+        m.line0, "               Welcher Punkt soll erklärt werden ?", m.line2,
+        "               <F1> startet Erläuterungsprogramm", "               <ESC> beendet Hilfe"};
     EXPECT_EQ(window["lines"].get<std::vector<std::string>>(), want);
   }
 }
@@ -280,8 +281,10 @@ TEST_F(HelpTest, KeysBeyondTheMenuAndLettersAreIgnored) {
     ASSERT_GE(keys.waits.size(), 3u);
     EXPECT_EQ(keys.waits[1].version, keys.waits[0].version);  // the letter did nothing
     EXPECT_EQ(keys.waits[2].open[HelpTopicSlot], c.opensTopic) << int(c.key);
-    if (c.opensTopic) EXPECT_EQ(keys.waits[2].lines[HelpTopicSlot].at(0), c.title);
-    else EXPECT_EQ(keys.waits[2].version, keys.waits[0].version);
+    if (c.opensTopic)
+      EXPECT_EQ(keys.waits[2].lines[HelpTopicSlot].at(0), c.title);
+    else
+      EXPECT_EQ(keys.waits[2].version, keys.waits[0].version);
   }
 }
 

@@ -10,7 +10,7 @@ TEST(ByteTextTest, HexAndBinary) {
     uint8_t b;
     const char* hex;
     const char* bin;
-  } cases[] = {{0, "00", "0000 0000"},   {10, "0A", "0000 1010"}, {255, "FF", "1111 1111"},
+  } cases[] = {{0, "00", "0000 0000"},   {10, "0A", "0000 1010"},  {255, "FF", "1111 1111"},
                {165, "A5", "1010 0101"}, {128, "80", "1000 0000"}, {0x9F, "9F", "1001 1111"}};
   for (const Case& c : cases) {
     EXPECT_EQ(ByteToHexText(c.b), c.hex);

@@ -70,12 +70,13 @@ TEST(History, BackAndForwardGiveTheStateAfterEachAction) {
   const int n = static_cast<int>(std::size(actions));
   for (int k = n - 1; k >= 0; --k) {
     s->Send("F10");
-    EXPECT_EQ(MachineOf(*s), after[k]) << "back to the state after: "
-                                     << (k > 0 ? actions[k - 1].what : "LADEN");
+    EXPECT_EQ(MachineOf(*s), after[k])
+        << "back to the state after: " << (k > 0 ? actions[k - 1].what : "LADEN");
   }
   s->Send("F10");
   EXPECT_EQ(MachineOf(*s), after[0]) << "nothing before LADEN";
-  EXPECT_EQ(s->State()["menuLines"][1], "*** Befehlsbearbeitung ***    <F8>zurück  <ESC> Hauptmenue");
+  EXPECT_EQ(s->State()["menuLines"][1],
+            "*** Befehlsbearbeitung ***    <F8>zurück  <ESC> Hauptmenue");
   for (int k = 1; k <= n; ++k) {
     s->Send("SHIFT+F10");
     EXPECT_EQ(MachineOf(*s), after[k]) << "forward to the state after: " << actions[k - 1].what;
@@ -153,6 +154,7 @@ TEST_P(HistoryDisplays, ARestoredStateLooksAsItDid) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, HistoryDisplays,
     ::testing::Values(
+        // clang-format off
         DisplaysCase{"Schritt", "INC A\nINC B\nINC B\nINC B\nJMP 01\n",
                      {Schritt(), Schritt(), "F3", Schritt(), "F7 \"c:05\" ENTER", "F3"}},
         DisplaysCase{"Einzelbefehl", "INC A\nINC B\nINC B\nJMP 01\n",
@@ -162,8 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
         DisplaysCase{"WrittenByte", "MOV B,80\nMOV [B],A\nINC A\nMOV [B],A\nINC B\nJMP 01\n",
                      {Schritt(), "F3", "F3", "F3", Schritt(), "F8", "F3"}},
         DisplaysCase{"ReenteredMenu", "MOV B,7E\nINC B\nINC B\nMOV [B],A\nJMP 01\n",
+                     // clang-format on
                      {Schritt(), Schritt(), "ESC F3 F1 ESC", "F3", "F3", "ESC F3", "F3"}}),
-    [](const ::testing::TestParamInfo<DisplaysCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DisplaysCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(History, ANewActionDropsTheEntriesAhead) {
   auto s = LoadedSession("INC A\nINC A\nINC A\nINC A\n");

@@ -48,8 +48,8 @@ TEST(BuiltInImages, ColoursOfTheirParts) {
 }
 
 TEST(BuiltInImages, TheHandMovesAndImageFourOnlyLosesThePupils) {
-  const std::vector<uint8_t> &left = BuiltInImage(1), &upright = BuiltInImage(2),
-                             &right = BuiltInImage(3), &blink = BuiltInImage(4);
+  const std::vector<uint8_t>&left = BuiltInImage(1), &upright = BuiltInImage(2),
+        &right = BuiltInImage(3), &blink = BuiltInImage(4);
   EXPECT_NE(left, upright);
   EXPECT_NE(right, upright);
   EXPECT_NE(left, right);
@@ -73,7 +73,8 @@ TEST(RegisteredImages, FollowAChangeOfTheResolutionFactorWithinOneRun) {
       const std::vector<uint8_t>& image = RegisteredImage(n);
       const std::vector<uint8_t>& plain = BuiltInImage(n);
       const int width = ImageWidth * k, height = ImageHeight * k;
-      ASSERT_EQ(image.size(), 4u + static_cast<std::size_t>(width * height)) << "factor " << k << ", image " << n;
+      ASSERT_EQ(image.size(), 4u + static_cast<std::size_t>(width * height))
+          << "factor " << k << ", image " << n;
       EXPECT_EQ(image[0] | image[1] << 8, width);
       EXPECT_EQ(image[2] | image[3] << 8, height);
       int wrong = 0;

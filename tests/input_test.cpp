@@ -10,8 +10,8 @@
 #include "platform/platform_state.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
-#include "ui/input.h"
 #include "support/simulator_test.h"
+#include "ui/input.h"
 
 namespace {
 
@@ -137,9 +137,11 @@ TEST_F(InputTest, AskYesOnlyForLowerCaseJ) {
     bool yes;
     std::size_t left;
   } cases[] = {
+      // clang-format off
       {Text("j"), true, 0},        {Text("J"), false, 0},        {Text("n"), false, 0},
       {Enter, false, 0},           {Ext(Key::F1), false, 0},     {Ext(0x6A), false, 0},
       {Text("jj"), true, 1},
+      // clang-format on
   };
   for (const Case& c : cases) {
     ClearKeyQueue();

@@ -87,8 +87,8 @@ TEST_F(IntroTest, EveryTextLineShowsWholeInItsBand) {
 }
 
 TEST_F(IntroTest, KeysThatTurnNoPageDoNotRedraw) {
-  std::vector<std::vector<uint8_t>> steps = {pgUp, Ext(Key::F1), Ext(Key::F10), Ext(Key::Up),
-                                              Ext(Key::Home), Byte('x'), Byte(Key::Enter)};
+  std::vector<std::vector<uint8_t>> steps = {
+      pgUp, Ext(Key::F1), Ext(Key::F10), Ext(Key::Up), Ext(Key::Home), Byte('x'), Byte(Key::Enter)};
   KeySteps keys(steps);  // runs out of keys on page 1
   EXPECT_THROW(ShowIntroduction(), RunAborted);
   ASSERT_EQ(keys.waits.size(), steps.size() + 1);
@@ -300,8 +300,7 @@ TEST(IntroText, PagesShowTheReferenceLines) {
   s.Send("F4");
   for (int page = 1; page <= 16; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
-    const std::vector<std::string> lines =
-        s.State()["menuLines"].get<std::vector<std::string>>();
+    const std::vector<std::string> lines = s.State()["menuLines"].get<std::vector<std::string>>();
     for (const ReferencePageLine& r : referencePageLines)
       if (r.page == page) {
         EXPECT_EQ(lines.at(r.line), r.text) << "line " << r.line;
@@ -312,16 +311,17 @@ TEST(IntroText, PagesShowTheReferenceLines) {
 }
 
 TEST(CreditLines, FortyEightCharactersWithFifteenLeadingBlanks) {
-  for (const Language& language : Languages()) for (int n = 0; n < 6; ++n) {
-    const std::string* line = TxIn(language.code, "credits." + std::to_string(n));
-    ASSERT_NE(line, nullptr) << language.code << " credit line " << n;
-    const std::string text = *line;
-    std::size_t chars = 0;
-    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-    EXPECT_EQ(chars, 48u) << text;
-    EXPECT_EQ(text.substr(0, 15), std::string(15, ' ')) << text;
-    EXPECT_NE(text[15], ' ') << text;
-  }
+  for (const Language& language : Languages())
+    for (int n = 0; n < 6; ++n) {
+      const std::string* line = TxIn(language.code, "credits." + std::to_string(n));
+      ASSERT_NE(line, nullptr) << language.code << " credit line " << n;
+      const std::string text = *line;
+      std::size_t chars = 0;
+      for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+      EXPECT_EQ(chars, 48u) << text;
+      EXPECT_EQ(text.substr(0, 15), std::string(15, ' ')) << text;
+      EXPECT_NE(text[15], ' ') << text;
+    }
 }
 
 TEST_F(IntroTest, CreditsAnimateUntilAKeyWaitsAndLeaveItUnread) {

@@ -45,6 +45,7 @@ struct Row {
 TEST(IsaReference, RowsCarryTheMachinesFlagsAndMicroSteps) {
   const std::vector<std::string> fetch = {"IP -> A.Bus", "Speicher -> Bef.Reg."};
   const Row rows[] = {
+      // clang-format off
       {0x43, "MOV A,nn", 2, "-", {fetch, {"IP -> A.Bus", "Speicher -> OP", "OP -> A"}, {}, {}}, {}},
       {0x30, "NOT A", 1, "ZR NG, CY=0", {fetch, {}, {"Negiere A"}, {}}, {}},
       {0x62, "ADD A,B", 1, "CY ZR NG", {fetch, {"B -> OP"}, {"Addiere A + OP"}, {}}, {}},
@@ -59,6 +60,7 @@ TEST(IsaReference, RowsCarryTheMachinesFlagsAndMicroSteps) {
         {"Negiere A", "Addiere A + 1", "Addiere A + OP"},
         {"A2 -> OP", "OP -> A"}},
        {}},
+      // clang-format on
   };
   const std::vector<IsaEntry> entries = IsaEntries();
   for (const Row& row : rows) {
@@ -80,7 +82,8 @@ TEST(IsaReference, SpeaksTheLanguageInUse) {
   const std::string text = IsaText();
   SetLanguage("de");
   EXPECT_EQ(text.rfind("Instruction reference\n", 0), 0u);
-  EXPECT_NE(text.find("NOT A       1      ZR NG, CY=0   1: IP -> A.bus, Memory -> Instr.reg. | 3: Complement A\n"),
+  EXPECT_NE(text.find("NOT A       1      ZR NG, CY=0   1: IP -> A.bus, Memory -> Instr.reg. | 3: "
+                      "Complement A\n"),
             std::string::npos)
       << text;
   EXPECT_NE(IsaText().find("JNZ nn      2      (prüft ZR)"), std::string::npos);

@@ -26,6 +26,7 @@ struct Scene {
 };
 
 const std::vector<Scene> scenes = {
+    // clang-format off
     {"MainMenu", "", {KeyId::F1, KeyId::F2, KeyId::F3, KeyId::F4, KeyId::Esc}},
     {"FileMenu", "F2", {KeyId::F1, KeyId::F2, KeyId::F3, KeyId::F4, KeyId::F5, KeyId::Esc}},
     {"CommandMenu", CommandMenu,
@@ -36,6 +37,7 @@ const std::vector<Scene> scenes = {
     {"ErrorWindow", "F3 F2", {KeyId::Esc}},
     {"HelpMenu", "F1", {KeyId::F1, KeyId::Esc}},
     {"HelpTopic", "F1 F2", {KeyId::Enter}},
+    // clang-format on
 };
 
 std::string NameOf(KeyId key) { return std::string(KeyIdName(key)); }
@@ -80,8 +82,8 @@ std::string CaseLabel(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuKeys, KeyPlaces,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, 7),
-                                            ::testing::Bool(), ::testing::Values("de", "en"),
+                         ::testing::Combine(::testing::Range<std::size_t>(0, 7), ::testing::Bool(),
+                                            ::testing::Values("de", "en"),
                                             ::testing::Values(1, 2, 3, 4)),
                          CaseLabel);
 

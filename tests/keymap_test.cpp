@@ -15,6 +15,7 @@ TEST(KeyMap, NamedKeysGiveTheDosBytes) {
   const KeyMods none, shift{true, false, false}, ctrl{false, true, false}, alt{false, false, true};
   const KeyMods ctrlShift{true, true, false}, all{true, true, true};
   const NamedCase cases[] = {
+      // clang-format off
       {KeyId::F1, none, {0, 0x3B}},      {KeyId::F10, none, {0, 0x44}},
       {KeyId::F11, none, {0, 0x85}},     {KeyId::F12, none, {0, 0x86}},
       {KeyId::F1, shift, {0, 0x54}},     {KeyId::F10, shift, {0, 0x5D}},
@@ -31,15 +32,17 @@ TEST(KeyMap, NamedKeysGiveTheDosBytes) {
       {KeyId::End, none, {0, 0x4F}},     {KeyId::PgUp, none, {0, 0x49}},
       {KeyId::PgDn, alt, {0, 0x51}},     {KeyId::Ins, none, {0, 0x52}},
       {KeyId::Del, none, {0, 0x53}},     {KeyId::None, none, {}},
+      // clang-format on
   };
   for (const NamedCase& c : cases)
     EXPECT_EQ(DosBytesForKeyId(c.key, c.mods), c.bytes)
-        << "key " << static_cast<int>(c.key) << " shift " << c.mods.shift << " ctrl "
-        << c.mods.ctrl << " alt " << c.mods.alt;
+        << "key " << static_cast<int>(c.key) << " shift " << c.mods.shift << " ctrl " << c.mods.ctrl
+        << " alt " << c.mods.alt;
 }
 
 TEST(KeyMap, NamesFindTheirKeysInAnyCase) {
   const std::pair<const char*, KeyId> cases[] = {
+      // clang-format off
       {"F1", KeyId::F1},     {"f12", KeyId::F12},      {"Esc", KeyId::Esc},
       {"ENTER", KeyId::Enter}, {"bksp", KeyId::Backspace}, {"TAB", KeyId::Tab},
       {"UP", KeyId::Up},     {"Down", KeyId::Down},    {"LEFT", KeyId::Left},
@@ -47,15 +50,18 @@ TEST(KeyMap, NamesFindTheirKeysInAnyCase) {
       {"PGUP", KeyId::PgUp}, {"PGDN", KeyId::PgDn},    {"INS", KeyId::Ins},
       {"DEL", KeyId::Del},   {"F13", KeyId::None},     {"", KeyId::None},
       {"F", KeyId::None},    {"ArrowUp", KeyId::None},
+      // clang-format on
   };
   for (const auto& [name, key] : cases) EXPECT_EQ(KeyIdFromName(name), key) << name;
 }
 
 TEST(KeyMap, CharactersGiveCodePage437Bytes) {
   const std::pair<uint32_t, int> cases[] = {
+      // clang-format off
       {'a', 'a'},  {'Z', 'Z'},  {' ', ' '},  {'~', '~'},  {0xE4, 0x84}, {0xF6, 0x94},
       {0xFC, 0x81}, {0xC4, 0x8E}, {0xD6, 0x99}, {0xDC, 0x9A}, {0xDF, 0xE1},
       {0x20AC, -1}, {0xE9, -1},  // euro sign, e acute: no key
+      // clang-format on
   };
   for (const auto& [cp, expected] : cases) {
     uint8_t byte = 0;
@@ -70,7 +76,10 @@ TEST(KeyMap, CharactersGiveCodePage437Bytes) {
 TEST(KeyMap, TextWithACharacterWithoutKeyIsRefusedWithItsName) {
   std::vector<uint8_t> bytes;
   std::string error;
-  EXPECT_TRUE(Utf8ToDosBytes("Stra\xC3\x9F" "e \xC3\x84", bytes, error));
+  EXPECT_TRUE(
+      Utf8ToDosBytes("Stra\xC3\x9F"
+                     "e \xC3\x84",
+                     bytes, error));
   EXPECT_EQ(bytes, (std::vector<uint8_t>{'S', 't', 'r', 'a', 0xE1, 'e', ' ', 0x8E}));
   EXPECT_FALSE(Utf8ToDosBytes("1\xE2\x82\xAC", bytes, error));
   EXPECT_NE(error.find("\xE2\x82\xAC"), std::string::npos) << error;
@@ -79,7 +88,10 @@ TEST(KeyMap, TextWithACharacterWithoutKeyIsRefusedWithItsName) {
 }
 
 TEST(KeyMap, TypedTextDropsWhatHasNoKey) {
-  EXPECT_EQ(TypedTextToDosBytes("\xC3\xBC" "b\xE2\x82\xAC" "c\xFF" "d"),
+  EXPECT_EQ(TypedTextToDosBytes("\xC3\xBC"
+                                "b\xE2\x82\xAC"
+                                "c\xFF"
+                                "d"),
             (std::vector<uint8_t>{0x81, 'b', 'c', 'd'}));
   EXPECT_TRUE(TypedTextToDosBytes("").empty());
 }

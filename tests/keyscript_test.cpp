@@ -29,6 +29,7 @@ TEST_P(KeyScriptBytes, ParsesToTheDosBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, KeyScriptBytes,
     ::testing::Values(
+        // clang-format off
         ScriptCase{"", {}},
         ScriptCase{"  \t\n ", {}},
         ScriptCase{"F1 F10 F11 F12", {0, 0x3B, 0, 0x44, 0, 0x85, 0, 0x86}},
@@ -45,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"\"say \\\"hi\\\" \\\\\"", {'s', 'a', 'y', ' ', '"', 'h', 'i', '"', ' ', '\\'}},
         ScriptCase{"\"a\\b\"", {'a', '\\', 'b'}},
         ScriptCase{"\"\xC3\xA4\xC3\x9F\"", {0x84, 0xE1}},
+        // clang-format on
         ScriptCase{"F2\nF4\r\nENTER", {0, 0x3C, 0, 0x3E, 0x0D}}),
     [](const auto& info) { return CaseName(info.index, info.param.script); });
 
@@ -66,19 +68,14 @@ TEST_P(KeyScriptErrors, AreReportedWithoutBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, KeyScriptErrors,
-    ::testing::Values(BadCase{"F13", "unknown key name \"F13\""},
-                      BadCase{"ESC j", "unknown key name \"j\""},
-                      BadCase{"CTRL+F11", "unknown key name \"CTRL+F11\""},
-                      BadCase{"SHIFT+F0", "unknown key name"},
-                      BadCase{"ALT+F01", "unknown key name"},
-                      BadCase{"SHIFT+", "unknown key name"},
-                      BadCase{"SHIFT+F1x", "unknown key name"},
-                      BadCase{"F1 \"abc", "unclosed quote"},
-                      BadCase{"\"abc\\\"", "unclosed quote"},
-                      BadCase{"\"abc\"ENTER", "blank must follow"},
-                      BadCase{"\"\xE2\x82\xAC\"", "no key"},
-                      BadCase{"\"\xC3\"", "malformed UTF-8"},
-                      BadCase{"\"\xC1\x81\"", "malformed UTF-8"}),
+    ::testing::Values(
+        BadCase{"F13", "unknown key name \"F13\""}, BadCase{"ESC j", "unknown key name \"j\""},
+        BadCase{"CTRL+F11", "unknown key name \"CTRL+F11\""},
+        BadCase{"SHIFT+F0", "unknown key name"}, BadCase{"ALT+F01", "unknown key name"},
+        BadCase{"SHIFT+", "unknown key name"}, BadCase{"SHIFT+F1x", "unknown key name"},
+        BadCase{"F1 \"abc", "unclosed quote"}, BadCase{"\"abc\\\"", "unclosed quote"},
+        BadCase{"\"abc\"ENTER", "blank must follow"}, BadCase{"\"\xE2\x82\xAC\"", "no key"},
+        BadCase{"\"\xC3\"", "malformed UTF-8"}, BadCase{"\"\xC1\x81\"", "malformed UTF-8"}),
     [](const auto& info) { return CaseName(info.index, info.param.script); });
 
 struct WindowKeyCase {
@@ -89,6 +86,7 @@ struct WindowKeyCase {
 
 TEST(WindowKeys, MapToTheDosBytes) {
   const WindowKeyCase cases[] = {
+      // clang-format off
       {SDLK_F1, KMOD_NONE, {0, 0x3B}},     {SDLK_F10, KMOD_NONE, {0, 0x44}},
       {SDLK_F1, KMOD_LCTRL, {0, 0x5E}},    {SDLK_F3, KMOD_RCTRL, {0, 0x60}},
       {SDLK_F2, KMOD_LSHIFT, {0, 0x55}},   {SDLK_F3, KMOD_LALT, {0, 0x6A}},
@@ -102,6 +100,7 @@ TEST(WindowKeys, MapToTheDosBytes) {
       {SDLK_BACKSPACE, KMOD_NONE, {0x08}}, {SDLK_KP_8, KMOD_NONE, {0, 0x48}},
       {SDLK_KP_8, KMOD_NUM, {}},           {SDLK_a, KMOD_NONE, {}},  // letters come as text
       {SDLK_F11, KMOD_NONE, {}},           // full screen, not a key for the program
+      // clang-format on
   };
   for (const WindowKeyCase& c : cases)
     EXPECT_EQ(DosBytesForKey(c.key, c.mod), c.bytes) << "key " << c.key << " mod " << c.mod;

@@ -31,8 +31,8 @@ TEST_F(ListingTest, EntriesAtInstructionStartsOnly) {
   SetMemory(6, {0x1B, 0x05, 0x20, 0x22, 0x13, 0x01, 0x55});  // a stray byte behind the end
   Machine().listing[0x40] = "OLD";
   RebuildListing(Machine());
-  EXPECT_EQ(Entries(), (std::map<int, std::string>{
-                           {1, "JMP 05"}, {3, "INC A"}, {4, "INC B"}, {5, "JNZ 01"}}));
+  EXPECT_EQ(Entries(),
+            (std::map<int, std::string>{{1, "JMP 05"}, {3, "INC A"}, {4, "INC B"}, {5, "JNZ 01"}}));
   EXPECT_EQ(ProgramEnd(Machine()), 6);
   EXPECT_EQ(Machine().memory[7], 0x00);  // bytes behind the program are 00h
 }

@@ -90,8 +90,7 @@ struct MarkerTest : ::testing::Test {
     Origins().registers = {235, 120};
   }
   // The Befehlsbearbeitung screen with values in every field.
-  static void DrawDiagram(int16_t sx, int16_t sy, int16_t ax, int16_t ay, int16_t rx,
-                          int16_t ry) {
+  static void DrawDiagram(int16_t sx, int16_t sy, int16_t ax, int16_t ay, int16_t rx, int16_t ry) {
     ClearWorkArea();
     DrawScreenFrame();
     DrawControlUnit(1, sx, sy);
@@ -140,6 +139,7 @@ TEST_F(MarkerTest, SlidesStopLessThanOneStepShort) {
     Point first, last;
     long steps;
   } cases[] = {
+      // clang-format off
       {"right 190 to 340", [] { SlideMarkerX(190, 130, 340, 1); }, {195, 130}, {335, 130}, 29},
       {"left 340 to 205", [] { SlideMarkerX(340, 203, 205, 1); }, {335, 203}, {210, 203}, 26},
       {"right, distance not a multiple", [] { SlideMarkerX(100, 50, 112, 1); }, {105, 50},
@@ -149,6 +149,7 @@ TEST_F(MarkerTest, SlidesStopLessThanOneStepShort) {
       {"down 313 to 454", [] { SlideMarkerY(482, 313, 454, 1); }, {482, 317}, {482, 453}, 35},
       {"up 257 to 239", [] { SlideMarkerY(290, 257, 239, 1); }, {290, 253}, {290, 241}, 4},
       {"equal ends step up", [] { SlideMarkerY(290, 239, 239, 1); }, {290, 235}, {290, 235}, 1},
+      // clang-format on
   };
   for (const Case& c : cases) {
     PlainScreenWithStandardOrigins();
@@ -173,6 +174,7 @@ struct RouteCase {
   Point first, last;
 };
 const RouteCase routeCases[] = {
+    // clang-format off
     {"B to address box", [] { AnimateToAddressBus(1, 0, 0x80); }, {335, 203}, {205, 339}},
     {"IP to address box", [] { AnimateToAddressBus(5, 0, 0x01); }, {335, 275}, {205, 339}},
     {"memory 10h to address box", [] { AnimateToAddressBus(7, 0x10, 0x10); }, {477, 313},
@@ -197,6 +199,7 @@ const RouteCase routeCases[] = {
      {375, 130}},
     {"ALU to A", [] { AnimateAluToA(0x12); }, {195, 130}, {335, 130}},
     {"ALU to flags", [] { AnimateAluToFlags(0x81); }, {170, 176}, {335, 257}},
+    // clang-format on
 };
 
 TEST_F(MarkerTest, RoutesFollowTheirLegs) {

@@ -45,8 +45,12 @@ class MemWindowsTest : public SimulatorTest {
       if (p == colour) return true;
     return false;
   }
-  std::vector<int> DataBand(int k) const { return Area(X(6), Y(223 + 11 * k), X(172), Y(234 + 11 * k)); }
-  std::vector<int> CodeBand(int k) const { return Area(X(6), Y(60 + 11 * k), X(172), Y(70 + 11 * k)); }
+  std::vector<int> DataBand(int k) const {
+    return Area(X(6), Y(223 + 11 * k), X(172), Y(234 + 11 * k));
+  }
+  std::vector<int> CodeBand(int k) const {
+    return Area(X(6), Y(60 + 11 * k), X(172), Y(70 + 11 * k));
+  }
 };
 
 struct WindowCase {
@@ -60,6 +64,7 @@ struct WindowCase {
 const Bytes kJumpProgram = {0x1B, 0x04, 0x22, 0x13, 0x01};
 
 const WindowCase kWindowCases[] = {
+    // clang-format off
     {"IP inside the program", kJumpProgram, 3,
      {kNone, kNone, kNone, kNone, At(0x01, 0x1B04, "JMP 04"), At(0x03, 0x22, "INC B", true),
       At(0x04, 0x1301, "JNZ 01"), kNone, kNone, kNone, kNone}},
@@ -72,6 +77,7 @@ const WindowCase kWindowCases[] = {
     {"empty program", {}, 1,
      {kNone, kNone, kNone, kNone, kNone, At(0x01, 0x00, "", true), kNone, kNone, kNone, kNone,
       kNone}},
+    // clang-format on
 };
 
 TEST_F(MemWindowsTest, CodeWindowShowsInstructionsAroundIp) {

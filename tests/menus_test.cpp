@@ -20,8 +20,8 @@
 #include "platform/graphics.h"
 #include "screen/graphics_setup.h"
 #include "screen/windows.h"
-#include "support/program_files.h"
 #include "support/case_names.h"
+#include "support/program_files.h"
 #include "support/simulator_test.h"
 
 namespace {

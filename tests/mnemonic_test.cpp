@@ -54,6 +54,7 @@ struct ListCase {
 
 TEST(Mnemonic, ListedTexts) {
   const ListCase cases[] = {
+      // clang-format off
       {false, 0x43, 0x0C, "MOV A,c", 2},     {false, 0x1B, 0x0C, "JMP c", 2},
       {false, 0x3F, 0x0C, "MOV [c],C", 2},   {true, 0x3F, 0x0C, "MOV [0C],C", 2},
       {true, 0x00, 0x0C, "JNC 0C", 1},       {true, 0x39, 0x0C, "MOV [0C],@", 1},
@@ -65,6 +66,7 @@ TEST(Mnemonic, ListedTexts) {
       {true, 0xEC, 0x00, "CMP B,C", 1},      {true, 0xE3, 0xFF, "CMP A,FF", 2},
       {true, 0xDE, 0x00, "XOR D,D", 1},      {true, 0xBF, 0x7F, "OR D,[7F]", 2},
       {false, 0x13, 0x00, "JNZ c", 2},       {true, 0x35, 0x00, "NOT [B]", 1},
+      // clang-format on
   };
   for (const ListCase& c : cases) {
     const ListedInstruction l = ListInstruction(c.showOperand, c.opcode, c.second);
@@ -137,10 +139,9 @@ TEST(Mnemonic, HexPairs) {
     const char* text;
     bool invalid;
     uint8_t value;
-  } cases[] = {{"7F", false, 0x7F}, {"00", false, 0x00}, {"FF", false, 0xFF},
-               {"A9", false, 0xA9}, {"G1", true, 0},     {"1G", true, 0},
-               {"7f", true, 0},     {"1", true, 0},      {"", true, 0},
-               {" 1", true, 0},     {"/0", true, 0},     {":0", true, 0}};
+  } cases[] = {{"7F", false, 0x7F}, {"00", false, 0x00}, {"FF", false, 0xFF}, {"A9", false, 0xA9},
+               {"G1", true, 0},     {"1G", true, 0},     {"7f", true, 0},     {"1", true, 0},
+               {"", true, 0},       {" 1", true, 0},     {"/0", true, 0},     {":0", true, 0}};
   for (const auto& c : cases) {
     const HexPair p = ParseHexPair(c.text);
     EXPECT_EQ(p.invalid, c.invalid) << '"' << c.text << '"';

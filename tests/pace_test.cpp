@@ -35,8 +35,7 @@ std::vector<uint8_t> Assemble(const std::string& source) {
 }
 
 // Five passes of a loop that writes 05h..01h to 80h..84h.
-const char* const LoopSource =
-    "MOV A,05\nMOV B,80\nMOV [B],A\nINC B\nDEC A\nJNZ 05\n";
+const char* const LoopSource = "MOV A,05\nMOV B,80\nMOV [B],A\nINC B\nDEC A\nJNZ 05\n";
 
 // A headless session with `source` loaded as TEST.CPU, in the command menu.
 class LoadedSession {
@@ -112,19 +111,20 @@ TEST_P(TempoKeysTest, PlusAndMinusMoveOneRungAndStopAtTheEnds) {
   EXPECT_EQ(s.State()["menuLines"][1], CommandLine1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TempoKeysTest,
-    ::testing::Values(TempoKeysCase{"\"+\"", 10}, TempoKeysCase{"\"++\"", 5},
-                      TempoKeysCase{"\"+++\"", 0}, TempoKeysCase{"\"+++++\"", 0},
-                      TempoKeysCase{"\"-\"", 50}, TempoKeysCase{"\"--\"", 100},
-                      TempoKeysCase{"\"----\"", 100}, TempoKeysCase{"\"+++++-\"", 5},
-                      TempoKeysCase{"\"--+\"", 50}),
-    [](const ::testing::TestParamInfo<TempoKeysCase>& info) {
-      std::string name;
-      for (const char* c = info.param.keys; *c; ++c)
-        if (*c == '+' || *c == '-') name += *c == '+' ? "Plus" : "Minus";
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Keys, TempoKeysTest,
+                         ::testing::Values(TempoKeysCase{"\"+\"", 10}, TempoKeysCase{"\"++\"", 5},
+                                           TempoKeysCase{"\"+++\"", 0},
+                                           TempoKeysCase{"\"+++++\"", 0},
+                                           TempoKeysCase{"\"-\"", 50}, TempoKeysCase{"\"--\"", 100},
+                                           TempoKeysCase{"\"----\"", 100},
+                                           TempoKeysCase{"\"+++++-\"", 5},
+                                           TempoKeysCase{"\"--+\"", 50}),
+                         [](const ::testing::TestParamInfo<TempoKeysCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.keys; *c; ++c)
+                             if (*c == '+' || *c == '-') name += *c == '+' ? "Plus" : "Minus";
+                           return name;
+                         });
 
 TEST(TempoDefault, WithoutTheKeysTheTitleAndPaceStayAsTheyAre) {
   HeadlessSession s;
@@ -155,7 +155,8 @@ TEST(TempoKeys, DuringASchrittTheyChangeThePaceButDoNotStep) {
   EXPECT_EQ(LastMicroStepTexts(), std::vector<std::string>{"IP -> A.Bus"});
   EXPECT_EQ(s->State()["menuLines"][1], "") << "the line as it was";
   s->Send("SPACE");
-  EXPECT_EQ(LastMicroStepTexts(), (std::vector<std::string>{"IP -> A.Bus", "Speicher -> Bef.Reg."}));
+  EXPECT_EQ(LastMicroStepTexts(),
+            (std::vector<std::string>{"IP -> A.Bus", "Speicher -> Bef.Reg."}));
 }
 
 struct TempoNoticeCase {
@@ -364,9 +365,9 @@ TEST(Lauf, PausesBetweenMicroStepsFollowTheTempo) {
 
 TEST(PaceTexts, EveryLanguageHasThem) {
   for (const Language& language : Languages()) {
-    for (const char* key : {"pace.title", "pace.tempo", "pace.tempoZero", "pace.fastest",
-                            "pace.slowest", "pace.lauf", "pace.laufEnd", "history.position",
-                            "history.atStart", "history.atEnd"}) {
+    for (const char* key :
+         {"pace.title", "pace.tempo", "pace.tempoZero", "pace.fastest", "pace.slowest", "pace.lauf",
+          "pace.laufEnd", "history.position", "history.atStart", "history.atEnd"}) {
       const std::string* text = TxIn(language.code, key);
       ASSERT_NE(text, nullptr) << language.code << " " << key;
       EXPECT_FALSE(text->empty()) << language.code << " " << key;
@@ -376,7 +377,8 @@ TEST(PaceTexts, EveryLanguageHasThem) {
   EXPECT_EQ(TempoNoticeText(100, 1), "Tempo: 100 ms per marker step  (slowest)");
   EXPECT_EQ(HistoryNoticeText(3, 7), "History: state 3 of 7");
   SetLanguage("de");
-  EXPECT_EQ(TempoNoticeText(0, -1), "Tempo: 0 ms, die Werte springen ohne Bewegung  (schnellste Stufe)");
+  EXPECT_EQ(TempoNoticeText(0, -1),
+            "Tempo: 0 ms, die Werte springen ohne Bewegung  (schnellste Stufe)");
   EXPECT_EQ(HistoryNoticeText(3, 7), "Verlauf: Stand 3 von 7");
 }
 
@@ -473,7 +475,8 @@ TEST(SessionSentences, TheStateRecordHoldsEachShownStepWithItsSentence) {
   const nlohmann::json want = nlohmann::json::array({
       {{"text", "IP -> A.Bus"}, {"sentence", "IP (01) geht über den Adressbus zum Speicher."}},
       {{"text", "Speicher -> Bef.Reg."},
-       {"sentence", "Der Speicher schickt den Opcode 43 (MOV A,c) über den Datenbus ins Befehlsregister."}},
+       {"sentence",
+        "Der Speicher schickt den Opcode 43 (MOV A,c) über den Datenbus ins Befehlsregister."}},
       {{"text", "IP -> A.Bus"}, {"sentence", "IP (02) geht über den Adressbus zum Speicher."}},
       {{"text", "Speicher -> OP"},
        {"sentence", "Der Speicher schickt das Byte bei 02 (0C) über den Datenbus nach OP."}},

@@ -29,7 +29,8 @@ TEST(PauseClock, StartsAfreshAfterAWaitOrLongWork) {
   EXPECT_EQ(clock.Deadline(30 * Ms, 25), 55 * Ms);  // after a key wait
   int64_t late = 55 * Ms + PauseClock::MaxLagMicros + 1;
   EXPECT_EQ(clock.Deadline(late, 10), late + 10 * Ms);  // long work since the last deadline
-  EXPECT_EQ(clock.Deadline(late + 12 * Ms, 0), late + 10 * Ms);   // a zero pause already past its end
+  EXPECT_EQ(clock.Deadline(late + 12 * Ms, 0),
+            late + 10 * Ms);  // a zero pause already past its end
   EXPECT_EQ(clock.Deadline(late + 12 * Ms, -5), late + 10 * Ms);  // negative lengths count as 0
 }
 

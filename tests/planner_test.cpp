@@ -56,6 +56,7 @@ constexpr uint8_t A = 0, B = 1, C = 2, D = 3, F = 4, IP = 5, A2 = 6, AtB = 7, At
 INSTANTIATE_TEST_SUITE_P(
     Forms, PlannerTest,
     ::testing::Values(
+        // clang-format off
         // Jumps.
         PlanCase{0x13, 0x08, {0x03, 0x01, 0x00, 0x00}, {IP, NN}, {}},           // JNZ, ZR set
         PlanCase{0x13, 0x00, {0x03, 0xE1, 0x00, 0x03}, {IP, NN}, {{IP, 0x99}}},  // JNZ, ZR clear
@@ -107,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{0xF1, 0x00, {0x03, 0x2E, 0x0B, 0x02}, {AtB, C}, {{F, 0x80}}},  // CMP C,[B]
         PlanCase{0xE5, 0x00, {0x03, 0x24, 0x0B, 0x02}, {A, AtB}, {{F, 0x01}}},  // CMP [B],A
         PlanCase{0xF5, 0x00, {0x03, 0x2E, 0x0B, 0x02}, {C, AtB}, {{F, 0x01}}}   // CMP [B],C
+        // clang-format on
         ),
     PlanCaseName);
 

@@ -38,7 +38,8 @@ FrameSnapshot Frame(const PngCase& c) {
   f.palette = *c.palette;
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x)
-      f.pixels.push_back(static_cast<uint8_t>(c.highBits | (((x + y) / 3 + (x / 8) * (y / 8)) & 15)));
+      f.pixels.push_back(
+          static_cast<uint8_t>(c.highBits | (((x + y) / 3 + (x / 8) * (y / 8)) & 15)));
   return f;
 }
 
@@ -62,7 +63,8 @@ TEST_P(PngTest, DecodesToTheSameColourAtEveryPixel) {
   std::size_t wrong = 0, firstWrong = 0;
   for (std::size_t i = 0; i < frame.pixels.size() && w == frame.width && h == frame.height; ++i) {
     const uint32_t want = frame.palette[frame.pixels[i] & 0x0F];
-    const uint32_t got = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+    const uint32_t got =
+        uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
     if (got != want && wrong++ == 0) firstWrong = i;
   }
   stbi_image_free(rgb);

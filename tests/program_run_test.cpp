@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <utility>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/execute.h"
@@ -185,8 +185,8 @@ TEST_P(ProgramRunCases, EndAndStateAsSingleSteps) {
 
 // MOV B,80; ADD A,03; MOV [B],A; ADD C,[B]; XOR D,[90]; MOV [91],A; INC B;
 // OR B,80; CMP A,C; JNZ 03: ends when A meets C, from C=03 after 91 rounds.
-const std::vector<uint8_t> kLoop = {0x4B, 0x80, 0x63, 0x03, 0x45, 0x71, 0xDF, 0x90, 0x3B, 0x91,
-                                    0x22, 0xAB, 0x80, 0xE4, 0x13, 0x03};
+const std::vector<uint8_t> kLoop = {0x4B, 0x80, 0x63, 0x03, 0x45, 0x71, 0xDF, 0x90,
+                                    0x3B, 0x91, 0x22, 0xAB, 0x80, 0xE4, 0x13, 0x03};
 
 // Micro steps of kLoop, fetch included: MOV B,80 (9) once, then per round
 // ADD A,03 (5), MOV [B],A (4), ADD C,[B] (11), XOR D,[90] (12), MOV [91],A (5),
@@ -199,6 +199,7 @@ constexpr long kLoopLast = kLoopRound - 11 + 4;
 INSTANTIATE_TEST_SUITE_P(
     Programs, ProgramRunCases,
     ::testing::Values(
+        // clang-format off
         // clang-format off
         ProgramCase{"LoopToItsEnd", kLoop, {0, 0, 3, 0, 0, 1}, -1, 0, 1 + 9 * 91,
                     kLoopStart + 90 * kLoopRound + kLoopLast},
@@ -216,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                     2, 5 + 9},
         // DEC C; JNZ 01: counts C down from 03; the last JNZ is not taken.
         ProgramCase{"CountDown", {0x2C, 0x13, 0x01}, {0, 0, 3, 0, 0, 1}, -1, 0, 6,
-        // clang-format on
+                    // clang-format on
+                    // clang-format on
                     3 * 9 + 2 * 11 + 4}),
     [](const auto& info) { return CaseName(info.index, info.param.name); });
 

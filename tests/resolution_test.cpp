@@ -40,9 +40,9 @@ std::ostream& operator<<(std::ostream& out, const ScreenCase& c) { return out <<
 std::string DemoProgram() {
   static const std::string path = WriteBytesFile(
       MakeTempDir(), "DEMO.CPU",
-      ProgramImage({0x43, 0x4B, 0x4B, 0x90, 0x45, 0x63, 0x05, 0x22, 0x13, 0x05},
-                   {{0x90, 0x4B}, {0x91, 0x05}, {0x92, 0x06}, {0x93, 0x0D}, {0x94, 0x88},
-                    {0x95, 0xB8}}));
+      ProgramImage(
+          {0x43, 0x4B, 0x4B, 0x90, 0x45, 0x63, 0x05, 0x22, 0x13, 0x05},
+          {{0x90, 0x4B}, {0x91, 0x05}, {0x92, 0x06}, {0x93, 0x0D}, {0x94, 0x88}, {0x95, 0xB8}}));
   return path;
 }
 
@@ -238,14 +238,15 @@ TEST_P(RestoreTest, MarkerSlidesLeaveNoTrace) {
   EXPECT_TRUE(FrameNow() == before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, RestoreTest,
-                         ::testing::Values(RestoreCase{Adapter::Vga, 1}, RestoreCase{Adapter::Vga, 2},
-                                           RestoreCase{Adapter::Vga, 3}, RestoreCase{Adapter::Vga, 4},
-                                           RestoreCase{Adapter::Ega, 2}, RestoreCase{Adapter::Ega, 3}),
-                         [](const auto& info) {
-                           return std::string(info.param.adapter == Adapter::Ega ? "Ega" : "Vga") +
-                                  "AtFactor" + std::to_string(info.param.factor);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Factors, RestoreTest,
+    ::testing::Values(RestoreCase{Adapter::Vga, 1}, RestoreCase{Adapter::Vga, 2},
+                      RestoreCase{Adapter::Vga, 3}, RestoreCase{Adapter::Vga, 4},
+                      RestoreCase{Adapter::Ega, 2}, RestoreCase{Adapter::Ega, 3}),
+    [](const auto& info) {
+      return std::string(info.param.adapter == Adapter::Ega ? "Ega" : "Vga") + "AtFactor" +
+             std::to_string(info.param.factor);
+    });
 
 TEST(ScaleOption, HeadlessScreenshotHasFactorTimesThePixels) {
   const std::string dir = MakeTempDir();

@@ -116,8 +116,8 @@ TEST_F(RunToolTest, ProgramEndWinsOverAReachedLimit) {
 }
 
 TEST_F(RunToolTest, BadSetEntriesAreRefused) {
-  for (const char* set : {"X=12", "E=12", "A=1", "A=123", "A=GG", "A12", "A=12,", ",A=12",
-                          "IP=05", "A:12"}) {
+  for (const char* set :
+       {"X=12", "E=12", "A=1", "A=123", "A=GG", "A12", "A=12,", ",A=12", "IP=05", "A:12"}) {
     const RunResult r = Run(ProgramImage({0x20}), Options(-1, false, false, set));
     EXPECT_EQ(r.code, 2) << set;
     EXPECT_EQ(r.out, "") << set;

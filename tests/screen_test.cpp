@@ -98,7 +98,7 @@ TEST_F(ScreenTest, ZoomWindowRedirectsScaledDrawingOnly) {
   struct Case {
     int32_t (*scale)(int32_t);
     int32_t v, expected;
-  } cases[] = {{ScaleX, 0, 150},   {ScaleX, 639, 549}, {ScaleY, 0, 81},
+  } cases[] = {{ScaleX, 0, 150},   {ScaleX, 639, 549},  {ScaleY, 0, 81},
                {ScaleY, 479, 380}, {ScreenX, 639, 639}, {ScreenY, 479, 479}};
   for (const Case& c : cases) EXPECT_EQ(c.scale(c.v), c.expected) << c.v;
   CloseWindow(ZoomSlot);
@@ -143,7 +143,7 @@ TEST_F(ScreenTest, ScreenFrameHasGreyAreasAndTitles) {
   DrawScreenFrame();
   struct Probe {
     int x, y, color;
-  } probes[] = {{100, 300, Grey}, {500, 300, Grey}, {6, 300, Black},  {400, 300, Black},
+  } probes[] = {{100, 300, Grey},  {500, 300, Grey},  {6, 300, Black},   {400, 300, Black},
                 {455, 300, Black}, {633, 300, Black}, {430, 300, White}, {100, 476, White}};
   for (const Probe& p : probes) EXPECT_EQ(GetPixel(p.x, p.y), p.color) << p.x << "," << p.y;
   EXPECT_GT(CountColor(330, 70, 370, 86, Black), 0);  // "CPU"
@@ -263,7 +263,7 @@ TEST_F(ScreenTest, ClearWorkAreaInsideZoomWindowFillsOnlyItsInterior) {
   EXPECT_EQ(MenuLineTexts()[0], "HAUPT");
   EXPECT_EQ(GetPixel(300, 300), Yellow);
   EXPECT_EQ(GetPixel(152, 82), Yellow);
-  EXPECT_EQ(GetPixel(150, 80), Black);  // the window frame stays
+  EXPECT_EQ(GetPixel(150, 80), Black);   // the window frame stays
   EXPECT_EQ(GetPixel(100, 300), White);  // outside the window
   // The zoomed header rule lies at ScaleY(55) = 81 + 34.
   EXPECT_EQ(GetPixel(300, 115), Black);

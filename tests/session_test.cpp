@@ -1,13 +1,13 @@
 // Headless sessions (the hand-off between test and program thread), the
 // whole program through them, the window back end on SDL's dummy driver,
 // and the front doors of the cpusim binary.
+#include "app/session.h"
 #include "app/batch.h"
 #include "app/frames.h"
 #include "app/keyscript.h"
 #include "app/png.h"
 #include "app/run_window.h"
 #include "app/sdl_library.h"
-#include "app/session.h"
 #include "app/simulator.h"
 #include "app/state_json.h"
 
@@ -16,13 +16,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -234,16 +234,22 @@ TEST(StateRecord, EveryFieldShowsItsState) {
   menuLines[21] = "unten";
   EXPECT_EQ(state["menuLines"], menuLines);
   ASSERT_EQ(state["windows"].size(), static_cast<std::size_t>(WindowSlotCount));
-  EXPECT_EQ(state["windows"][ErrorSlot],
-            nlohmann::json({{"open", true}, {"x1", 50}, {"y1", 45}, {"x2", 400}, {"y2", 140},
-                            {"lines", {"Fehler", "Zeile"}}}));
-  EXPECT_EQ(state["windows"][ZoomSlot],
-            nlohmann::json({{"open", false}, {"x1", 150}, {"y1", 0}, {"x2", 0}, {"y2", 0},
-                            {"lines", nlohmann::json::array()}}));
-  EXPECT_EQ(state["zoom"], nlohmann::json({{"x", 5}, {"y", 8}, {"originX", 150}, {"originY", 80},
-                                           {"window", ZoomSlot}}));
-  EXPECT_EQ(state["blockOrigins"],
-            nlohmann::json({{20, 395}, {50, 100}, {240, 118}, {455, 65}}));
+  EXPECT_EQ(state["windows"][ErrorSlot], nlohmann::json({{"open", true},
+                                                         {"x1", 50},
+                                                         {"y1", 45},
+                                                         {"x2", 400},
+                                                         {"y2", 140},
+                                                         {"lines", {"Fehler", "Zeile"}}}));
+  EXPECT_EQ(state["windows"][ZoomSlot], nlohmann::json({{"open", false},
+                                                        {"x1", 150},
+                                                        {"y1", 0},
+                                                        {"x2", 0},
+                                                        {"y2", 0},
+                                                        {"lines", nlohmann::json::array()}}));
+  EXPECT_EQ(state["zoom"],
+            nlohmann::json(
+                {{"x", 5}, {"y", 8}, {"originX", 150}, {"originY", 80}, {"window", ZoomSlot}}));
+  EXPECT_EQ(state["blockOrigins"], nlohmann::json({{20, 395}, {50, 100}, {240, 118}, {455, 65}}));
   EXPECT_EQ(state["delays"], nlohmann::json({{"count", 2}, {"totalMs", 200}}));
   EXPECT_EQ(state["exited"], true);
   EXPECT_EQ(state["stdout"], "Treiber\n");
@@ -288,9 +294,11 @@ TEST(WholeProgram, TwoSessionsSideBySideEndAsEachAlone) {
   editing.options.ega = true;
   editing.options.scale = 2;
   editing.options.scaleFixed = true;
+  // clang-format off
   editing.chunks = {"F2 F2 ENTER",      "F3 F2",     "\"mov a,0c\" ENTER", "F2 \"inc a\" ENTER",
                     "F2 \"jmp 01\" ENTER", "ESC",   "F3 F3",             "F4",
                     "ESC",              "F1"};
+  // clang-format on
   auto alone = [](const Run& run) {
     HeadlessSession s(run.options);
     for (const std::string& chunk : run.chunks) s.Send(chunk);
@@ -415,7 +423,8 @@ Outcome RunCpusimBinary(const std::vector<std::string>& args,
     std::string entry = *e;
     bool drop = false;
     for (const std::string& name : unset) drop |= entry.rfind(name + "=", 0) == 0;
-    for (const std::string& add : env) drop |= entry.rfind(add.substr(0, add.find('=') + 1), 0) == 0;
+    for (const std::string& add : env)
+      drop |= entry.rfind(add.substr(0, add.find('=') + 1), 0) == 0;
     if (!drop) envStrings.push_back(entry);
   }
   envStrings.insert(envStrings.end(), env.begin(), env.end());
@@ -426,8 +435,8 @@ Outcome RunCpusimBinary(const std::vector<std::string>& args,
   pid_t pid = fork();
   if (pid == 0) {
     alarm(60);  // a run that blocks ends (and fails its test) instead of hanging the suite
-    int out = pipedOut ? pipeEnds[1]
-                       : open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out =
+        pipedOut ? pipeEnds[1] : open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (pipedOut) close(pipeEnds[0]);
     int err = open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
@@ -472,7 +481,7 @@ TEST(FrontDoors, VersionAndHelp) {
                            "--keys-file", "--screenshot", "--state", "--asm", "-o", "--list",
                            "--run", "--steps", "--micro", "--quiet", "--set", "--version", "CTRL+F1",
                            "--tempo MS", "SHIFT+F1..SHIFT+F10", "10,000,000", "100,000", "50 MB"})
-  // clang-format on
+    // clang-format on
     EXPECT_NE(h.out.find(part), std::string::npos) << part;
   EXPECT_EQ(h.out.find(":FILE"), std::string::npos);  // option value names as given
 }
@@ -523,7 +532,8 @@ TEST(FrontDoors, WrongUseGetsOneLineAndExitCode2) {
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << shown << o.err;
     // A line one can read, whatever the temporary folder's name.
     std::string line = o.err;
-    for (std::size_t at; (at = line.find(tmp)) != std::string::npos;) line.replace(at, tmp.size(), "/tmp/");
+    for (std::size_t at; (at = line.find(tmp)) != std::string::npos;)
+      line.replace(at, tmp.size(), "/tmp/");
     EXPECT_LT(line.size(), 120u) << shown << o.err;
     EXPECT_EQ(o.out, "") << shown;
   }
@@ -623,8 +633,8 @@ TEST(FrontDoors, ExitLinesMakeWayForAnOutputOnStandardOutput) {
   const std::string png = std::string("\x89PNG\r\n\x1a\n", 8);
   for (const bool piped : {false, true}) {
     SCOPED_TRACE(piped ? "pipe" : "file");
-    Outcome state = RunCpusimBinary(
-        {"--headless", "--keys", "ESC \"j\"", "--state", "/dev/stdout"}, {}, {}, piped);
+    Outcome state = RunCpusimBinary({"--headless", "--keys", "ESC \"j\"", "--state", "/dev/stdout"},
+                                    {}, {}, piped);
     EXPECT_EQ(state.code, 0) << state.err;
     EXPECT_EQ(state.err, ExitLinesVga);
     ASSERT_TRUE(nlohmann::json::accept(state.out)) << state.out.substr(0, 80);
@@ -660,9 +670,10 @@ TEST(FrontDoors, WhatIsWrongWithAnInputIsSaid) {
     EXPECT_EQ(o.err, "cpusim: " + message + "\n");
   }
 
-  std::ofstream(dir / "keys.txt") << "\xEF\xBB\xBF" "F2\r\n";
-  Outcome keys = RunCpusimBinary(
-      {"--headless", "--keys-file", dir / "keys.txt", "--state", dir / "s.json"});
+  std::ofstream(dir / "keys.txt") << "\xEF\xBB\xBF"
+                                     "F2\r\n";
+  Outcome keys =
+      RunCpusimBinary({"--headless", "--keys-file", dir / "keys.txt", "--state", dir / "s.json"});
   EXPECT_EQ(keys.code, 0) << keys.err;
   EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "s.json"))["menuLines"][1],
             "***   Dateiverwaltung   ***    <ESC> Hauptmenue");
@@ -714,7 +725,8 @@ TEST(FrontDoors, WithoutALoadableSdlTheWindowSaysSoInOneLine) {
   EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
   EXPECT_EQ(o.out, "");
   // The batch tools and headless runs do not need it.
-  Outcome headless = RunCpusimBinary({"--headless", "--keys", "ESC \"j\""}, {"LD_LIBRARY_PATH=" + dir});
+  Outcome headless =
+      RunCpusimBinary({"--headless", "--keys", "ESC \"j\""}, {"LD_LIBRARY_PATH=" + dir});
   EXPECT_EQ(headless.code, 0) << headless.err;
   EXPECT_EQ(headless.out, ExitLinesVga);
 }
@@ -745,8 +757,8 @@ TEST(FrontDoors, HeadlessRunWritesScreenshotStateAndExitLines) {
   std::string png = dir + "front_door.png", json = dir + "front_door.json";
   std::remove(png.c_str());
   std::remove(json.c_str());
-  Outcome o = RunCpusimBinary(
-      {"--headless", "--keys", "ESC \"j\"", "--screenshot", png, "--state", json});
+  Outcome o =
+      RunCpusimBinary({"--headless", "--keys", "ESC \"j\"", "--screenshot", png, "--state", json});
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(o.out, ExitLinesVga);
   EXPECT_EQ(Slurp(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
@@ -800,8 +812,9 @@ TEST(FrontDoors, ARecordingAtItsSizeLimitSaysSo) {
   const int code = RunHeadless(options, "F2 F3", "", "", gif);
   std::cerr.rdbuf(kept);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(err.str(), "cpusim: the recording " + gif +
-                           " reached its size limit of 1 bytes; the pictures after that are left out\n");
+  EXPECT_EQ(err.str(),
+            "cpusim: the recording " + gif +
+                " reached its size limit of 1 bytes; the pictures after that are left out\n");
   EXPECT_EQ(Slurp(gif).substr(0, 6), "GIF89a");
 }
 
@@ -812,14 +825,16 @@ TEST(FrontDoors, HeadlessRunWritesWhatASessionShowsAfterTheSameKeys) {
   const std::string png = dir + "front_same.png", json = dir + "front_same.json",
                     shot = dir + "session_same.png";
   const std::string lesson = std::string(CPUSIM_SOURCE_DIR) + "/examples/SUMME.CPU";
-  const std::vector<std::pair<std::string, std::string>> runs = {  // keys, program
+  const std::vector<std::pair<std::string, std::string>> runs = {
+      // keys, program
       {"", ""},
       {"F2 F2 ENTER F3 F2 \"mov a,0c\" ENTER", ""},
       {"ENTER ESC F3 F9", lesson},  // a Lauf to the program end
       {"ESC \"j\"", ""}};
   for (const auto& [keys, program] : runs) {
     SCOPED_TRACE(keys);
-    std::vector<std::string> args{"--headless", "--keys", keys, "--screenshot", png, "--state", json};
+    std::vector<std::string> args{"--headless", "--keys",  keys, "--screenshot",
+                                  png,          "--state", json};
     if (!program.empty()) args.push_back(program);
     Outcome o = RunCpusimBinary(args);
     ASSERT_EQ(o.code, 0) << o.err;

@@ -79,7 +79,8 @@ TEST(TaskFile, ReadsEveryKeyAndCase) {
 }
 
 TEST(TaskFile, TitleAndTextFollowTheLanguageAndFallBackToGerman) {
-  const Task task = Parse("title: Summe\ntitle.en: Sum\ntext: Nur deutsch\ncase: => Programmende\n");
+  const Task task =
+      Parse("title: Summe\ntitle.en: Sum\ntext: Nur deutsch\ncase: => Programmende\n");
   EXPECT_EQ(TaskTitle(task), "Summe");
   SetLanguage("en");
   EXPECT_EQ(TaskTitle(task), "Sum");
@@ -104,6 +105,7 @@ TEST(TaskFile, BadLinesAreReportedWithFileAndLineAndNothingIsKept) {
     const char* text;
     const char* error;
   } cases[] = {
+      // clang-format off
       {"titel: x\n", "T.AUF:1: unbekanntes Schlüsselwort \"titel\" (bekannt: title, text, steps, case, hidden)"},
       {"title.fr: x\ncase: => Programmende\n", "T.AUF:1: unbekanntes Schlüsselwort \"title.fr\""},
       {"\n\ncase [80]=01 => Programmende\n", "T.AUF:3: erwartet SCHLÜSSELWORT: WERT"},
@@ -137,6 +139,7 @@ TEST(TaskFile, BadLinesAreReportedWithFileAndLineAndNothingIsKept) {
       {"title: a\xC0\xAF\n", "T.AUF:1: die Zeile ist kein UTF-8-Text"},
       {"title: a\n; no case\n", "T.AUF: die Aufgabe hat keinen Fall (case: oder hidden:)"},
       {"", "T.AUF: die Aufgabe hat keinen Fall"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Task task;
@@ -151,7 +154,8 @@ TEST(TaskFile, BadLinesAreReportedWithFileAndLineAndNothingIsKept) {
 TEST(TaskFile, NulInsideALineIsNoText) {
   Task task;
   std::string error;
-  EXPECT_FALSE(ParseTask("T.AUF", std::string("title: a\0b\ncase: => Programmende\n", 32), task, error));
+  EXPECT_FALSE(
+      ParseTask("T.AUF", std::string("title: a\0b\ncase: => Programmende\n", 32), task, error));
   EXPECT_EQ(error, "T.AUF:1: die Zeile ist kein UTF-8-Text");
 }
 
@@ -224,14 +228,17 @@ TEST(TaskCheck, AProgramThatLoopsFailsAtTheStepLimit) {
 TEST(TaskReport, HiddenCasesCountButShowNoDetail) {
   const Task task = Parse(kSumTask);
   // MOV A,[80]; ADD A,[80]; MOV [82],A passes 03+04? No: 06. Hidden: FF+FF = FE.
-  const CheckedProgram wrong{"W.CPU", "", CheckProgram(task, Image({0x47, 0x80, 0x67, 0x80, 0x3B, 0x82}))};
+  const CheckedProgram wrong{"W.CPU", "",
+                             CheckProgram(task, Image({0x47, 0x80, 0x67, 0x80, 0x3B, 0x82}))};
   EXPECT_EQ(CheckLine(task, wrong),
             "W.CPU: 0/2 Fälle, Befehle 3, Mikroschritte 17, Bytes 6; Fall 1 (Zeile 9): "
             "erwartet Programmende [82]=07, erhalten Programmende [82]=06");
   // Only the hidden case fails: no detail at all.
-  const Task onlyHidden = Parse("case: [80]=01 [81]=01 => Programmende [82]=02\n"
-                                "hidden: [80]=02 [81]=03 => Programmende [82]=05\n");
-  const CheckedProgram p{"H.CPU", "", CheckProgram(onlyHidden, Image({0x47, 0x80, 0x67, 0x80, 0x3B, 0x82}))};
+  const Task onlyHidden = Parse(
+      "case: [80]=01 [81]=01 => Programmende [82]=02\n"
+      "hidden: [80]=02 [81]=03 => Programmende [82]=05\n");
+  const CheckedProgram p{"H.CPU", "",
+                         CheckProgram(onlyHidden, Image({0x47, 0x80, 0x67, 0x80, 0x3B, 0x82}))};
   EXPECT_EQ(CheckLine(onlyHidden, p), "H.CPU: 1/2 Fälle, Befehle 3, Mikroschritte 17, Bytes 6");
   const nlohmann::json json = nlohmann::json::parse(CheckJson(onlyHidden, {p}));
   const nlohmann::json& hidden = json[0]["results"][1];
@@ -308,8 +315,9 @@ TEST_F(CheckToolTest, AFolderStandsForItsProgramFilesInNameOrder) {
   WriteBytesFile(class_, "notes.txt", {'x'});
   const Result r = Check(kSumTask, {class_}, "csv");
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, CheckCsvHeader() + class_ + "/A.CPU,0,2,1,3,1,1,Programmende [82]=07,Programmende [82]=00,\n" +
-                       class_ + "/b.cpu,2,2,3,17,6,,,,\n");
+  EXPECT_EQ(r.out, CheckCsvHeader() + class_ +
+                       "/A.CPU,0,2,1,3,1,1,Programmende [82]=07,Programmende [82]=00,\n" + class_ +
+                       "/b.cpu,2,2,3,17,6,,,,\n");
   const std::string empty = dir_ + "/leer";
   std::filesystem::create_directory(empty);
   const Result none = Check(kSumTask, {empty});
@@ -331,8 +339,10 @@ TEST_F(CheckToolTest, EnglishReport) {
   SetLanguage("en");
   const Result r = Check(kSumTask, {Program("Q.CPU", {0x20})});
   SetLanguage("de");
-  EXPECT_EQ(r.out, dir_ + "/Q.CPU: 0/2 cases, instructions 1, micro steps 3, bytes 1; case 1 (line 9): "
-                          "expected Program end [82]=07, got Program end [82]=00\n");
+  EXPECT_EQ(r.out,
+            dir_ +
+                "/Q.CPU: 0/2 cases, instructions 1, micro steps 3, bytes 1; case 1 (line 9): "
+                "expected Program end [82]=07, got Program end [82]=00\n");
 }
 
 TEST_F(CheckToolTest, TheFrontDoorTakesTaskProgramsAndFormat) {
@@ -340,7 +350,8 @@ TEST_F(CheckToolTest, TheFrontDoorTakesTaskProgramsAndFormat) {
   const std::string task = dir_ + "/T.AUF", good = Program("G.CPU", kSum),
                     bad = Program("B.CPU", {0x20});
   auto run = [&](const std::string& args) {
-    const int status = std::system((std::string(CPUSIM_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
+    const int status =
+        std::system((std::string(CPUSIM_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   EXPECT_EQ(run("--check " + task + " " + good), 0);
@@ -370,8 +381,9 @@ TEST(TaskPage, TheTaskAndTheCheckOfTheProgramInMemory) {
   EXPECT_EQ(checked["result"]["program"], "INC.CPU");
   EXPECT_EQ(checked["result"]["results"].size(), 2u);
   EXPECT_EQ(checked["result"]["failedCase"], 1);
-  EXPECT_EQ(nlohmann::json::parse(PageTaskJson("T.AUF", kSumTask, Image(kSum), "S", true))["passedAll"],
-            true);
+  EXPECT_EQ(
+      nlohmann::json::parse(PageTaskJson("T.AUF", kSumTask, Image(kSum), "S", true))["passedAll"],
+      true);
   const nlohmann::json bad =
       nlohmann::json::parse(PageTaskJson("T.AUF", "case: \"x\"\n", Image(kSum), "S", true));
   EXPECT_EQ(bad["ok"], false);
@@ -400,8 +412,10 @@ TEST_P(Aufgabe, SolutionPassesAndTheWrongOneFails) {
     std::array<uint8_t, 256> bytes{};
     std::copy(image.begin(), image.end(), bytes.begin());
     const CheckedProgram p{base, "", CheckProgram(task, bytes)};
-    if (std::string(kind) == "loesung") EXPECT_TRUE(CheckPassed(task, p)) << CheckLine(task, p);
-    else EXPECT_FALSE(CheckPassed(task, p)) << CheckLine(task, p);
+    if (std::string(kind) == "loesung")
+      EXPECT_TRUE(CheckPassed(task, p)) << CheckLine(task, p);
+    else
+      EXPECT_FALSE(CheckPassed(task, p)) << CheckLine(task, p);
   }
 }
 

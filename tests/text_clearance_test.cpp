@@ -101,8 +101,9 @@ TourInk InkOfTheTour(const std::string& language, int factor) {
 }
 
 // The touches of `ink` but those `allowed` has on the same screen.
-std::string TouchesBeyond(const TourInk& ink, const std::function<bool(const std::string&,
-                                                                       const std::string&)>& allowed) {
+std::string TouchesBeyond(
+    const TourInk& ink,
+    const std::function<bool(const std::string&, const std::string&)>& allowed) {
   std::ostringstream out;
   for (const auto& [screen, texts] : ink.touches)
     for (const std::string& text : texts)

@@ -107,11 +107,11 @@ TEST(TextTables, LocaleValuesNameTheirLanguage) {
   const struct {
     const char* locale;
     const char* code;
-  } cases[] = {{"en_GB.UTF-8", "en"}, {"en", "en"},           {"de_AT@euro", "de"},
-               {"de_DE@euro", "de"},  {"en@quot", "en"},      {"de@euro", "de"},
-               {"en.UTF-8", "en"},    {"en_US.UTF-8@quot", "en"}, {"fr@euro", ""},
-               {"C.UTF-8", ""},       {"POSIX", ""},          {"", ""},
-               {"fr_FR.UTF-8", ""},   {"@euro", ""}};
+  } cases[] = {
+      {"en_GB.UTF-8", "en"}, {"en", "en"},      {"de_AT@euro", "de"}, {"de_DE@euro", "de"},
+      {"en@quot", "en"},     {"de@euro", "de"}, {"en.UTF-8", "en"},   {"en_US.UTF-8@quot", "en"},
+      {"fr@euro", ""},       {"C.UTF-8", ""},   {"POSIX", ""},        {"", ""},
+      {"fr_FR.UTF-8", ""},   {"@euro", ""}};
   for (const auto& c : cases) EXPECT_EQ(LanguageOfLocale(c.locale), c.code) << c.locale;
 }
 
@@ -129,8 +129,10 @@ TEST(TextTables, TheFirstSetLocaleVariableNamesTheLanguage) {
     const std::pair<const char*, const char*> vars[] = {
         {"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}};
     for (const auto& [name, value] : vars) {
-      if (value) setenv(name, value, 1);
-      else unsetenv(name);
+      if (value)
+        setenv(name, value, 1);
+      else
+        unsetenv(name);
     }
     EXPECT_EQ(LocaleLanguage(), c.code) << (c.all ? c.all : "-") << " " << (c.lang ? c.lang : "-");
   }
@@ -178,8 +180,8 @@ class TextFit : public ::testing::Test {
       const std::string* text = TxIn(language.code, key);
       ASSERT_NE(text, nullptr) << language.code << " " << key;
       EXPECT_LE(ShownWidth(*text, size), limit)
-          << language.code << " " << key << " \"" << *text << "\" at size " << int(size)
-          << " in " << box << " px (German " << ShownWidth(*german, size) << ")";
+          << language.code << " " << key << " \"" << *text << "\" at size " << int(size) << " in "
+          << box << " px (German " << ShownWidth(*german, size) << ")";
     }
   }
 };
@@ -192,6 +194,7 @@ TEST_F(TextFit, MenuLinesPromptsAndQuestions) {
     const char* key;
     uint8_t size;
   } lines[] = {
+      // clang-format off
       {"menu.main.0", 7},     {"menu.main.1", 8},      {"menu.file.0", 6},
       {"menu.file.1", 8},     {"menu.command.0", 5},   {"menu.command.1", 7},
       {"menu.editor.0", 6},   {"menu.editor.1", 8},    {"exit.question", 8},
@@ -208,11 +211,13 @@ TEST_F(TextFit, MenuLinesPromptsAndQuestions) {
       {"intro.p5.7", 8},      {"intro.p5.8", 8},       {"intro.p5.10", 8},
       {"intro.p5.11", 8},     {"pace.lauf", 8},        {"pace.laufEnd", 7},
       {"history.position", 7}, {"history.atStart", 7}, {"history.atEnd", 7},
+      // clang-format on
   };
   for (const auto& line : lines) ExpectFits(line.key, line.size, MenuBand);
   // Tempo notices with their longest ending.
   SetLanguage("de");
-  const int german = std::max(ShownWidth(TempoNoticeText(100, 1), 7), ShownWidth(TempoNoticeText(0, -1), 7));
+  const int german =
+      std::max(ShownWidth(TempoNoticeText(100, 1), 7), ShownWidth(TempoNoticeText(0, -1), 7));
   for (const Language& language : Languages()) {
     SetLanguage(language.code);
     EXPECT_LE(ShownWidth(TempoNoticeText(100, 1), 7), std::max(MenuBand, german)) << language.code;
@@ -222,12 +227,14 @@ TEST_F(TextFit, MenuLinesPromptsAndQuestions) {
 
 TEST_F(TextFit, IntroductionPagesTitleAndFileName) {
   for (int page = 1; page <= IntroPageCount; ++page)
-    for (const PageLine& line : IntroPageLayout(page).lines) ExpectFits(line.text, line.size, MenuBand);
+    for (const PageLine& line : IntroPageLayout(page).lines)
+      ExpectFits(line.text, line.size, MenuBand);
   // The title with the widest page number.
   for (const Language& language : Languages()) {
     SetLanguage(language.code);
-    const int limit = std::max(MenuBand, ShownWidth(*TxIn("de", "intro.title") + "   " +
-                                                        *TxIn("de", "intro.pageNumber"), 8));
+    const int limit = std::max(
+        MenuBand,
+        ShownWidth(*TxIn("de", "intro.title") + "   " + *TxIn("de", "intro.pageNumber"), 8));
     EXPECT_LE(ShownWidth(IntroTitle(16), 8), limit) << language.code;
   }
   SetLanguage("de");
@@ -273,12 +280,14 @@ TEST_F(TextFit, DiagramLabelsAndMicroSteps) {
     uint8_t size;
     int box;
   } labels[] = {
+      // clang-format off
       {"frame.memory", 12, 174},     {"memory.title", 8, 174},      {"memory.code", 7, 174},
       {"memory.data", 7, 174},       {"diagram.control", 7, 0},     {"diagram.sequencer", 6, 0},
       {"diagram.decoder.1", 6, 0},   {"diagram.decoder.2", 6, 0},   {"diagram.decoder.3", 6, 0},
       {"diagram.decoder.4", 6, 0},   {"diagram.opcode", 6, 61},     {"diagram.mnemonic", 6, 61},
       {"diagram.operands", 7, 0},    {"diagram.registers", 7, 120}, {"diagram.controlBus", 8, 98},
       {"diagram.dataBus", 8, 104},   {"diagram.addressBus", 8, 98},
+      // clang-format on
   };
   for (const auto& label : labels) ExpectFits(label.key, label.size, label.box);
   // Micro steps: the box from x 155 to 275 at size 5, with the longest register name.

@@ -37,7 +37,8 @@ TEST_P(UndoIsFinalTest, ZurueckFindsNothingToUndo) {
   const std::string dir = MakeTempDir();
   // WX: A := 77h, B := 90h, MOV [B],A over the byte 11h. WY: 90h holds 55h,
   // and 05h is the second byte of MOV A,00.
-  const std::string wx = WriteBytesFile(dir, "WX.CPU", Assemble("MOV A,77\nMOV B,90\nMOV [B],A\n90: 11\n"));
+  const std::string wx =
+      WriteBytesFile(dir, "WX.CPU", Assemble("MOV A,77\nMOV B,90\nMOV [B],A\n90: 11\n"));
   WriteBytesFile(dir, "WY.CPU", Assemble("INC C\nINC C\nINC C\nMOV A,00\n90: 55\n"));
   RunOptions options;
   options.program = wx;
@@ -62,10 +63,12 @@ TEST_P(UndoIsFinalTest, ZurueckFindsNothingToUndo) {
 INSTANTIATE_TEST_SUITE_P(
     FileActions, UndoIsFinalTest,
     ::testing::Values(
+        // clang-format off
         FinalCase{"Laden", "LADEN", "ESC F2 F4 \"j\" \"wy\" ENTER ESC ESC F3", 0x55, 1},
         FinalCase{"Erstellen", "ERSTELLEN", "ESC F2 F2 \"j\" ENTER ESC F3", 0x00, 1},
         FinalCase{"DatenAendern", "DATEN ÄNDERN", "ESC F2 F3 F4 BKSP BKSP BKSP \"90:12\" ENTER ESC ESC F3", 0x12, 6},
         FinalCase{"Insertion", "insertion", "ESC F2 F3 F2 \"inc d\" ENTER ESC ESC F3", 0x77, 7},
+        // clang-format on
         FinalCase{"Deletion", "deletion", "ESC F2 F3 F5 F3 ESC ESC F3", 0x77, 5}),
     [](const ::testing::TestParamInfo<FinalCase>& info) { return std::string(info.param.name); });
 

@@ -54,7 +54,8 @@ std::set<std::string> Names(const fs::path& folder) {
 
 TEST(UserFolder, MadeOnFirstUseWithEveryLesson) {
   Temp t;
-  const fs::path lessons = fs::path(t.path()) / "lessons", folder = fs::path(t.path()) / "home/cpusim";
+  const fs::path lessons = fs::path(t.path()) / "lessons",
+                 folder = fs::path(t.path()) / "home/cpusim";
   fs::create_directories(folder.parent_path());
   Write(lessons / "SUMME.CPU", Lesson('S'));
   Write(lessons / "MULT.CPU", Lesson('M'));
@@ -120,18 +121,21 @@ TEST(UserFolder, LessonsBesideTheProgramOrUnderShare) {
     const char* folder;  // the lessons folder made for the case, "" for none
     const char* found;
   };
-  for (const Case& c : {Case{"build/cpusim", "build/examples", "build/examples"},
-                        Case{"usr/bin/cpusim", "usr/share/cpusim/examples", "usr/share/cpusim/examples"},
-                        Case{"opt/bin/cpusim", "", ""}}) {
+  for (const Case& c :
+       {Case{"build/cpusim", "build/examples", "build/examples"},
+        Case{"usr/bin/cpusim", "usr/share/cpusim/examples", "usr/share/cpusim/examples"},
+        Case{"opt/bin/cpusim", "", ""}}) {
     if (*c.folder) fs::create_directories(root / c.folder);
-    EXPECT_EQ(LessonsFolderOf((root / c.program).string()), *c.found ? (root / c.found).string() : "")
+    EXPECT_EQ(LessonsFolderOf((root / c.program).string()),
+              *c.found ? (root / c.found).string() : "")
         << c.program;
   }
   EXPECT_EQ(LessonsFolderOf(""), "");
 }
 
 int RunBinary(const std::string& arguments, const std::string& environment) {
-  const std::string command = environment + " " + CPUSIM_BINARY + " " + arguments + " >/dev/null 2>&1";
+  const std::string command =
+      environment + " " + CPUSIM_BINARY + " " + arguments + " >/dev/null 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -15,6 +15,7 @@ TEST(Utf8, DecodesOneCharacterOrNone) {
     char32_t code;
     std::size_t length;
   } cases[] = {
+      // clang-format off
       {"ASCII", "A", U'A', 1},
       {"two bytes", "\xC3\xA4", U'\u00E4', 2},
       {"three bytes", "\xE2\x82\xAC", U'\u20AC', 3},
@@ -29,6 +30,7 @@ TEST(Utf8, DecodesOneCharacterOrNone) {
       {"a five-byte lead", "\xF8\x88\x80\x80\x80", 0, 0},
       {"cut short", "\xE2\x82", 0, 0},
       {"a continuation missing", "\xC3" "A", 0, 0},
+      // clang-format on
   };
   for (const Case& c : cases) {
     const Utf8Char got = DecodeUtf8At(c.text, 0);

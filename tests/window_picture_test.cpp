@@ -22,6 +22,7 @@ struct DesktopCase {
 
 TEST(WindowFit, FactorAndPlaceOnCommonDesktops) {
   const DesktopCase cases[] = {
+      // clang-format off
       {1024, 768, 640, 480, 0, 1, {0, 0, 1024, 768}},
       {1366, 768, 640, 480, 0, 1, {171, 0, 1024, 768}},
       {1920, 1080, 640, 480, 0, 2, {240, 0, 1440, 1080}},
@@ -34,6 +35,7 @@ TEST(WindowFit, FactorAndPlaceOnCommonDesktops) {
       {320, 200, 640, 480, 0, 1, {26, 0, 267, 200}},  // smaller than the picture: shrunk
       {1024, 768, 640, 480, 3, 3, {0, 0, 1024, 768}},  // a fixed factor is kept
       {3840, 2160, 640, 480, 1, 1, {480, 0, 2880, 2160}},
+      // clang-format on
   };
   for (const DesktopCase& c : cases) {
     PictureFit fit = FitToDesktop(c.desktopW, c.desktopH, c.logicalW, c.logicalH, c.fixedK);
@@ -52,6 +54,7 @@ struct FillCase {
 
 TEST(WindowFit, FillFactorIsTheShownSizesWholeFactorOrTheOneAbove) {
   const FillCase cases[] = {
+      // clang-format off
       {1024, 768, 640, 480, 2},   // shown 1.6 times: drawn at 2, reduced
       {1366, 768, 640, 480, 2},   // height-bound, the same 1.6
       {1280, 960, 640, 480, 2},   // exactly 2: drawn at 2, shown as drawn
@@ -63,6 +66,7 @@ TEST(WindowFit, FillFactorIsTheShownSizesWholeFactorOrTheOneAbove) {
       {320, 240, 640, 480, 1},    // smaller than the picture
       {1366, 768, 640, 350, 3},   // 2.13 times the EGA picture
       {1024, 768, 640, 350, 2},
+      // clang-format on
   };
   for (const FillCase& c : cases)
     EXPECT_EQ(FillFactor(c.areaW, c.areaH, c.logicalW, c.logicalH), c.k)
@@ -130,7 +134,8 @@ TEST(PictureScaler, WholeFactorsRepeatPixelsExactly) {
     std::vector<uint32_t> out = RenderWhole(src, 3, 2, 3 * f, 2 * f);
     for (int y = 0; y < 2 * f; y++)
       for (int x = 0; x < 3 * f; x++)
-        ASSERT_EQ(out[y * 3 * f + x], Grey16[src[(y / f) * 3 + x / f]]) << f << " " << x << "," << y;
+        ASSERT_EQ(out[y * 3 * f + x], Grey16[src[(y / f) * 3 + x / f]])
+            << f << " " << x << "," << y;
   }
 }
 
@@ -156,8 +161,8 @@ TEST(PictureScaler, ReducingAveragesTheAreaEachPixelCovers) {
   EXPECT_EQ(RenderWhole({0, 0, 15, 15}, 4, 1, 3, 1),
             (std::vector<uint32_t>{0x000000, 0x808080, 0xFFFFFF}));
   // Halving averages 2 x 2 blocks exactly: one-pixel lines of a doubled picture turn grey.
-  const std::vector<uint8_t> stripes = {0, 15, 0, 15, 0, 15, 0, 15,   //
-                                        15, 0, 15, 0, 15, 0, 15, 0};  // 4 x 4
+  const std::vector<uint8_t> stripes = {0,  15, 0,  15, 0,  15, 0,  15,  //
+                                        15, 0,  15, 0,  15, 0,  15, 0};  // 4 x 4
   EXPECT_EQ(RenderWhole(stripes, 4, 4, 2, 2), std::vector<uint32_t>(4, 0x808080));
   // A picture drawn at 2 shown 1.6 times: a 5-pixel run of one colour stays pure where
   // it covers whole output pixels; edges take the share they cover.
@@ -188,7 +193,7 @@ TEST(PictureScaler, RedrawingTheChangedRectanglesGivesTheWholePicture) {
   second[0] = 15;
   second[W * H - 1] = 1;
   const std::pair<int, int> sizes[] = {{64, 48}, {128, 96}, {100, 75}, {163, 122},
-                                       {40, 30}, {51, 38}, {15, 11}};
+                                       {40, 30}, {51, 38},  {15, 11}};
   for (auto [dw, dh] : sizes) {
     PictureScaler scaler;
     scaler.Prepare(W, H, dw, dh);
@@ -208,6 +213,7 @@ struct PauseCall {
 
 TEST(PauseClock, PausesEndAtChainedDeadlines) {
   const std::vector<PauseCall> calls = {
+      // clang-format off
       {1'000'000, 25, false, 1'025'000},  // the first pause starts when called
       {1'027'000, 25, false, 1'050'000},  // 2 ms of drawing do not add up
       {1'050'500, 25, false, 1'075'000},
@@ -216,6 +222,7 @@ TEST(PauseClock, PausesEndAtChainedDeadlines) {
       {1'500'000, 25, false, 1'525'000},  // far behind: a new chain
       {1'530'000, 25, true, 1'555'000},   // after a key wait: from the call
       {1'556'000, -5, false, 1'555'000},  // negative as zero
+      // clang-format on
   };
   PauseClock clock;
   for (const PauseCall& c : calls) {

@@ -47,8 +47,8 @@ TEST_F(WindowsTest, OpenDrawsDoubleFrameAndYellowInterior) {
   EXPECT_EQ(w.y2, 140);
   struct Probe {
     int x, y, color;
-  } probes[] = {{50, 90, Black},  {51, 90, Black},    {52, 90, Yellow}, {400, 90, Black},
-                {399, 90, Black}, {398, 90, Yellow},  {200, 45, Black}, {200, 46, Black},
+  } probes[] = {{50, 90, Black},   {51, 90, Black},   {52, 90, Yellow},  {400, 90, Black},
+                {399, 90, Black},  {398, 90, Yellow}, {200, 45, Black},  {200, 46, Black},
                 {200, 47, Yellow}, {200, 140, Black}, {200, 139, Black}, {200, 138, Yellow}};
   for (const Probe& p : probes) EXPECT_EQ(GetPixel(p.x, p.y), p.color) << p.x << "," << p.y;
 }

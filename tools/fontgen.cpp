@@ -79,8 +79,8 @@ std::vector<Glyph> ParseJhf(const std::string& data) {
     }
     glyphs.push_back(std::move(g));
   }
-  if (glyphs.size() < 95) Fail("expected 95 glyphs (ASCII 32..126), found " +
-                               std::to_string(glyphs.size()));
+  if (glyphs.size() < 95)
+    Fail("expected 95 glyphs (ASCII 32..126), found " + std::to_string(glyphs.size()));
   return glyphs;
 }
 
@@ -135,9 +135,9 @@ Glyph MakeSharpS() {
   g.left = -16;
   g.right = 20;
   const int upper[][2] = {{-5, 9},  {-5, -6}, {-4, -9}, {-3, -11}, {-1, -12}, {1, -12}, {3, -11},
-                          {4, -10}, {5, -8},  {5, -6}, {4, -4},   {2, -3},   {0, -3}};
-  const int lower[][2] = {{2, -3}, {5, -2}, {6, -1}, {7, 1}, {7, 4}, {6, 6},
-                          {5, 7},  {3, 8},  {1, 9},  {-1, 9}};
+                          {4, -10}, {5, -8},  {5, -6},  {4, -4},   {2, -3},   {0, -3}};
+  const int lower[][2] = {{2, -3}, {5, -2}, {6, -1}, {7, 1}, {7, 4},
+                          {6, 6},  {5, 7},  {3, 8},  {1, 9}, {-1, 9}};
   for (const auto& p : upper) g.points.push_back({p[0] * 2, p[1] * 2});
   g.points.push_back({kPenUp, kPenUp});
   for (const auto& p : lower) g.points.push_back({p[0] * 2, p[1] * 2});

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int Grid = 64;          // the shapes' coordinate square
-constexpr int Samples = 4;        // samples per pixel each way
+constexpr int Grid = 64;    // the shapes' coordinate square
+constexpr int Samples = 4;  // samples per pixel each way
 constexpr int MaxSize = 1024;
 
 struct Shape {
@@ -45,10 +45,10 @@ std::vector<Shape> Shapes() {
                             {Frame, Frame, Grid - 2 * Frame, Grid - 2 * Frame, White}};
   for (int i = 0; i < PinsPerSide; ++i) {
     int along = 19 + i * 8;
-    shapes.push_back({along, 6, 3, 8, Black});    // top
-    shapes.push_back({along, 50, 3, 8, Black});   // bottom
-    shapes.push_back({6, along, 8, 3, Black});    // left
-    shapes.push_back({50, along, 8, 3, Black});   // right
+    shapes.push_back({along, 6, 3, 8, Black});   // top
+    shapes.push_back({along, 50, 3, 8, Black});  // bottom
+    shapes.push_back({6, along, 8, 3, Black});   // left
+    shapes.push_back({50, along, 8, 3, Black});  // right
   }
   shapes.push_back({14, 14, 36, 36, LightGrey});  // the package
   shapes.push_back({18, 18, 28, 28, Black});      // the die's edge
@@ -61,9 +61,10 @@ std::vector<Shape> Shapes() {
 }
 
 std::string Svg(const std::vector<Shape>& shapes) {
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
-                    "viewBox=\"0 0 64 64\">\n";
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
+      "viewBox=\"0 0 64 64\">\n";
   char line[160];
   for (const Shape& s : shapes) {
     std::snprintf(line, sizeof line,

@@ -21,7 +21,8 @@ NameProblem NameWordProblem(const std::string& word);
 // Adds a name (upper-cased): 0, or the line of its earlier definition, which stays.
 int DefineName(AsmNameTable& names, const std::string& word, uint8_t value, int line);
 // The value of a word: two hex digits or a known name; false when it is neither.
-// With `placeholders` an unknown name counts as 00 (the first pass, when later labels are not known).
+// With `placeholders` an unknown name counts as 00 (the first pass, when later labels are not
+// known).
 bool WordValue(const AsmNameTable& names, const std::string& word, bool placeholders,
                uint8_t& value, std::string& unknown);
 // Replaces each name in the operand part of a blank-free upper-case instruction text by

@@ -65,4 +65,3 @@ std::vector<std::string> SourceLines(const std::string& text) {
   if (!line.empty()) lines.push_back(line);
   return lines;
 }
-

@@ -1,9 +1,9 @@
 // Batch tools for teachers, on the same core as the interactive program.
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
-#include <iosfwd>
 
 // --asm SOURCE -o PROGRAM: exit code 0, 1 on a bad line (nothing written), 2 on I/O failure.
 int RunAsmTool(const std::string& sourcePath, const std::string& outputPath, std::ostream& out,
@@ -21,12 +21,12 @@ constexpr long DefaultRunSteps = 10'000'000;
 
 struct RunToolOptions {
   std::string programPath;
-  long steps = -1;          // -1: DefaultRunSteps
+  long steps = -1;  // -1: DefaultRunSteps
   bool micro = false;
-  bool explain = false;     // each micro step with its sentence (implies micro)
+  bool explain = false;  // each micro step with its sentence (implies micro)
   bool quiet = false;
-  bool count = false;       // a line of the instructions, cycles and micro steps executed
-  std::string setRegisters; // "A=12,B=80"
+  bool count = false;        // a line of the instructions, cycles and micro steps executed
+  std::string setRegisters;  // "A=12,B=80"
 };
 // --run PROGRAM: 0 program end, 2 refused instruction, 3 step limit; 2 also for bad input.
 int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& err);
@@ -34,7 +34,7 @@ int RunRunTool(const RunToolOptions& options, std::ostream& out, std::ostream& e
 struct CheckToolOptions {
   std::string taskPath;
   std::vector<std::string> programs;  // program files or folders of them
-  std::string format = "text";         // "text", "csv" or "json"
+  std::string format = "text";        // "text", "csv" or "json"
 };
 // --check TASK PROGRAM...: 0 when every program passes every case, 1 when any
 // fails (a file that is no program fails), 2 for a bad task or no program.

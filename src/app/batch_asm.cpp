@@ -91,8 +91,8 @@ struct Pass {
 
 // "AA: XX XX ...": bytes from address AA, which must lie in first..last.
 // "" or the message; `isCode` selects the CODE line's wording.
-std::string AssembleByteLine(Pass& pass, const std::string& text, unsigned first,
-                             unsigned last, bool isCode) {
+std::string AssembleByteLine(Pass& pass, const std::string& text, unsigned first, unsigned last,
+                             bool isCode) {
   const std::size_t colon = text.find(':');
   const std::string addressWord = Trim(text.substr(0, colon));
   uint8_t address = 0;

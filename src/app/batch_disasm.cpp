@@ -60,7 +60,8 @@ std::string Padded(const std::string& text, std::size_t width) {
   return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
 
-// "CODE ss: .." or "ss: .." lines, one per row of eight, for the bytes first..last that are not zero.
+// "CODE ss: .." or "ss: .." lines, one per row of eight, for the bytes first..last that are not
+// zero.
 void ByteLines(const std::vector<uint8_t>& image, unsigned first, unsigned last,
                const std::string& prefix, std::string& out) {
   for (unsigned row = first & ~7u; row <= last; row += 8) {
@@ -80,9 +81,8 @@ void ByteLines(const std::vector<uint8_t>& image, unsigned first, unsigned last,
 
 std::string DisassembleImage(const std::vector<uint8_t>& image, const std::string& fileName) {
   const std::vector<Instruction> prefix = InstructionPrefix(image);
-  const unsigned programEnd = prefix.empty() ? 0
-                                             : prefix.back().address +
-                                                   ((prefix.back().opcode & 3) == 3 ? 1 : 0);
+  const unsigned programEnd =
+      prefix.empty() ? 0 : prefix.back().address + ((prefix.back().opcode & 3) == 3 ? 1 : 0);
   std::set<unsigned> starts;
   for (const Instruction& i : prefix) starts.insert(i.address);
   starts.insert(programEnd + 1);
@@ -106,9 +106,9 @@ std::string DisassembleImage(const std::vector<uint8_t>& image, const std::strin
 
   std::string code;
   if (image[0] != programEnd) code += "CODE 00: " + ByteToHexText(image[0]) + "\n";
-  if (programEnd < LastCodeAddress) ByteLines(image, programEnd + 1, LastCodeAddress, "CODE ", code);
-  if (!code.empty())
-    out += Tx("disasm.code") + "\n" + code;
+  if (programEnd < LastCodeAddress)
+    ByteLines(image, programEnd + 1, LastCodeAddress, "CODE ", code);
+  if (!code.empty()) out += Tx("disasm.code") + "\n" + code;
   std::string data;
   ByteLines(image, DatensegmentStart, 0xFF, "", data);
   if (!data.empty()) out += Tx("disasm.data") + "\n" + data;
@@ -119,7 +119,7 @@ int RunDisasmTool(const std::string& programPath, std::ostream& out, std::ostrea
   std::vector<uint8_t> image;
   if (!ReadProgramFileOrSay(programPath, image, err)) return 2;
   const std::size_t slash = programPath.find_last_of('/');
-  out << DisassembleImage(image, slash == std::string::npos ? programPath
-                                                            : programPath.substr(slash + 1));
+  out << DisassembleImage(image,
+                          slash == std::string::npos ? programPath : programPath.substr(slash + 1));
   return 0;
 }

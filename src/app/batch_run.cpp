@@ -35,7 +35,10 @@ bool ParsePresets(const std::string& text, RegisterPreset& preset, std::string& 
     const std::size_t comma = text.find(',', start);
     const std::string entry =
         text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    const int slot = entry.size() == 4 && entry[1] == '=' ? SettableRegisterSlot(static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])))) : -1;
+    const int slot = entry.size() == 4 && entry[1] == '='
+                         ? SettableRegisterSlot(static_cast<char>(
+                               std::toupper(static_cast<unsigned char>(entry[0]))))
+                         : -1;
     const int high = slot >= 0 ? HexDigitValue(entry[2], true) : -1;
     const int low = slot >= 0 ? HexDigitValue(entry[3], true) : -1;
     if (high < 0 || low < 0) {
@@ -87,8 +90,10 @@ class TraceWriter : public ExecutionObserver {
     }
     buffer_ += start.text;
     AppendRegisters(m.current);
-    if (explain_) AppendExplainedSteps(m);
-    else if (micro_) buffer_ += MicroTexts(m);
+    if (explain_)
+      AppendExplainedSteps(m);
+    else if (micro_)
+      buffer_ += MicroTexts(m);
     if (buffer_.size() >= kFlushSize) Flush();
   }
 

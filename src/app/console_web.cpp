@@ -185,13 +185,17 @@ class WebBackend : public ConsoleBackend {
       scaled_.resize(static_cast<std::size_t>(cw) * ch);
     }
     auto send = [&](const PixelRect& r) {
-      if (scaled) SendScaled(frame, w, h, r, palette);
-      else SendRect(frame, w, r.x, r.y, r.w, r.h, palette, whole);
+      if (scaled)
+        SendScaled(frame, w, h, r, palette);
+      else
+        SendRect(frame, w, r.x, r.y, r.w, r.h, palette, whole);
     };
     if (whole) {
       send({0, 0, w, h});
     } else {
-      auto row = [&](const uint8_t* pixels, int y) { return pixels + static_cast<std::size_t>(y) * w; };
+      auto row = [&](const uint8_t* pixels, int y) {
+        return pixels + static_cast<std::size_t>(y) * w;
+      };
       for (int y = 0; y < h;) {
         if (std::memcmp(row(frame, y), row(shown_.data(), y), w) == 0) {
           y++;
@@ -226,8 +230,10 @@ class WebBackend : public ConsoleBackend {
   void SendRect(const uint8_t* frame, int w, int x, int y, int rw, int rh,
                 const std::array<uint32_t, 16>& palette, bool whole) {
     ToRgba(frame, w, x, y, rw, rh, palette);
-    if (whole) JsShowFrame(rgba_.data(), rw, rh, ResolutionFactor());
-    else JsShowRect(rgba_.data(), x, y, rw, rh);
+    if (whole)
+      JsShowFrame(rgba_.data(), rw, rh, ResolutionFactor());
+    else
+      JsShowRect(rgba_.data(), x, y, rw, rh);
   }
 
   // A rectangle of the frame (`w` pixels wide) as RGBA, into rgba_.
@@ -252,8 +258,8 @@ class WebBackend : public ConsoleBackend {
   void SendScaled(const uint8_t* frame, int w, int h, const PixelRect& changed,
                   const std::array<uint32_t, 16>& palette) {
     const PixelPacking rgba{0, 8, 16, 0xFF000000u};  // bytes R, G, B, A in memory
-    const PixelRect r = scaler_.Render(frame, palette.data(), rgba, changed, scaled_.data(),
-                                       scaler_.DestWidth());
+    const PixelRect r =
+        scaler_.Render(frame, palette.data(), rgba, changed, scaled_.data(), scaler_.DestWidth());
     if (r.w <= 0 || r.h <= 0) return;
     JsShowScaled(reinterpret_cast<const uint8_t*>(scaled_.data()), scaler_.DestWidth(),
                  scaler_.DestHeight(), r.x, r.y, r.w, r.h, w, h, ResolutionFactor());

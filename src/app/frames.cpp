@@ -45,4 +45,3 @@ int CurrentPixel(int x, int y) {
   if (x < 0 || y < 0 || x >= Kept().frame.width || y >= Kept().frame.height) return 0;
   return Kept().frame.pixels[static_cast<std::size_t>(y) * Kept().frame.width + x];
 }
-

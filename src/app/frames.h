@@ -7,7 +7,7 @@
 // The picture as the back ends last showed it.
 struct FrameSnapshot {
   int width = 0, height = 0;
-  std::vector<uint8_t> pixels;       // colour numbers, row by row
+  std::vector<uint8_t> pixels;         // colour numbers, row by row
   std::array<uint32_t, 16> palette{};  // 0xRRGGBB of each entry
 };
 // The copy kept, the frame version it was taken at, and whether there is one.

@@ -28,8 +28,8 @@ GifRecorder& Rec() { return CurrentSimulator().recorder; }
 long long Centiseconds(long long ms) { return (ms + 5) / 10; }
 
 int AppendBytes(GifFileType* gif, const GifByteType* data, int length) {
-  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data),
-                                                   static_cast<std::size_t>(length));
+  static_cast<std::string*>(gif->UserData)
+      ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
   return length;
 }
 
@@ -60,7 +60,8 @@ bool OpenEncoder(const FrameSnapshot& first) {
   EGifSetGifVersion(rec.gif, true);
   rec.globalPalette = first.palette;
   ColorMapObject* map = ColourMap(first.palette);
-  const bool ok = map && EGifPutScreenDesc(rec.gif, first.width, first.height, 8, 0, map) != GIF_ERROR;
+  const bool ok =
+      map && EGifPutScreenDesc(rec.gif, first.width, first.height, 8, 0, map) != GIF_ERROR;
   GifFreeMapObject(map);
   if (!ok) Fail("GIF encoder: cannot write the screen descriptor");
   return ok;
@@ -95,8 +96,8 @@ void PutImage(const FrameSnapshot& frame, const Rect& r, long long delayCs) {
   GifByteType extension[4];
   const std::size_t length = EGifGCBToExtension(&gcb, extension);
   ColorMapObject* local = frame.palette == rec.globalPalette ? nullptr : ColourMap(frame.palette);
-  bool ok = EGifPutExtension(rec.gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
-                GIF_ERROR &&
+  bool ok = EGifPutExtension(rec.gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length),
+                             extension) != GIF_ERROR &&
             EGifPutImageDesc(rec.gif, r.left, r.top, r.width, r.height, false, local) != GIF_ERROR;
   std::vector<GifPixelType> row(static_cast<std::size_t>(r.width));
   for (int y = r.top; ok && y < r.top + r.height; ++y) {
@@ -112,8 +113,8 @@ void PutImage(const FrameSnapshot& frame, const Rect& r, long long delayCs) {
 void WriteOpenFrame(long long delayCs) {
   GifRecorder& rec = Rec();
   const bool whole = !rec.haveBefore || rec.before.palette != rec.shown.palette;
-  const Rect r = whole ? Rect{0, 0, rec.shown.width, rec.shown.height}
-                       : ChangedRect(rec.before, rec.shown);
+  const Rect r =
+      whole ? Rect{0, 0, rec.shown.width, rec.shown.height} : ChangedRect(rec.before, rec.shown);
   PutImage(rec.shown, r, std::min(delayCs, MaxDelayCs));
   // A longer delay goes on in frames of one unchanged pixel.
   for (delayCs -= MaxDelayCs; delayCs > 0; delayCs -= MaxDelayCs)
@@ -198,7 +199,8 @@ bool FinishGifRecording(const std::string& path, std::string& error, bool* cut) 
   if (rec.error.empty()) WriteOpenFrame(Centiseconds(rec.clockMs) - rec.openCs);
   if (rec.gif) {
     int code = 0;
-    if (EGifCloseFile(rec.gif, &code) == GIF_ERROR) Fail(std::string("GIF encoder: ") + GifErrorString(code));
+    if (EGifCloseFile(rec.gif, &code) == GIF_ERROR)
+      Fail(std::string("GIF encoder: ") + GifErrorString(code));
     rec.gif = nullptr;
   }
   bool ok = rec.error.empty();

@@ -142,9 +142,12 @@ std::string IsaWebData() {
   for (const Language& language : Languages()) {
     SetLanguage(language.code);
     byLanguage.push_back(IsaEntries());
-    texts[language.code] = {{"title", Tx("isa.title")}, {"intro", Tx("isa.intro")},
-                            {"heads", Heads()}, {"notTaken", Tx("isa.notTaken")},
-                            {"steps", nlohmann::json::array()}, {"flags", nlohmann::json::array()}};
+    texts[language.code] = {{"title", Tx("isa.title")},
+                            {"intro", Tx("isa.intro")},
+                            {"heads", Heads()},
+                            {"notTaken", Tx("isa.notTaken")},
+                            {"steps", nlohmann::json::array()},
+                            {"flags", nlohmann::json::array()}};
   }
   SetLanguage(was);
   // A text's number: the same for the same texts in every language.
@@ -153,7 +156,8 @@ std::string IsaWebData() {
     auto [at, added] = numbers[list].emplace(perLanguage, static_cast<int>(numbers[list].size()));
     if (added) {
       std::size_t i = 0;
-      for (const Language& language : Languages()) texts[language.code][field].push_back(perLanguage[i++]);
+      for (const Language& language : Languages())
+        texts[language.code][field].push_back(perLanguage[i++]);
     }
     return at->second;
   };

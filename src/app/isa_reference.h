@@ -10,10 +10,10 @@
 // One instruction form.
 struct IsaEntry {
   uint8_t opcode = 0;
-  std::string form;       // "MOV A,nn"
+  std::string form;  // "MOV A,nn"
   int length = 1;
-  std::string flags;      // "CY ZR NG", "-", "(liest ZR)"
-  std::vector<std::vector<std::string>> cycles;  // micro-step texts per cycle 1..4
+  std::string flags;                               // "CY ZR NG", "-", "(liest ZR)"
+  std::vector<std::vector<std::string>> cycles;    // micro-step texts per cycle 1..4
   std::vector<std::vector<std::string>> notTaken;  // conditional jumps: the plan without the jump
 };
 

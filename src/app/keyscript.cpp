@@ -1,8 +1,8 @@
 // Key scripts: blank-separated key names and quoted texts, turned into the
 // DOS key bytes the console delivers.
 #include <cctype>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "app/keyscript.h"
 #include "platform/keymap.h"
@@ -67,7 +67,8 @@ bool ParseKeyScript(const std::string& script, std::vector<uint8_t>& bytes, std:
           closed = true;
           break;
         }
-        if (c == '\\' && i < script.size() && (script[i] == '"' || script[i] == '\\')) c = script[i++];
+        if (c == '\\' && i < script.size() && (script[i] == '"' || script[i] == '\\'))
+          c = script[i++];
         text += c;
       }
       if (!closed) {

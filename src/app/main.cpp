@@ -72,7 +72,8 @@ static int Fail(const std::string& message) {
 // "de|en": the codes of every language.
 static std::string LanguageCodes() {
   std::string codes;
-  for (const Language& language : Languages()) codes += (codes.empty() ? "" : "|") + std::string(language.code);
+  for (const Language& language : Languages())
+    codes += (codes.empty() ? "" : "|") + std::string(language.code);
   return codes;
 }
 
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
   app.set_help_flag("-h,--help", "Lists every front door and option, then ends");
 
   bool version = false, headless = false, ega = false, realtime = false;
-  bool micro = false, explain = false, quiet = false, isa = false, count = false, userFolder = false;
+  bool micro = false, explain = false, quiet = false, isa = false, count = false,
+       userFolder = false;
   std::string program, keys, keysFile, screenshot, state, record, asmSource, output, listProgram,
       runProgram, setRegisters, disasmProgram;
   long steps = -1;
@@ -188,7 +190,8 @@ int main(int argc, char** argv) {
               },
               ""));
   app.add_flag("--realtime", realtime, "Headless: delays really wait instead of counting");
-  CLI::Option* keysOption = app.add_option("--keys", keys, "Headless: the key script")->type_name("SCRIPT");
+  CLI::Option* keysOption =
+      app.add_option("--keys", keys, "Headless: the key script")->type_name("SCRIPT");
   CLI::Option* keysFileOption =
       app.add_option("--keys-file", keysFile, "Headless: a file holding the key script")
           ->type_name("FILE")
@@ -196,7 +199,8 @@ int main(int argc, char** argv) {
   keysOption->excludes(keysFileOption);
   app.add_option("--screenshot", screenshot, "Headless: writes the last picture as PNG")
       ->type_name("OUT.png");
-  app.add_option("--state", state, "Headless: writes the state record as JSON")->type_name("OUT.json");
+  app.add_option("--state", state, "Headless: writes the state record as JSON")
+      ->type_name("OUT.json");
   app.add_option("--record", record,
                  "Headless: writes every picture of the run as an animated GIF, with its timing; "
                  "pictures beyond 50 MB are left out")
@@ -208,7 +212,8 @@ int main(int argc, char** argv) {
   app.add_option("--list", listProgram, "Prints a program file")
       ->type_name("PROGRAM.CPU")
       ->check(CLI::ExistingFile.description(""));
-  app.add_option("--disasm", disasmProgram, "Prints a program file as a source that --asm turns back into it")
+  app.add_option("--disasm", disasmProgram,
+                 "Prints a program file as a source that --asm turns back into it")
       ->type_name("PROGRAM.CPU")
       ->check(CLI::ExistingFile.description(""));
   app.add_option("--run", runProgram, "Executes a program file from IP 01")
@@ -237,18 +242,21 @@ int main(int argc, char** argv) {
   app.add_option("--check", check, "Checks program files or folders against a task file")
       ->expected(1, -1)
       ->type_name("TASK.AUF PROGRAM.CPU");
-  app.add_option("--format", format, "--check: the report as text (one line per program), csv or json; "
+  app.add_option("--format", format,
+                 "--check: the report as text (one line per program), csv or json; "
                  "--isa: text (the default), markdown (a table) or web (the page's data file)")
       ->type_name("FORMAT");
   app.add_flag("--micro", micro, "--run: prints the micro steps of each instruction");
   app.add_flag("--explain", explain,
                "--run: prints each micro step with a sentence of what it does and moves");
-  app.add_flag("--count", count,
-               "--run: prints the instructions, cycles and micro steps executed before the last line");
+  app.add_flag(
+      "--count", count,
+      "--run: prints the instructions, cycles and micro steps executed before the last line");
   app.add_flag("--quiet", quiet, "--run: leaves out the per-instruction lines");
   app.add_option("--set", setRegisters, "--run: start values of registers, e.g. A=12,B=80")
       ->type_name("R=HH,...");
-  app.add_flag("--isa", isa, "Prints the instruction reference: every form the editor and --asm accept");
+  app.add_flag("--isa", isa,
+               "Prints the instruction reference: every form the editor and --asm accept");
   app.add_option("PROGRAM", program, "Program file loaded at start (window and headless)");
 
   try {
@@ -270,25 +278,30 @@ int main(int argc, char** argv) {
   bool headlessOnly = !keys.empty() || !keysFile.empty() || !screenshot.empty() || !state.empty() ||
                       !record.empty() || realtime;
   bool runOnly = micro || explain || count || quiet || !setRegisters.empty();
-  if (tools > 1) return Fail("--asm, --list, --disasm, --run, --check and --isa cannot be combined");
+  if (tools > 1)
+    return Fail("--asm, --list, --disasm, --run, --check and --isa cannot be combined");
   // A program named after other options belongs to the check too.
   if (!check.empty() && !program.empty()) {
     check.push_back(program);
     program.clear();
   }
-  if (tools == 1 && (headless || ega || userFolder || tempo >= 0 || headlessOnly || scaleOption->count() > 0 ||
-                     !program.empty()))
+  if (tools == 1 && (headless || ega || userFolder || tempo >= 0 || headlessOnly ||
+                     scaleOption->count() > 0 || !program.empty()))
     return Fail("the batch tools take no window or headless options and no PROGRAM");
-  if (runOnly && runProgram.empty()) return Fail("--micro, --explain, --count, --quiet and --set need --run");
-  if (steps >= 0 && runProgram.empty() && !headless) return Fail("--steps needs --run or --headless");
+  if (runOnly && runProgram.empty())
+    return Fail("--micro, --explain, --count, --quiet and --set need --run");
+  if (steps >= 0 && runProgram.empty() && !headless)
+    return Fail("--steps needs --run or --headless");
   if (!format.empty() && check.empty() && !isa) return Fail("--format needs --check or --isa");
-  if (!format.empty() && check.empty() && format != "text" && format != "markdown" && format != "web")
+  if (!format.empty() && check.empty() && format != "text" && format != "markdown" &&
+      format != "web")
     return Fail("--isa --format takes text, markdown or web, not " + format);
   if (!format.empty() && !check.empty() && format != "text" && format != "csv" && format != "json")
     return Fail("--check --format takes text, csv or json, not " + format);
   if (!output.empty() && asmSource.empty()) return Fail("-o needs --asm");
   if (headlessOnly && !headless)
-    return Fail("--keys, --keys-file, --screenshot, --state, --record and --realtime need --headless");
+    return Fail(
+        "--keys, --keys-file, --screenshot, --state, --record and --realtime need --headless");
 
   // Batch and headless runs speak German unless told otherwise, so scripts stay
   // stable; the window follows the locale.
@@ -303,9 +316,12 @@ int main(int argc, char** argv) {
     return RunAsmTool(asmSource, output, std::cout, std::cerr);
   }
   if (isa) {
-    if (format == "markdown") std::cout << IsaMarkdown();
-    else if (format == "web") std::cout << IsaWebData();
-    else std::cout << IsaText();
+    if (format == "markdown")
+      std::cout << IsaMarkdown();
+    else if (format == "web")
+      std::cout << IsaWebData();
+    else
+      std::cout << IsaText();
     return 0;
   }
   if (!listProgram.empty()) return RunListTool(listProgram, std::cout, std::cerr);
@@ -334,7 +350,8 @@ int main(int argc, char** argv) {
     if (headless) return Fail("--user-folder is for the window, not --headless");
     std::string folder = UserFolderPath(), error;
     if (folder.empty()) return Fail("--user-folder: the home folder is unknown (HOME is not set)");
-    if (!PrepareUserFolder(folder, LessonsFolderOf(RunningProgramFile()), error)) return Fail(error);
+    if (!PrepareUserFolder(folder, LessonsFolderOf(RunningProgramFile()), error))
+      return Fail(error);
     if (chdir(folder.c_str()) != 0) return Fail("cannot enter the programs folder " + folder);
   }
 

@@ -22,8 +22,8 @@ static std::string WriteFailureText(int err) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* why) {
-  const int err = ReplaceFileContents(path, reinterpret_cast<const uint8_t*>(content.data()),
-                                      content.size());
+  const int err =
+      ReplaceFileContents(path, reinterpret_cast<const uint8_t*>(content.data()), content.size());
   if (err != 0 && why) *why = WriteFailureText(err);
   return err == 0;
 }

@@ -14,8 +14,8 @@ bool OpenSdlLibrary(const char* library, SdlLibrary& table, std::string& error) 
   }
   SdlLibrary filled;
   std::string missing;
-#define CPUSIM_SDL_LOOKUP(Name)                                                             \
-  filled.Name = reinterpret_cast<decltype(filled.Name)>(dlsym(handle, "SDL_" #Name));      \
+#define CPUSIM_SDL_LOOKUP(Name)                                                       \
+  filled.Name = reinterpret_cast<decltype(filled.Name)>(dlsym(handle, "SDL_" #Name)); \
   if (!filled.Name && missing.empty()) missing = "SDL_" #Name;
   CPUSIM_SDL_FUNCTIONS(CPUSIM_SDL_LOOKUP)
   CPUSIM_SDL_LOOKUP(GetWindowWMInfo)

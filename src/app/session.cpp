@@ -343,11 +343,10 @@ int RunHeadless(const RunOptions& options, const std::string& keyScript,
       rc = 1;
     }
     if (!statePath.empty() &&
-        !WriteFileAtomically(statePath,
-                             BuildStateJson().dump(2, ' ', false,
-                                                   nlohmann::json::error_handler_t::replace) +
-                                 "\n",
-                             &why)) {
+        !WriteFileAtomically(
+            statePath,
+            BuildStateJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+            &why)) {
       std::cerr << "cpusim: cannot write the state file " << statePath << ": " << why << "\n";
       rc = 1;
     }

@@ -55,13 +55,20 @@ json BuildStateJson() {
   for (const WindowSlot& slot : WindowSlots()) {
     json lines = json::array();
     for (const std::string& line : slot.lines) lines.push_back(line);
-    windows.push_back({{"open", slot.open}, {"x1", slot.x1}, {"y1", slot.y1}, {"x2", slot.x2},
-                       {"y2", slot.y2}, {"lines", lines}});
+    windows.push_back({{"open", slot.open},
+                       {"x1", slot.x1},
+                       {"y1", slot.y1},
+                       {"x2", slot.x2},
+                       {"y2", slot.y2},
+                       {"lines", lines}});
   }
   state["windows"] = windows;
   const ZoomState& zoom = Graphics().zoom;
-  state["zoom"] = {{"x", zoom.x}, {"y", zoom.y}, {"originX", zoom.originX},
-                   {"originY", zoom.originY}, {"window", zoom.window}};
+  state["zoom"] = {{"x", zoom.x},
+                   {"y", zoom.y},
+                   {"originX", zoom.originX},
+                   {"originY", zoom.originY},
+                   {"window", zoom.window}};
   state["blockOrigins"] = json::array({Pair(Origins().controlUnit), Pair(Origins().alu),
                                        Pair(Origins().registers), Pair(Origins().memory)});
   DelayStats delays = GetDelayStats();

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <set>
 #include <iterator>
+#include <set>
 #include <vector>
 
 static constexpr const char* GivenListName = ".lessons";
@@ -57,8 +57,9 @@ std::string UserFolderPath() {
 static bool IsLessonName(const std::string& name) {
   const std::size_t dot = name.size() >= 5 ? name.size() - 4 : 0;
   if (dot == 0 || dot > MaxLessonName || name.compare(dot, 4, ".CPU") != 0) return false;
-  return std::all_of(name.begin(), name.begin() + static_cast<long>(dot),
-                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+  return std::all_of(name.begin(), name.begin() + static_cast<long>(dot), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
 }
 
 static std::vector<std::string> LessonNames(const std::string& lessons) {

@@ -59,13 +59,13 @@ static int TempoArgument(const std::string& text) {
 // answer is JSON in memory from malloc, which the page frees. The page calls
 // it while the program waits, and it never waits itself.
 extern "C" EMSCRIPTEN_KEEPALIVE char* cpusim_task(const char* taskName, const char* text,
-                                                  const uint8_t* memory,
-                                                  const char* programName, int check) {
+                                                  const uint8_t* memory, const char* programName,
+                                                  int check) {
   std::array<uint8_t, 256> image{};
   if (memory != nullptr) std::copy(memory, memory + image.size(), image.begin());
   auto orEmpty = [](const char* s) { return s != nullptr ? s : ""; };
-  const std::string json = PageTaskJson(orEmpty(taskName), orEmpty(text), image,
-                                        orEmpty(programName), check != 0);
+  const std::string json =
+      PageTaskJson(orEmpty(taskName), orEmpty(text), image, orEmpty(programName), check != 0);
   char* answer = static_cast<char*>(std::malloc(json.size() + 1));
   if (answer != nullptr) std::memcpy(answer, json.c_str(), json.size() + 1);
   return answer;
@@ -79,16 +79,21 @@ int main(int argc, char** argv) {
   RunOptions options;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
-    if (arg == "--ega") options.ega = true;
-    else if (arg == "--virtual-time") virtualTime = true;
+    if (arg == "--ega")
+      options.ega = true;
+    else if (arg == "--virtual-time")
+      virtualTime = true;
     // --scale as the other front doors name it, and --factor as the page passes it.
     else if ((arg == "--scale" || arg == "--factor") && i + 1 < argc)
       options.scale = std::atoi(argv[++i]);
     // The page's ?lang=: an unknown code keeps German.
-    else if (arg == "--lang" && i + 1 < argc) options.language = argv[++i];
+    else if (arg == "--lang" && i + 1 < argc)
+      options.language = argv[++i];
     // The page's ?tempo=: anything but a rung keeps the default.
-    else if (arg == "--tempo" && i + 1 < argc) options.tempoMs = TempoArgument(argv[++i]);
-    else if (options.program.empty()) options.program = arg;
+    else if (arg == "--tempo" && i + 1 < argc)
+      options.tempoMs = TempoArgument(argv[++i]);
+    else if (options.program.empty())
+      options.program = arg;
   }
   // emscripten starts with a umask of 0777; new program files would get no
   // permissions at all (read-only for the file services) without the usual one.

@@ -77,8 +77,8 @@ bool SdlScreen::Open(int logicalW, int logicalH, bool hidden, int fixedK, std::s
   // A fixed factor keeps the window at the largest whole size that fits.
   int openW = logicalW, openH = logicalH;
   SDL_Rect usable, screen;
-  const bool measured = !hidden && logicalW > 0 && logicalH > 0 &&
-                        sdl.GetDisplayUsableBounds(0, &usable) == 0;
+  const bool measured =
+      !hidden && logicalW > 0 && logicalH > 0 && sdl.GetDisplayUsableBounds(0, &usable) == 0;
   if (measured && fixedK == 0 && sdl.GetDisplayBounds(0, &screen) == 0) {
     factor_ = FillFactor(screen.w, screen.h, logicalW, logicalH);
     const int roomW = usable.w, roomH = usable.h - DecorationHeight;
@@ -94,13 +94,14 @@ bool SdlScreen::Open(int logicalW, int logicalH, bool hidden, int fixedK, std::s
     int whole = 1;
     if (measured)
       whole = std::max(1, std::min(usable.w / logicalW, (usable.h - DecorationHeight) / logicalH));
-    factor_ = ChooseResolutionFactor(logicalW * whole, logicalH * whole, logicalW, logicalH, fixedK);
+    factor_ =
+        ChooseResolutionFactor(logicalW * whole, logicalH * whole, logicalW, logicalH, fixedK);
     openW = logicalW * whole;
     openH = logicalH * whole;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : 0);
-  window_ = sdl.CreateWindow("cpusim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             openW, openH, flags);
+  window_ = sdl.CreateWindow("cpusim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, openW, openH,
+                             flags);
   if (!window_) {
     error = sdl.GetError();
     failure = Failure::NoDisplay;
@@ -143,7 +144,8 @@ PixelRect SdlScreen::RenderInto(SDL_Surface* surface, const PixelRect& changed) 
   }
   // Other layouts: drawn as 0xRRGGBB, then converted by SDL.
   staging_.resize(static_cast<std::size_t>(dest_.w) * dest_.h);
-  PixelRect done = scaler_.Render(FramePixels(), palette, PixelPacking{}, changed, staging_.data(), dest_.w);
+  PixelRect done =
+      scaler_.Render(FramePixels(), palette, PixelPacking{}, changed, staging_.data(), dest_.w);
   if (done.w > 0 && done.h > 0) {
     const uint32_t* from = staging_.data() + static_cast<std::size_t>(done.y) * dest_.w + done.x;
     uint8_t* to = static_cast<uint8_t*>(surface->pixels) +
@@ -186,13 +188,15 @@ void SdlScreen::RenderRects(SDL_Surface* surface, const std::vector<PixelRect>& 
   const uint8_t* pixels = FramePixels();
   for (const PixelRect& r : changed) {
     PixelRect done = RenderInto(surface, r);
-    if (done.w > 0 && done.h > 0) sent.push_back({dest_.x + done.x, dest_.y + done.y, done.w, done.h});
+    if (done.w > 0 && done.h > 0)
+      sent.push_back({dest_.x + done.x, dest_.y + done.y, done.w, done.h});
     for (int y = r.y; y < r.y + r.h; y++) {
       std::size_t at = static_cast<std::size_t>(y) * shownW_ + r.x;
       std::copy_n(pixels + at, r.w, shown_.data() + at);
     }
   }
-  if (!sent.empty()) Sdl().UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+  if (!sent.empty())
+    Sdl().UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
 }
 
 void SdlScreen::ShowFrame() {
@@ -201,8 +205,8 @@ void SdlScreen::ShowFrame() {
   SDL_Surface* surface = sdl.GetWindowSurface(window_);
   if (!surface) return;
   int w = FrameWidth(), h = FrameHeight();
-  bool same = !dirty_ && surface == surface_ && surface->w == surfaceW_ && surface->h == surfaceH_ &&
-              w == shownW_ && h == shownH_ && (w == 0 || FramePixels());
+  bool same = !dirty_ && surface == surface_ && surface->w == surfaceW_ &&
+              surface->h == surfaceH_ && w == shownW_ && h == shownH_ && (w == 0 || FramePixels());
   for (int i = 0; same && i < 16; i++) same = shownPalette_[i] == PaletteRgb(i);
   bool locked = SDL_MUSTLOCK(surface) && sdl.LockSurface(surface) == 0;
   if (!same) {
@@ -225,7 +229,8 @@ void SdlScreen::ShowFrame() {
 }
 
 void SdlScreen::PresentIfChanged() {
-  if (const char* title = TakeNewWindowTitle(); title && window_) Sdl().SetWindowTitle(window_, title);
+  if (const char* title = TakeNewWindowTitle(); title && window_)
+    Sdl().SetWindowTitle(window_, title);
   if (dirty_ || exposed_ || FrameVersion() != shownVersion_) ShowFrame();
 }
 
@@ -389,8 +394,7 @@ void WindowConsole::Handle(const SDL_Event& event) {
       // characters without a key are dropped.
       PushKeyBytes(TypedTextToDosBytes(event.text.text));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -89,7 +89,8 @@ std::vector<PixelRect> ChangedRects(const uint8_t* before, const uint8_t* after,
   return rects;
 }
 
-std::vector<PictureScaler::Tap> PictureScaler::Taps(int srcN, int destN, std::vector<int>& weights) {
+std::vector<PictureScaler::Tap> PictureScaler::Taps(int srcN, int destN,
+                                                    std::vector<int>& weights) {
   std::vector<Tap> taps(static_cast<std::size_t>(std::max(destN, 0)));
   weights.clear();
   for (int i = 0; i < destN; i++) {
@@ -103,7 +104,8 @@ std::vector<PictureScaler::Tap> PictureScaler::Taps(int srcN, int destN, std::ve
     weights.push_back(0);
     int rest = 256;
     for (int j = first + 1; j <= last; j++) {
-      long long covered = std::min(b, static_cast<long long>(j + 1) * destN) - static_cast<long long>(j) * destN;
+      long long covered =
+          std::min(b, static_cast<long long>(j + 1) * destN) - static_cast<long long>(j) * destN;
       int w = static_cast<int>(covered * 256 / srcN);
       if (w == 0) break;
       weights.push_back(w);
@@ -133,8 +135,9 @@ static void DestRange(int first, int n, int srcN, int destN, int& from, int& to)
   to = static_cast<int>(std::clamp<long long>(hi, 0, destN));
 }
 
-PixelRect PictureScaler::Render(const uint8_t* src, const uint32_t* rgb, const PixelPacking& packing,
-                                const PixelRect& changed, uint32_t* out, int pitch) const {
+PixelRect PictureScaler::Render(const uint8_t* src, const uint32_t* rgb,
+                                const PixelPacking& packing, const PixelRect& changed,
+                                uint32_t* out, int pitch) const {
   auto pack = [&](uint32_t r, uint32_t g, uint32_t b) {
     return (r << packing.redShift) | (g << packing.greenShift) | (b << packing.blueShift) |
            packing.opaque;
@@ -221,12 +224,14 @@ PixelRect PictureScaler::Render(const uint8_t* src, const uint32_t* rgb, const P
     const int count = t.count;
     for (int j = 0; j < count; j++) {
       from[static_cast<std::size_t>(j)] = reinterpret_cast<const uint8_t*>(scaledRow(t.first + j));
-      weight[static_cast<std::size_t>(j)] = static_cast<uint32_t>(rowWeights_[static_cast<std::size_t>(t.at + j)]);
+      weight[static_cast<std::size_t>(j)] =
+          static_cast<uint32_t>(rowWeights_[static_cast<std::size_t>(t.at + j)]);
     }
     auto* to = reinterpret_cast<uint8_t*>(line);
     for (int i = 0; i < 4 * n; i++) {
       uint32_t sum = 128;
-      for (std::size_t j = 0; j < static_cast<std::size_t>(count); j++) sum += from[j][i] * weight[j];
+      for (std::size_t j = 0; j < static_cast<std::size_t>(count); j++)
+        sum += from[j][i] * weight[j];
       to[i] = static_cast<uint8_t>(sum >> 8);
     }
   }

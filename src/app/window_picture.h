@@ -13,8 +13,8 @@ struct PixelRect {
 };
 
 struct PictureFit {
-  int k = 1;        // resolution factor the graphics draw at
-  PixelRect dest;   // where the k-times picture goes on the desktop
+  int k = 1;       // resolution factor the graphics draw at
+  PixelRect dest;  // where the k-times picture goes on the desktop
 };
 
 // Largest k in 1..4 whose k-times picture (logicalW x logicalH times k) fits

@@ -13,8 +13,10 @@ bool WithoutWindowManager(SDL_Window* window) {
   void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (!x11) return false;
   auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(x11, "XInternAtom"));
-  auto rootWindow = reinterpret_cast<decltype(&XDefaultRootWindow)>(dlsym(x11, "XDefaultRootWindow"));
-  auto getProperty = reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(x11, "XGetWindowProperty"));
+  auto rootWindow =
+      reinterpret_cast<decltype(&XDefaultRootWindow)>(dlsym(x11, "XDefaultRootWindow"));
+  auto getProperty =
+      reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(x11, "XGetWindowProperty"));
   auto release = reinterpret_cast<decltype(&XFree)>(dlsym(x11, "XFree"));
   bool missing = false;
   if (internAtom && rootWindow && getProperty && release) {

@@ -60,62 +60,35 @@ static void MarkWrittenByte(uint8_t address) {
 // Carries out one display update that goes with a micro step.
 static void ApplyUpdate(const DisplayUpdate& u) {
   switch (u.what) {
-    case Show::Address:
-      ShowAddress(u.a);
-      break;
+    case Show::Address: ShowAddress(u.a); break;
     case Show::Register:
       ShowRegister(u.a, u.b);
       if (u.a == SlotA2) Machine().aluA2Shown = true;
       break;
-    case Show::AluField:
-      ShowAluField(u.a, u.b);
-      break;
-    case Show::OpcodeMnemonic:
-      ShowOpcodeAndMnemonic(1, u.a, u.text);
-      break;
-    case Show::AddressBus:
-      DrawAddressBus(ActiveLook);
-      break;
+    case Show::AluField: ShowAluField(u.a, u.b); break;
+    case Show::OpcodeMnemonic: ShowOpcodeAndMnemonic(1, u.a, u.text); break;
+    case Show::AddressBus: DrawAddressBus(ActiveLook); break;
     case Show::AluBlock:
       DrawAluBlock(u.a, 45, 102);
       DrawDataPaths(ActiveLook);
       DrawDataBus(ActiveLook);
       break;
-    case Show::DataLinePreview:
-      DrawMarkedDataLine(u.a, u.b);
-      break;
+    case Show::DataLinePreview: DrawMarkedDataLine(u.a, u.b); break;
   }
 }
 
 // Moves the step's value along its route on the diagram.
 static void AnimateRoute(const MicroStep& s) {
   switch (s.route) {
-    case Route::None:
-      break;
-    case Route::ToAddressBus:
-      AnimateToAddressBus(s.routeSlot, s.address, s.value);
-      break;
-    case Route::FetchToInstructionRegister:
-      AnimateFetchToInstructionRegister(s.value);
-      break;
-    case Route::FlagsToControlUnit:
-      AnimateFlagsToControlUnit(s.value);
-      break;
-    case Route::ToOperand:
-      AnimateToOperand(s.routeSlot, s.address, s.value);
-      break;
-    case Route::AToA2:
-      AnimateAToA2(s.value);
-      break;
-    case Route::AToDestination:
-      AnimateAToDestination(s.routeSlot, s.address, s.value);
-      break;
-    case Route::AluToA:
-      AnimateAluToA(s.value);
-      break;
-    case Route::AluToFlags:
-      AnimateAluToFlags(s.value);
-      break;
+    case Route::None: break;
+    case Route::ToAddressBus: AnimateToAddressBus(s.routeSlot, s.address, s.value); break;
+    case Route::FetchToInstructionRegister: AnimateFetchToInstructionRegister(s.value); break;
+    case Route::FlagsToControlUnit: AnimateFlagsToControlUnit(s.value); break;
+    case Route::ToOperand: AnimateToOperand(s.routeSlot, s.address, s.value); break;
+    case Route::AToA2: AnimateAToA2(s.value); break;
+    case Route::AToDestination: AnimateAToDestination(s.routeSlot, s.address, s.value); break;
+    case Route::AluToA: AnimateAluToA(s.value); break;
+    case Route::AluToFlags: AnimateAluToFlags(s.value); break;
   }
 }
 
@@ -137,8 +110,10 @@ static void PlayMicroSteps(StepMode mode) {
       Shown().sentences.push_back(
           ExplainMicroStep(s, Machine().instructionRegister, Machine().previous));
       if (s.sign != 0) ShowAluField(2, s.sign);
-      if (mode == LaufMode) LaufPause();
-      else WaitForStepKey();
+      if (mode == LaufMode)
+        LaufPause();
+      else
+        WaitForStepKey();
     }
     if (shown) AnimateRoute(s);
     for (const DisplayUpdate& u : s.after) ApplyUpdate(u);
@@ -194,8 +169,8 @@ ErrorNumber ExecuteInstruction(StepMode mode) {
 
   ex.error = CheckExecution(Machine(), ex, Machine().listing);
   if (ex.error != ErrorNone) ShowError(ex.error, "");
-  const bool writes = ex.error == ErrorNone && (ex.destination == OperandAtB ||
-                                        ex.destination == OperandAtNN);
+  const bool writes =
+      ex.error == ErrorNone && (ex.destination == OperandAtB || ex.destination == OperandAtNN);
   const uint8_t address = writes ? WrittenAddress(ex.destination) : 0;
   CommitExecution(Machine(), ex);
   RefreshRegisterDisplays();
@@ -209,8 +184,10 @@ void ShowKeptDisplays() {
   const uint8_t marked = Machine().markedAddress;
   RefreshDataWindow();
   if (marked != 0) MarkWrittenByte(marked);  // the refresh drew every line unmarked
-  if (Machine().aluA2Shown) ShowRegister(SlotA2, Machine().aluA2);
-  else ClearA2Row();
+  if (Machine().aluA2Shown)
+    ShowRegister(SlotA2, Machine().aluA2);
+  else
+    ClearA2Row();
 }
 
 const std::vector<std::string>& LastMicroStepTexts() { return Shown().texts; }
@@ -220,4 +197,3 @@ const std::vector<std::string>& LastMicroStepSentences() { return Shown().senten
 const ExecutionCounts& SessionCounts() { return Shown().counts; }
 
 void ResetCounts() { Shown().counts = {}; }
-

@@ -35,8 +35,7 @@ std::string ExplainMicroStep(const MicroStep& s, const InstructionRegister& ir,
       return TxFill("explain.toAddressBus", RegisterName(s.routeSlot), value);
     case Route::FetchToInstructionRegister:
       return TxFill("explain.fetch", value, ListInstruction(false, ir.opcode, 0).text);
-    case Route::FlagsToControlUnit:
-      return TxFill("explain.flags", value);
+    case Route::FlagsToControlUnit: return TxFill("explain.flags", value);
     case Route::None: {
       const bool taken = RecipeTaken(RecipeOf(ir.opcode), previous[SlotF]);
       return TxFill(taken ? "explain.conditionTaken" : "explain.conditionNotTaken",
@@ -48,8 +47,7 @@ std::string ExplainMicroStep(const MicroStep& s, const InstructionRegister& ir,
       if (s.routeSlot == OperandNN)
         return TxFill("explain.memoryToOp", ByteToHexText(secondByte), value);
       return TxFill("explain.registerToOp", RegisterName(s.routeSlot), value);
-    case Route::AToA2:
-      return TxFill("explain.aToA2", value);
+    case Route::AToA2: return TxFill("explain.aToA2", value);
     case Route::AluToA: {
       const int step = AluStepOfSign(s.sign);
       if (step < 0) return TxFill("explain.opToA", value);
@@ -59,8 +57,7 @@ std::string ExplainMicroStep(const MicroStep& s, const InstructionRegister& ir,
       if (IsMemory(s.routeSlot))
         return TxFill("explain.aToMemory", value, ByteToHexText(s.address));
       return TxFill("explain.aToRegister", value, RegisterName(s.routeSlot));
-    case Route::AluToFlags:
-      break;
+    case Route::AluToFlags: break;
   }
   return "";
 }

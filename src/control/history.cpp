@@ -29,8 +29,9 @@ std::size_t& InView() { return ControlRecord().historyInView; }
 
 Snapshot Take() {
   const MachineState& m = Machine();
-  return {m.memory, m.current, m.previous, m.singleCommand, m.listing,
-          {m.aluA, m.aluA2, m.aluOP, m.aluA2Shown, m.markedAddress}, m.breakpoints};
+  return {m.memory,        m.current, m.previous,
+          m.singleCommand, m.listing, {m.aluA, m.aluA2, m.aluOP, m.aluA2Shown, m.markedAddress},
+          m.breakpoints};
 }
 
 void Restore(const Snapshot& s) {
@@ -90,4 +91,3 @@ bool HistoryForward() {
 std::size_t HistoryPosition() { return Entries().empty() ? 0 : InView() + 1; }
 
 std::size_t HistoryCount() { return Entries().size(); }
-

@@ -12,6 +12,7 @@
 #include "control/pace_texts.h"
 #include "core/encoding.h"
 #include "core/execute.h"
+#include "core/listing.h"
 #include "core/machine.h"
 #include "diagram/blocks.h"
 #include "diagram/fields.h"
@@ -19,7 +20,6 @@
 #include "edit/codeline.h"
 #include "edit/editor.h"
 #include "edit/files.h"
-#include "core/listing.h"
 #include "edit/memwindows.h"
 #include "help/help.h"
 #include "help/intro.h"
@@ -117,8 +117,7 @@ void MainMenu() {
         ShowIntroduction();
         RedrawFlag() = 1;
         break;
-      default:
-        break;
+      default: break;
     }
   } while (LeaveFlag() != 1);
 }
@@ -144,9 +143,7 @@ void FileMenu() {
       WriteFileMenuLines();
     }
     switch (ReadMenuKey(5)) {
-      case 0:
-        LeaveFlag() = 1;
-        break;
+      case 0: LeaveFlag() = 1; break;
       case 1:
         FileMenuHelp();
         RedrawFlag() = 0;
@@ -155,9 +152,7 @@ void FileMenu() {
         if (CreateProgram()) StartProgramRecord();
         RedrawFlag() = 1;
         break;
-      case 3:
-        RedrawFlag() = EditorMenu({EditorMenuHelp, RecordAction}) ? 1 : 0;
-        break;
+      case 3: RedrawFlag() = EditorMenu({EditorMenuHelp, RecordAction}) ? 1 : 0; break;
       case 4:
         if (LoadProgram()) StartProgramRecord();
         DrawMemoryBlock(MemoryWindowsBlack, 200, 65);
@@ -171,8 +166,7 @@ void FileMenu() {
         SaveProgram();
         RedrawFlag() = 1;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   LeaveFlag() = 0;
@@ -317,8 +311,7 @@ void CommandMenu() {
         ToggleBreakpoint();
         RedrawFlag() = 0;
         break;
-      default:
-        break;
+      default: break;
     }
     RecordAction();
   }
@@ -367,4 +360,3 @@ int RunCpusim() {
 }
 
 bool ProgramExited() { return ControlRecord().programExited; }
-

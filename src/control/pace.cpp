@@ -32,7 +32,8 @@ constexpr uint8_t NoticeSize = 7;
 
 // Index of a rung; the ladder holds the default.
 std::size_t RungOf(int ms) {
-  return static_cast<std::size_t>(std::find(TempoRungs.begin(), TempoRungs.end(), ms) - TempoRungs.begin());
+  return static_cast<std::size_t>(std::find(TempoRungs.begin(), TempoRungs.end(), ms) -
+                                  TempoRungs.begin());
 }
 
 // The pace of the simulator bound on this thread.
@@ -71,7 +72,9 @@ void PaceDuringSlide() {
   for (int b = PeekKeyByte(); b == '+' || b == '-'; b = PeekKeyByte()) HandleTempoKey(ReadKey());
 }
 
-bool IsTempoRung(int ms) { return std::find(TempoRungs.begin(), TempoRungs.end(), ms) != TempoRungs.end(); }
+bool IsTempoRung(int ms) {
+  return std::find(TempoRungs.begin(), TempoRungs.end(), ms) != TempoRungs.end();
+}
 
 void SetTempo(int ms) {
   if (!IsTempoRung(ms)) return;
@@ -207,4 +210,3 @@ void RunLauf() {
   Pace().laufRunning = false;
   Pace().laufStop = false;
 }
-

@@ -15,7 +15,9 @@ std::string TempoNoticeText(int ms, int atEnd) {
 
 const std::string& LaufLineText() { return Tx("pace.lauf"); }
 const std::string& LaufEndText() { return Tx("pace.laufEnd"); }
-std::string BreakpointText(uint8_t address) { return TxFill("pace.breakpoint", ByteToHexText(address)); }
+std::string BreakpointText(uint8_t address) {
+  return TxFill("pace.breakpoint", ByteToHexText(address));
+}
 
 std::string HistoryNoticeText(std::size_t position, std::size_t count) {
   return TxFill("history.position", std::to_string(position), std::to_string(count));

@@ -54,7 +54,7 @@ constexpr uint8_t AluOperation(uint8_t opcode) {
       r = sum & 0xFF;
       break;
     default: F = 0; return;
-    // clang-format on
+      // clang-format on
   }
   F = static_cast<uint8_t>(((sum >> 8) & FlagCY) | (r == 0 ? FlagZR : 0) | (r & FlagNG));
 }

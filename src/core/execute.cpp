@@ -8,15 +8,15 @@ void PlanExecution(MachineState& m, Execution& ex) {
   const uint8_t opcode = m.instructionRegister.opcode;
   ex.length = InstructionLength(opcode);
   PlanMicroOperations(opcode, m.current, m.microPlan);
-  ex.destination = (m.microPlan.phaseMask[3] & PhaseBit::AToDestination) ? m.microPlan.operandSlots[0] : 0;
+  ex.destination =
+      (m.microPlan.phaseMask[3] & PhaseBit::AToDestination) ? m.microPlan.operandSlots[0] : 0;
 }
 
 ErrorNumber CheckExecution(const MachineState& m, const Execution& ex,
                            const ListingTable& listing) {
-  return RefusalOf(ex.destination, m.current[SlotIP], m.previous[SlotB], m.previous[OperandNN],
-                   m.memory[0], [&listing](uint8_t target) {
-                     return target < listing.size() && !listing[target].empty();
-                   });
+  return RefusalOf(
+      ex.destination, m.current[SlotIP], m.previous[SlotB], m.previous[OperandNN], m.memory[0],
+      [&listing](uint8_t target) { return target < listing.size() && !listing[target].empty(); });
 }
 
 void CommitExecution(MachineState& m, Execution& ex) {
@@ -41,7 +41,8 @@ void CommitExecution(MachineState& m, Execution& ex) {
 }
 
 void FinishExecution(MachineState& m) {
-  if (m.singleCommand.opcode != 0 || !m.singleCommand.text.empty()) m.singleCommand = SingleCommand{};
+  if (m.singleCommand.opcode != 0 || !m.singleCommand.text.empty())
+    m.singleCommand = SingleCommand{};
   m.instructionRegister = InstructionRegister{};
 }
 

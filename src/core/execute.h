@@ -9,8 +9,8 @@
 
 struct Execution {
   ErrorNumber error = ErrorNone;  // or 12..15
-  int length = 1;           // instruction length
-  uint8_t destination = 0;  // operandSlots[0] when the write back moves A there, else 0
+  int length = 1;                 // instruction length
+  uint8_t destination = 0;        // operandSlots[0] when the write back moves A there, else 0
   bool wroteMemory = false;
   uint8_t writtenAddress = 0;
 };

@@ -39,9 +39,9 @@ struct InstructionRegister {
 };
 
 struct SingleCommand {
-  uint8_t opcode = 0;   // 0: none pending
+  uint8_t opcode = 0;  // 0: none pending
   uint8_t operand = 0;
-  std::string text;     // mnemonic text, at most 10 characters
+  std::string text;  // mnemonic text, at most 10 characters
 };
 
 // Bits of the micro plan's phase masks, one mask per cycle.

@@ -19,8 +19,7 @@ struct StepBuilder {
   int cycle = 1;
 
   // Appends a step; the ALU values are stamped when it is complete.
-  MicroStep& Add(TextKey text, Route route, uint8_t slot, uint8_t value,
-                 uint8_t address = 0) {
+  MicroStep& Add(TextKey text, Route route, uint8_t slot, uint8_t value, uint8_t address = 0) {
     MicroStep s;
     s.cycle = cycle;
     s.text = std::move(text);
@@ -37,7 +36,9 @@ struct StepBuilder {
     s.aluA2 = aluA2;
     s.aluOP = aluOP;
   }
-  static TextKey Keyed(std::string key, TextPart fill = {}) { return {std::move(key), std::move(fill)}; }
+  static TextKey Keyed(std::string key, TextPart fill = {}) {
+    return {std::move(key), std::move(fill)};
+  }
   static DisplayUpdate U(Show what, uint8_t a = 0, uint8_t b = 0) { return {what, a, b, {}}; }
 
   uint8_t SecondByteAddress() const { return static_cast<uint8_t>(prev[SlotIP] + 1); }
@@ -45,19 +46,22 @@ struct StepBuilder {
   // "IP -> A.Bus" with the address of the second byte.
   void IpToAddressBus() {
     const uint8_t a = SecondByteAddress();
-    Add(Keyed("micro.toAddressBus", SlotName(SlotIP)), Route::ToAddressBus, SlotIP, a).after = {U(Show::Address, a)};
+    Add(Keyed("micro.toAddressBus", SlotName(SlotIP)), Route::ToAddressBus, SlotIP, a).after = {
+        U(Show::Address, a)};
     Stamp();
   }
   // "Speicher -> A.Bus": the second byte nn goes to the address bus.
   void SecondByteToAddressBus() {
     const uint8_t nn = prev[OperandNN];
-    Add(Keyed("micro.toAddressBus", SlotName(OperandNN)), Route::ToAddressBus, OperandNN, nn, SecondByteAddress()).after = {
-        U(Show::Address, nn)};
+    Add(Keyed("micro.toAddressBus", SlotName(OperandNN)), Route::ToAddressBus, OperandNN, nn,
+        SecondByteAddress())
+        .after = {U(Show::Address, nn)};
     Stamp();
   }
   void BToAddressBus() {
     const uint8_t b = prev[SlotB];
-    Add(Keyed("micro.toAddressBus", SlotName(SlotB)), Route::ToAddressBus, SlotB, b).after = {U(Show::Address, b)};
+    Add(Keyed("micro.toAddressBus", SlotName(SlotB)), Route::ToAddressBus, SlotB, b).after = {
+        U(Show::Address, b)};
     Stamp();
   }
   // The address steps of a memory slot; returns the memory address.
@@ -93,8 +97,8 @@ struct StepBuilder {
       Stamp();
     }
     if (mask & PhaseBit::FetchOpcode) {
-      MicroStep& s =
-          Add(Keyed("micro.toInstructionRegister"), Route::FetchToInstructionRegister, 0, ir.opcode);
+      MicroStep& s = Add(Keyed("micro.toInstructionRegister"), Route::FetchToInstructionRegister, 0,
+                         ir.opcode);
       s.after = {{Show::OpcodeMnemonic, ir.opcode, 0, ListInstruction(false, ir.opcode, 0).text},
                  U(Show::AddressBus)};
       Stamp();
@@ -116,14 +120,15 @@ struct StepBuilder {
       if (mask & (PhaseBit::ToOperand << shift)) {
         const uint8_t address = AddressSteps(slot, true);
         aluOP = slot == SlotA2 ? aluA2 : prev[slot < RegisterSlotCount ? slot : 0];
-        MicroStep& s = Add(Keyed("micro.toOperand", SlotName(slot)), Route::ToOperand, slot, aluOP,
-                           address);
+        MicroStep& s =
+            Add(Keyed("micro.toOperand", SlotName(slot)), Route::ToOperand, slot, aluOP, address);
         s.after = {U(Show::AluField, 1, aluOP), U(Show::AddressBus)};
         Stamp();
       }
       if (mask & (PhaseBit::AToA2 << shift)) {
         aluA2 = aluA;
-        Add(Keyed("micro.aToA2"), Route::AToA2, SlotA2, aluA2).after = {U(Show::Register, SlotA2, aluA2)};
+        Add(Keyed("micro.aToA2"), Route::AToA2, SlotA2, aluA2).after = {
+            U(Show::Register, SlotA2, aluA2)};
         Stamp();
       }
       if (mask & (PhaseBit::OpToA << shift)) OpToA(true);
@@ -167,8 +172,7 @@ struct StepBuilder {
     if (mask & PhaseBit::AToDestination) {
       const uint8_t d = plan.operandSlots[0];
       const uint8_t address = AddressSteps(d, false);
-      MicroStep& s = Add(Keyed("micro.aTo", SlotName(d)), Route::AToDestination, d, aluA,
-                         address);
+      MicroStep& s = Add(Keyed("micro.aTo", SlotName(d)), Route::AToDestination, d, aluA, address);
       if (d < SlotA2) s.after.push_back(U(Show::Register, d, cur[d]));
       if ((d == OperandAtB || d == OperandAtNN) && address >= DatensegmentStart)
         s.after.push_back(U(Show::DataLinePreview, address, aluA));
@@ -177,7 +181,8 @@ struct StepBuilder {
     }
     if (mask & PhaseBit::RestoreA) {
       aluOP = aluA2;
-      Add(Keyed("micro.toOperand", SlotName(SlotA2)), Route::ToOperand, SlotA2, aluOP).after = {U(Show::AluField, 1, aluOP)};
+      Add(Keyed("micro.toOperand", SlotName(SlotA2)), Route::ToOperand, SlotA2, aluOP).after = {
+          U(Show::AluField, 1, aluOP)};
       Stamp();
       OpToA(false);
     }

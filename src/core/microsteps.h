@@ -27,13 +27,13 @@ enum class Route : uint8_t {
 enum AluBlockBit : uint8_t { AluActive = 1, AluArmAOnly = 2, AluArmOpOnly = 4 };
 // Display updates that go with a step.
 enum class Show : uint8_t {
-  Address,          // ShowAddress(a)
-  Register,         // ShowRegister(a = slot, b = value)
-  AluField,         // ShowAluField(a = field, b = value)
-  OpcodeMnemonic,   // ShowOpcodeAndMnemonic(1, a = opcode, text)
-  AddressBus,       // the Adressbus in the active look, which clears the address box
-  AluBlock,         // the ALU block in mode a (AluBlockBit), the paths and the Datenbus
-  DataLinePreview   // Datensegment line of address a drawn with b in place of its byte, a marked
+  Address,         // ShowAddress(a)
+  Register,        // ShowRegister(a = slot, b = value)
+  AluField,        // ShowAluField(a = field, b = value)
+  OpcodeMnemonic,  // ShowOpcodeAndMnemonic(1, a = opcode, text)
+  AddressBus,      // the Adressbus in the active look, which clears the address box
+  AluBlock,        // the ALU block in mode a (AluBlockBit), the paths and the Datenbus
+  DataLinePreview  // Datensegment line of address a drawn with b in place of its byte, a marked
 };
 struct DisplayUpdate {
   Show what;
@@ -48,10 +48,10 @@ struct MicroStep {
   TextKey text;                       // empty: no text, no key wait (end of the ALU phase)
   uint8_t sign = 0;                   // ALU indicator character shown with the text, 0 none
   Route route = Route::None;
-  uint8_t routeSlot = 0;              // source or destination slot of the route
-  uint8_t address = 0;                // memory address for slots 7 and 8
-  uint8_t value = 0;                  // the value carried
-  std::vector<DisplayUpdate> after;   // after the movement
+  uint8_t routeSlot = 0;                   // source or destination slot of the route
+  uint8_t address = 0;                     // memory address for slots 7 and 8
+  uint8_t value = 0;                       // the value carried
+  std::vector<DisplayUpdate> after;        // after the movement
   uint8_t aluA = 0, aluA2 = 0, aluOP = 0;  // ALU display values after the step
 };
 

@@ -67,9 +67,10 @@ struct MnemonicEntry {
 };
 
 // Two-letter mnemonics first: they are compared before the three-letter ones.
-const MnemonicEntry twoLetter[] = {
-    {"JC", 0x07, OperandKind::Jump}, {"JS", 0x0F, OperandKind::Jump},
-    {"JZ", 0x17, OperandKind::Jump}, {"OR", 0xA0, OperandKind::Two}};
+const MnemonicEntry twoLetter[] = {{"JC", 0x07, OperandKind::Jump},
+                                   {"JS", 0x0F, OperandKind::Jump},
+                                   {"JZ", 0x17, OperandKind::Jump},
+                                   {"OR", 0xA0, OperandKind::Two}};
 const MnemonicEntry threeLetter[] = {
     {"JNC", 0x03, OperandKind::Jump}, {"JNS", 0x0B, OperandKind::Jump},
     {"JNZ", 0x13, OperandKind::Jump}, {"JMP", 0x1B, OperandKind::Jump},

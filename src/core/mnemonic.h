@@ -20,4 +20,3 @@ struct ParsedInstruction {
 ParsedInstruction ParseInstruction(std::string& text);
 // Number of characters of the mnemonic a blank-free text starts with (0: none).
 std::size_t MnemonicLength(const std::string& compact);
-

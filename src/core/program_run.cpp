@@ -39,13 +39,20 @@ struct FastRun {
 template <uint8_t Slot>
 [[gnu::always_inline]] inline uint8_t FastSlotValue(const FastRun& s, uint8_t atB, uint8_t atNN,
                                                     uint8_t nn) {
-  if constexpr (Slot <= SlotD) return s.r[Slot];
-  else if constexpr (Slot == SlotF) return s.flags;
-  else if constexpr (Slot == SlotIP) return s.ip;
-  else if constexpr (Slot == OperandAtB) return atB;
-  else if constexpr (Slot == OperandAtNN) return atNN;
-  else if constexpr (Slot == OperandNN) return nn;
-  else return 0;  // A2 is never an operand
+  if constexpr (Slot <= SlotD)
+    return s.r[Slot];
+  else if constexpr (Slot == SlotF)
+    return s.flags;
+  else if constexpr (Slot == SlotIP)
+    return s.ip;
+  else if constexpr (Slot == OperandAtB)
+    return atB;
+  else if constexpr (Slot == OperandAtNN)
+    return atNN;
+  else if constexpr (Slot == OperandNN)
+    return nn;
+  else
+    return 0;  // A2 is never an operand
 }
 
 // One instruction whose recipe is known at compile time, so that every slot
@@ -62,16 +69,14 @@ template <uint8_t Opcode>
   if constexpr (RecipeUses(e, OperandAtB)) atB = s.memory[s.r[SlotB]];
   if constexpr (RecipeUses(e, OperandAtNN)) atNN = s.memory[nn];
   const bool taken = RecipeTaken(e, s.flags);
-  const RecipeEffect effect =
-      ApplyRecipe(e, taken, FastSlotValue<e.dest>(s, atB, atNN, nn),
-                  FastSlotValue<e.source>(s, atB, atNN, nn), s.flags);
+  const RecipeEffect effect = ApplyRecipe(e, taken, FastSlotValue<e.dest>(s, atB, atNN, nn),
+                                          FastSlotValue<e.source>(s, atB, atNN, nn), s.flags);
   const uint8_t destination = taken ? e.destination : e.destinationNotTaken;
   const auto startsInstruction = [&s](uint8_t target) { return (*s.starts)[target]; };
   if (RefusalOf(destination, effect.value, s.r[SlotB], nn, s.programEnd, startsInstruction) !=
       ErrorNone)
     return false;
-  const uint8_t next =
-      destination == SlotIP ? effect.value : static_cast<uint8_t>(s.ip + e.length);
+  const uint8_t next = destination == SlotIP ? effect.value : static_cast<uint8_t>(s.ip + e.length);
   if (next > s.programEnd) return false;
   if constexpr (e.dest <= SlotD) s.r[e.dest] = effect.value;
   s.flags = effect.flags;
@@ -92,8 +97,10 @@ long RunFast(FastRun& run, long limit) {
   bool carriedOut = true;
   while (done != limit) {
     switch (s.memory[s.ip]) {
-#define CPUSIM_STEP(n) \
-  case (n): carriedOut = FastStep<(n)>(s); break;
+#define CPUSIM_STEP(n)             \
+  case (n):                        \
+    carriedOut = FastStep<(n)>(s); \
+    break;
 #define CPUSIM_STEP4(n) CPUSIM_STEP(n) CPUSIM_STEP(n + 1) CPUSIM_STEP(n + 2) CPUSIM_STEP(n + 3)
 #define CPUSIM_STEP16(n) \
   CPUSIM_STEP4(n) CPUSIM_STEP4(n + 4) CPUSIM_STEP4(n + 8) CPUSIM_STEP4(n + 12)
@@ -125,9 +132,13 @@ ProgramOutcome RunProgram(MachineState& m, const ListingTable& listing, long lim
   if (observer == nullptr && limit != 0 && m.current[SlotIP] <= programEnd) {
     std::array<bool, 256> starts{};
     for (std::size_t a = 0; a < listing.size(); ++a) starts[a] = !listing[a].empty();
-    FastRun s{m.memory.data(), &starts, programEnd,
+    FastRun s{m.memory.data(),
+              &starts,
+              programEnd,
               {m.current[SlotA], m.current[SlotB], m.current[SlotC], m.current[SlotD]},
-              m.current[SlotIP], m.current[SlotF], 0};
+              m.current[SlotIP],
+              m.current[SlotF],
+              0};
     run.executed = RunFast(s, limit < 0 ? -1 : limit - 1);
     for (int slot = SlotA; slot <= SlotD; ++slot) m.current[slot] = s.r[slot];
     m.current[SlotIP] = s.ip;

@@ -14,9 +14,9 @@ class ExecutionObserver {
 };
 struct ProgramOutcome {
   ErrorNumber error = ErrorNone;  // error of the refused instruction that ended the run
-  long executed = 0;  // instructions executed, a refused one included
-  long microSteps = 0;  // micro steps Schritt would show for them
-  long cycles = 0;      // their cycles, four each
+  long executed = 0;              // instructions executed, a refused one included
+  long microSteps = 0;            // micro steps Schritt would show for them
+  long cycles = 0;                // their cycles, four each
 };
 // Executes the program in memory from IP, each instruction as Befehl does
 // (steps 1-14), until the program end, a refused instruction or `limit`

@@ -18,14 +18,14 @@ enum PlanEffect : uint8_t {
 
 // An opcode turned once into its plans and effect by the planning rules.
 struct Recipe {
-  MicroPlan plan;          // the plan (of a taken jump for conditional jumps)
-  MicroPlan notTaken;      // the plan of a conditional jump that is not taken
+  MicroPlan plan;      // the plan (of a taken jump for conditional jumps)
+  MicroPlan notTaken;  // the plan of a conditional jump that is not taken
   uint8_t effect = CopySource;
   uint8_t dest = 0, source = 0;  // for CMP: the ALU's d (second operand) and s (first)
-  uint8_t flagTested = 0;  // conditional jumps: the flag bit tested, 0 for all others
-  uint8_t flagWanted = 0;  // the value of that bit that makes the jump happen
-  uint8_t operation = 0;   // AluOperation of the opcode
-  uint8_t length = 1;      // instruction length
+  uint8_t flagTested = 0;        // conditional jumps: the flag bit tested, 0 for all others
+  uint8_t flagWanted = 0;        // the value of that bit that makes the jump happen
+  uint8_t operation = 0;         // AluOperation of the opcode
+  uint8_t length = 1;            // instruction length
   // The slot the write back moves A to in `plan` and in `notTaken`: operand slot 0
   // when the last cycle starts with "A -> ...", else 0.
   uint8_t destination = 0, destinationNotTaken = 0;
@@ -66,10 +66,13 @@ constexpr void OperandSlotsOf(uint8_t opcode, uint8_t& dest, uint8_t& source) {
   source = l;
   if ((opcode & 1) == 0) return;
   switch (l) {
-    case 0: source = OperandAtB; break;            // r,[B]
-    case 1: source = OperandNN; break;             // r,nn
-    case 2: dest = OperandAtB; source = h; break;  // [B],r
-    default: source = OperandAtNN; break;          // r,[nn]
+    case 0: source = OperandAtB; break;  // r,[B]
+    case 1: source = OperandNN; break;   // r,nn
+    case 2:
+      dest = OperandAtB;
+      source = h;
+      break;                               // [B],r
+    default: source = OperandAtNN; break;  // r,[nn]
   }
 }
 
@@ -205,7 +208,7 @@ constexpr Recipe RecipeOf(uint8_t opcode) {
 }
 
 [[gnu::always_inline]] constexpr RecipeEffect ApplyRecipe(const Recipe& e, bool taken, uint8_t d,
-                                                         uint8_t s, uint8_t F) {
+                                                          uint8_t s, uint8_t F) {
   uint8_t result = d, flags = F;
   AluApply(e.operation, result, s, flags);
   const uint8_t copied = taken ? s : d;

@@ -17,8 +17,10 @@ uint8_t ValueAfter(const MachineState& m, const TaskValue& v) {
 CaseResult RunCase(const TaskCase& c, const MachineState& loaded, long steps) {
   MachineState m = loaded;
   for (const TaskValue& v : c.given) {
-    if (v.isByte) m.memory[v.at] = v.value;
-    else m.current[v.at] = v.value;
+    if (v.isByte)
+      m.memory[v.at] = v.value;
+    else
+      m.current[v.at] = v.value;
   }
   m.current[SlotIP] = 1;
   m.previous = m.current;

@@ -13,16 +13,16 @@ enum class CaseEnd : uint8_t { ProgramEnd, Refused, StepLimit };
 struct CaseResult {
   bool passed = false;
   CaseEnd end = CaseEnd::ProgramEnd;
-  uint8_t error = 0;             // the refused instruction's error (13..15)
+  uint8_t error = 0;  // the refused instruction's error (13..15)
   long instructions = 0, microSteps = 0, cycles = 0;
-  std::vector<TaskValue> got;    // the values named by the case's expected ones, after the run
+  std::vector<TaskValue> got;  // the values named by the case's expected ones, after the run
 };
 
 struct ProgramCheck {
   std::vector<CaseResult> cases;  // in the order of the task's cases
   int passed = 0;
   long maxInstructions = 0, maxMicroSteps = 0;
-  int length = 0;                 // program bytes from 01h to the program end
+  int length = 0;  // program bytes from 01h to the program end
 };
 
 // Runs every case of `task` on the program file `image`.

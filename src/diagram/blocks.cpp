@@ -215,12 +215,13 @@ void DrawDataPaths(uint8_t active) {
         ax + 130, ry + 149, ax + 130, ay + 99},
        p1);
   // 4. B and IP to the Adressbus.
-  Band({rx, ry + 95, rx - 14, ry + 95, rx - 14, ry + 158, rx, ry + 158, rx, ry + 167, rx - 14,
-        ry + 167, rx - 14, 333, rx - 19, 338, rx - 24, 333, rx - 24, ry + 86, rx, ry + 86},
+  Band({rx,      ry + 95,  rx - 14, ry + 95,  rx - 14, ry + 158, rx,      ry + 158,
+        rx,      ry + 167, rx - 14, ry + 167, rx - 14, 333,      rx - 19, 338,
+        rx - 24, 333,      rx - 24, ry + 86,  rx,      ry + 86},
        p2);
   // 5. Register A to the ALU's A input, with its label.
-  Band({rx + 58, ry + 8, rx + 58, ay - 15, ax - 15, ay - 15, ax - 15, ay + 15, ax + 127, ay + 15,
-        ax + 127, ay + 30, ax - 30, ay + 30, ax - 30, ay - 30, rx + 73, ay - 30, rx + 73, ry + 8},
+  Band({rx + 58,  ry + 8,  rx + 58, ay - 15, ax - 15, ay - 15, ax - 15, ay + 15, ax + 127, ay + 15,
+        ax + 127, ay + 30, ax - 30, ay + 30, ax - 30, ay - 30, rx + 73, ay - 30, rx + 73,  ry + 8},
        p3);
   VirtualText(8, ax + 18, ay + 27, "A");
   // 6. ALU output to register A.
@@ -228,9 +229,9 @@ void DrawDataPaths(uint8_t active) {
         ay + 47, ax + 183, ay + 42, ax + 168, ay + 45},
        p3);
   // 7. Register A to the Datenbus and to the lower registers.
-  Band({rx + 122, ry + 11, rx + 159, ry + 11, rx + 159, 304, rx + 152, 311, rx + 145, 304,
-        rx + 145, ry + 133, rx + 137, ry + 133, rx + 130, ry + 126, rx + 137, ry + 119, rx + 145,
-        ry + 119, rx + 145, ry + 26, rx + 122, ry + 26},
+  Band({rx + 122, ry + 11,  rx + 159, ry + 11,  rx + 159, 304,      rx + 152, 311,
+        rx + 145, 304,      rx + 145, ry + 133, rx + 137, ry + 133, rx + 130, ry + 126,
+        rx + 137, ry + 119, rx + 145, ry + 119, rx + 145, ry + 26,  rx + 122, ry + 26},
        p3);
   // 8. Datenbus to OP.
   Band({ax - 30, 311, ax - 30, ay + 43, ax + 1, ay + 43, ax + 8, ay + 50, ax + 1, ay + 57, ax - 15,

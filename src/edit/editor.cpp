@@ -54,7 +54,6 @@ unsigned InsertionPoint(unsigned end) {
 }
 }  // namespace
 
-
 void InsertInstruction() {
   WriteMenuLine(0, 8, Tx("editor.prompt"));
   std::string text = ReadLine(1, 10, "");
@@ -227,7 +226,7 @@ bool EditorMenu(const EditorHooks& hooks) {
         redraw = true;
         break;
       default: break;  // F7, F8: nothing
-      // clang-format on
+        // clang-format on
     }
     hooks.afterAction();
   }

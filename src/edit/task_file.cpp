@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/hextext.h"
 #include "core/error_numbers.h"
+#include "core/hextext.h"
 #include "core/machine.h"
 #include "core/utf8.h"
 #include "text/texts.h"
@@ -168,8 +168,10 @@ bool ParseSteps(std::string_view value, long& steps, std::string& error) {
   long n = 0;
   bool digits = !value.empty() && value.size() <= kMaxStepDigits;
   for (std::size_t i = 0; digits && i < value.size(); ++i) {
-    if (value[i] < '0' || value[i] > '9') digits = false;
-    else n = n * 10 + (value[i] - '0');
+    if (value[i] < '0' || value[i] > '9')
+      digits = false;
+    else
+      n = n * 10 + (value[i] - '0');
   }
   if (!digits || n < 1 || n > kTaskMaxSteps)
     return Fail(error, "task.badSteps", value, std::to_string(kTaskMaxSteps));
@@ -177,8 +179,7 @@ bool ParseSteps(std::string_view value, long& steps, std::string& error) {
   return true;
 }
 
-bool ParseLine(std::string_view line, int number, Task& task, SeenLines& seen,
-               std::string& error) {
+bool ParseLine(std::string_view line, int number, Task& task, SeenLines& seen, std::string& error) {
   if (!IsTextLine(line)) return Fail(error, "task.notText");
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return Fail(error, "task.noColon");

@@ -16,7 +16,8 @@ struct CheckedProgram {
 
 // Whether the program passed every case.
 bool CheckPassed(const Task& task, const CheckedProgram& p);
-// "NAME: 2/3 Fälle, Befehle 12, Mikroschritte 57, Bytes 9; Fall 2 (Zeile 8): erwartet ..., erhalten ...".
+// "NAME: 2/3 Fälle, Befehle 12, Mikroschritte 57, Bytes 9; Fall 2 (Zeile 8): erwartet ..., erhalten
+// ...".
 std::string CheckLine(const Task& task, const CheckedProgram& p);
 // The CSV header row and one program's row (with line ends).
 std::string CheckCsvHeader();

@@ -13,7 +13,8 @@ static void ShowTopic(const HelpTopic& topic) {
   OpenWindow(topic.x1, topic.y1, topic.x2, topic.y2, HelpTopicSlot);
   WriteWindowLine(0, 9, HelpTopicSlot, topic.title);
   uint8_t line = 1;
-  for (const TextLine& text : topic.lines) WriteWindowLine(line++, text.size, HelpTopicSlot, text.text);
+  for (const TextLine& text : topic.lines)
+    WriteWindowLine(line++, text.size, HelpTopicSlot, text.text);
   WaitForKeystroke();
   CloseWindow(HelpTopicSlot);
 }
@@ -21,8 +22,10 @@ static void ShowTopic(const HelpTopic& topic) {
 // Runs the introduction in the zoom window, or reports that it cannot open.
 static void ShowZoomedIntroduction() {
   OpenZoomWindow(150, 80, ZoomSlot);
-  if (Graphics().zoom.window == ZoomSlot) ShowIntroduction();
-  else ShowError(ErrorWindowNotAtResolution, "");
+  if (Graphics().zoom.window == ZoomSlot)
+    ShowIntroduction();
+  else
+    ShowError(ErrorWindowNotAtResolution, "");
   CloseWindow(ZoomSlot);
 }
 

@@ -188,6 +188,7 @@ constexpr TextLine commandF4[] = {
     // clang-format on
 };
 constexpr TextLine commandF7[] = {
+    // clang-format off
     {6, "help.commandF7.1"},
     {6, "help.commandF7.2"},
     {6, "help.commandF7.3"},
@@ -196,6 +197,7 @@ constexpr TextLine commandF7[] = {
     {6, "help.commandF7.6"},
     {6, "help.commandF7.7"},
     {6, "help.commandF7.8"},
+    // clang-format on
 };
 constexpr TextLine commandF8[] = {
     // clang-format off

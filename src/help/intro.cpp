@@ -45,11 +45,15 @@ void ShowIntroduction() {
     if (k == 0) {
       leave = true;
     } else if (k == 15) {  // Bild auf
-      if (currentPage > 1) --currentPage;
-      else redraw = false;
+      if (currentPage > 1)
+        --currentPage;
+      else
+        redraw = false;
     } else if (k == 23) {  // Bild ab
-      if (currentPage < IntroPageCount) ++currentPage;
-      else redraw = false;
+      if (currentPage < IntroPageCount)
+        ++currentPage;
+      else
+        redraw = false;
     } else {
       redraw = false;
     }

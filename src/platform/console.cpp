@@ -99,4 +99,3 @@ const char* TakeNewWindowTitle() {
   Con().titleChanged = false;
   return Con().windowTitle.c_str();
 }
-

@@ -77,4 +77,3 @@ struct RunAborted {};
 // since the last call) and shows it. It starts as "cpusim".
 void SetWindowTitle(const std::string& title);
 const char* TakeNewWindowTitle();
-

@@ -141,8 +141,10 @@ std::string FExpand(const std::string& path) {
   for (const std::string& part : parts) {
     if (part == ".") continue;
     if (part == "..") {
-      if (!stack.empty() && stack.back() != "..") stack.pop_back();
-      else if (!absolute) stack.push_back(part);
+      if (!stack.empty() && stack.back() != "..")
+        stack.pop_back();
+      else if (!absolute)
+        stack.push_back(part);
       continue;
     }
     stack.push_back(part);
@@ -223,7 +225,8 @@ std::string ResolvePath(const std::string& path) {
 static bool WildcardMatch(const std::string& pattern, const std::string& name) {
   std::size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
       p++;
       n++;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -267,9 +270,9 @@ int FindFirst(const std::string& pattern, int attr, SearchRec& rec) {
   }
   // Case-insensitive order, like a listing the user reads.
   std::stable_sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return LowerAscii(x) < LowerAscii(y);
+    });
   });
   if (found.empty()) return DosCode::NoMoreFiles;
   rec.name = found.front();
@@ -352,9 +355,9 @@ int OpenExisting(DosFile& file, const std::string& path, OpenMode mode) {
 
 // Where a write to a path lands.
 struct WriteTarget {
-  std::string path;     // the file written or replaced
+  std::string path;  // the file written or replaced
   bool exists = false;
-  bool inPlace = false; // a device, FIFO or open file: written directly, never replaced
+  bool inPlace = false;  // a device, FIFO or open file: written directly, never replaced
   struct stat st {};
 };
 
@@ -437,8 +440,8 @@ static int OpenTemporary(const std::string& dir, std::string& tempPath) {
 // Writes a device, FIFO or open file directly; a FIFO without a reader fails (ENXIO) at once.
 static int WriteInPlace(const WriteTarget& target, const uint8_t* data, std::size_t n) {
   const int append = S_ISREG(target.st.st_mode) ? O_APPEND : 0;
-  const int fd = OpenForWriting(target.path.c_str(),
-                                O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | append);
+  const int fd =
+      OpenForWriting(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | append);
   if (fd < 0) return errno;
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   int err = WriteAll(fd, data, n);
@@ -470,7 +473,7 @@ static std::string SystemTemporaryFolder() {
 // True when the bytes the file is to grow by fit on its file system.
 static bool NewContentsFit(int fd, const struct stat& st, std::size_t n) {
   struct statvfs fs;
-  if (fstatvfs(fd, &fs) != 0) return true;  // unknown: the write itself will tell
+  if (fstatvfs(fd, &fs) != 0) return true;       // unknown: the write itself will tell
   constexpr unsigned long long BlockUnit = 512;  // st_blocks counts these
   const unsigned long long allocated = static_cast<unsigned long long>(st.st_blocks) * BlockUnit;
   const unsigned long long growth = n > allocated ? n - allocated : 0;
@@ -652,8 +655,9 @@ int CloseFile(DosFile& file) {
   if (file.creating) {
     int rc = file.error;
     if (!rc && Files().writeFault) rc = WriteCodeFromErrno(Files().writeFault);
-    if (!rc) rc = WriteCodeFromErrno(ReplaceFileContents(file.path, file.pending.data(),
-                                                         file.pending.size()));
+    if (!rc)
+      rc = WriteCodeFromErrno(
+          ReplaceFileContents(file.path, file.pending.data(), file.pending.size()));
     file = DosFile{};
     return rc;
   }

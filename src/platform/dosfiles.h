@@ -34,8 +34,8 @@ std::string ResolvePath(const std::string& path);
 
 // Directory search state.
 struct SearchRec {
-  std::string name;                 // name of the entry found
-  std::vector<std::string> pending; // names still to report
+  std::string name;                  // name of the entry found
+  std::vector<std::string> pending;  // names still to report
 };
 // First entry matching a pattern such as "/dir/*.CPU" (case-insensitive): 0, 3 or 18.
 int FindFirst(const std::string& pattern, int attr, SearchRec& rec);
@@ -45,7 +45,7 @@ int FindNext(SearchRec& rec);
 // A byte file. A file created for writing collects its bytes, and CloseFile
 // hands them to ReplaceFileContents, so a write that fails keeps the old file.
 struct DosFile {
-  int fd = -1;                   // the open file when reading
+  int fd = -1;  // the open file when reading
   bool creating = false;
   std::string path;              // the target on disk
   std::vector<uint8_t> pending;  // bytes written so far while creating

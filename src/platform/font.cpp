@@ -113,8 +113,10 @@ static void LayoutGlyph(char32_t cp, const FontGlyph& g, int64_t origin, int y,
     if (loopEnd + 1 < run.size()) {
       int bottom = run[loopEnd].py;
       for (std::size_t i = loopEnd; i < run.size(); ++i) bottom = std::max(bottom, run[i].py);
-      if (bottom >= y2 + 2 * k) strokes(run, loopEnd);
-      else out.push_back({x1 + k, y2 + k, x1, y2 + 2 * k, k});  // too short a tail
+      if (bottom >= y2 + 2 * k)
+        strokes(run, loopEnd);
+      else
+        out.push_back({x1 + k, y2 + k, x1, y2 + 2 * k, k});  // too short a tail
     }
     run.clear();
   };
@@ -124,8 +126,7 @@ static void LayoutGlyph(char32_t cp, const FontGlyph& g, int64_t origin, int y,
       endRun();
       continue;
     }
-    run.push_back({v.x, v.y,
-                   ClampCoord(deviceOrigin + FontUnitsToPixelsX(v.x - g.left, fine)),
+    run.push_back({v.x, v.y, ClampCoord(deviceOrigin + FontUnitsToPixelsX(v.x - g.left, fine)),
                    ClampCoord(deviceY + FontUnitsToPixelsY(v.y - kFontBaseline, fine))});
   }
   endRun();
@@ -170,8 +171,8 @@ void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scal
   }
 }
 
-int LayoutTextInWidth(const std::string& utf8Text, int x, int y, const FontScale& scale,
-                      int width, std::vector<StrokeSegment>& out, int& laidOut, int factor,
+int LayoutTextInWidth(const std::string& utf8Text, int x, int y, const FontScale& scale, int width,
+                      std::vector<StrokeSegment>& out, int& laidOut, int factor,
                       std::vector<InkBox>* inks) {
   laidOut = TextAdvancePixels(utf8Text, scale);
   if (inks) inks->clear();

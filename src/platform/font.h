@@ -89,6 +89,6 @@ void LayoutText(const std::string& utf8Text, int x, int y, const FontScale& scal
 // glyphs, a glyph's form is never touched). Returns the pixels that could not be
 // taken (0: the text is `width` wide or narrower) and the width in `laidOut`.
 // The gaps are measured on the pixels of factor 1; `factor` and `inks` as for LayoutText.
-int LayoutTextInWidth(const std::string& utf8Text, int x, int y, const FontScale& scale,
-                      int width, std::vector<StrokeSegment>& out, int& laidOut,
-                      int factor = 1, std::vector<InkBox>* inks = nullptr);
+int LayoutTextInWidth(const std::string& utf8Text, int x, int y, const FontScale& scale, int width,
+                      std::vector<StrokeSegment>& out, int& laidOut, int factor = 1,
+                      std::vector<InkBox>* inks = nullptr);

@@ -26,6 +26,7 @@ struct FittedSource {
 
 // Capitals 7 rows high, 5 pixels wide.
 constexpr FittedSource kNaturalSize[] = {
+    // clang-format off
     {U'0', -6,
      "..###.|"
      ".#...#|"
@@ -768,10 +769,12 @@ constexpr FittedSource kNaturalSize[] = {
     {U'~', -4,
      "..##..#|"
      ".#..##."},
+    // clang-format on
 };
 
 // Capitals 9 rows high, 6 (digits) to 7 pixels wide.
 constexpr FittedSource kSixFifths[] = {
+    // clang-format off
     {U'0', -8,
      "..####.|"
      ".#....#|"
@@ -1676,6 +1679,7 @@ constexpr FittedSource kSixFifths[] = {
     {U'~', -4,
      "..###..#|"
      ".#...##."},
+    // clang-format on
 };
 
 // Hand-fitted forms of the 640 x 350 faces where the shortening rule loses a
@@ -1799,6 +1803,7 @@ constexpr FittedSource kSixFifthsShort[] = {
 
 // 3/5 (and 4/5 x 3/5 on 640 x 350): capitals 4 rows high, 3 pixels wide.
 constexpr FittedSource kThreeFifths[] = {
+    // clang-format off
     {U'0', -3,
      ".#.|"
      "#.#|"
@@ -1907,10 +1912,12 @@ constexpr FittedSource kThreeFifths[] = {
      "#.#|"
      "#..|"
      ".##"},
+    // clang-format on
 };
 
 // 4/5: capitals 5 rows high, 3 pixels wide.
 constexpr FittedSource kFourFifths[] = {
+    // clang-format off
     {U'0', -4,
      "..#.|"
      ".#.#|"
@@ -2038,10 +2045,12 @@ constexpr FittedSource kFourFifths[] = {
      ".#.###|"
      ".#....|"
      "..###."},
+    // clang-format on
 };
 
 // 640 x 350 at 3/5 x 2/5: capitals 3 rows high.
 constexpr FittedSource kThreeFifthsShort[] = {
+    // clang-format off
     {U'0', -2,
      "###|"
      "#.#|"
@@ -2129,10 +2138,12 @@ constexpr FittedSource kThreeFifthsShort[] = {
      "###|"
      "#.#|"
      "#.."},
+    // clang-format on
 };
 
 // 640 x 350 at 4/5 x 2/5: the forms of 3/5 x 2/5 a column further right.
 constexpr FittedSource kFourFifthsShort[] = {
+    // clang-format off
     {U'0', -2,
      ".###|"
      ".#.#|"
@@ -2220,6 +2231,7 @@ constexpr FittedSource kFourFifthsShort[] = {
      ".###|"
      ".#.#|"
      ".#.."},
+    // clang-format on
 };
 
 // A glyph as text rows: the row at `top` first.
@@ -2231,8 +2243,10 @@ struct RowForm {
 RowForm RowsOf(const FittedSource& source) {
   RowForm form{source.top, {""}};
   for (const char* p = source.rows; *p; ++p) {
-    if (*p == '|') form.rows.emplace_back();
-    else form.rows.back() += *p;
+    if (*p == '|')
+      form.rows.emplace_back();
+    else
+      form.rows.back() += *p;
   }
   return form;
 }
@@ -2271,7 +2285,7 @@ RowForm Shortened(const RowForm& form, const std::vector<int>& groups) {
   };
   const int bottom = form.top + static_cast<int>(form.rows.size()) - 1;
   std::vector<std::pair<int, std::string>> rows;  // target y, row
-  int source = 0;  // rows of the groups so far
+  int source = 0;                                 // rows of the groups so far
   for (std::size_t g = 0; g < groups.size() && -source >= form.top; ++g) {
     std::string best;
     int bestInk = -1;
@@ -2302,7 +2316,10 @@ class Face {
  public:
   Face(const FittedSource* sources, std::size_t count, std::vector<int> groups = {},
        const FittedSource* fitted = nullptr, std::size_t fittedCount = 0)
-      : sources_(sources), count_(count), groups_(std::move(groups)), fitted_(fitted),
+      : sources_(sources),
+        count_(count),
+        groups_(std::move(groups)),
+        fitted_(fitted),
         fittedCount_(fittedCount) {}
 
   // The form of a code point at factor 1, or nullptr when the face has none.
@@ -2434,8 +2451,10 @@ Grid Enlarged(const Grid& g, int n) {
 std::vector<FittedRun> FormAtFactor(const std::vector<FittedRun>& runs, int k) {
   Grid g = GridOf(runs);
   if (g.width == 0) return {};
-  if (k == 4) g = Enlarged(Enlarged(g, 2), 2);
-  else g = Enlarged(g, k);
+  if (k == 4)
+    g = Enlarged(Enlarged(g, 2), 2);
+  else
+    g = Enlarged(g, k);
   return RunsOfGrid(g);
 }
 
@@ -2453,8 +2472,7 @@ std::vector<FittedRun> InBlocks(const std::vector<FittedRun>& runs, int k) {
 
 const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScale& scale,
                                               int factor) {
-  static const Face natural =
-      BuildFace(kNaturalSize, sizeof kNaturalSize / sizeof kNaturalSize[0]);
+  static const Face natural = BuildFace(kNaturalSize, sizeof kNaturalSize / sizeof kNaturalSize[0]);
   static const Face sixFifths = BuildFace(kSixFifths, sizeof kSixFifths / sizeof kSixFifths[0]);
   // 640 x 350: capitals of 7 rows become 5, of 9 rows 6.
   static const Face naturalShort =
@@ -2477,17 +2495,25 @@ const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScal
     return scale.multx * dx == scale.divx * mx && scale.multy * dy == scale.divy * my;
   };
   const Face* face = nullptr;
-  if (is(1, 1, 1, 1)) face = &natural;
-  else if (is(6, 5, 6, 5)) face = &sixFifths;
-  else if (is(1, 1, 3, 5)) face = &naturalShort;
-  else if (is(6, 5, 4, 5)) face = &sixFifthsShort;
-  else if (is(3, 5, 3, 5) || is(4, 5, 3, 5)) face = &threeFifths;
-  else if (is(4, 5, 4, 5)) face = &fourFifths;
-  else if (is(3, 5, 2, 5)) face = &threeFifthsShort;
-  else if (is(4, 5, 2, 5)) face = &fourFifthsShort;
+  if (is(1, 1, 1, 1))
+    face = &natural;
+  else if (is(6, 5, 6, 5))
+    face = &sixFifths;
+  else if (is(1, 1, 3, 5))
+    face = &naturalShort;
+  else if (is(6, 5, 4, 5))
+    face = &sixFifthsShort;
+  else if (is(3, 5, 3, 5) || is(4, 5, 3, 5))
+    face = &threeFifths;
+  else if (is(4, 5, 4, 5))
+    face = &fourFifths;
+  else if (is(3, 5, 2, 5))
+    face = &threeFifthsShort;
+  else if (is(4, 5, 2, 5))
+    face = &fourFifthsShort;
   if (!face || factor < 1 || factor > 4) return nullptr;
-  const bool miniature = face == &threeFifths || face == &fourFifths ||
-                         face == &threeFifthsShort || face == &fourFifthsShort;
+  const bool miniature = face == &threeFifths || face == &fourFifths || face == &threeFifthsShort ||
+                         face == &fourFifthsShort;
   const std::vector<FittedRun>* form = face->Find(codepoint);
   if (!form || factor == 1) return form;
   // The k-times forms, made when first asked for (by any thread: the guard
@@ -2498,8 +2524,9 @@ const std::vector<FittedRun>* FindFittedGlyph(char32_t codepoint, const FontScal
   auto& faceAtFactor = enlarged[{face, factor}];
   auto found = faceAtFactor.find(codepoint);
   if (found == faceAtFactor.end())
-    found = faceAtFactor
-                .emplace(codepoint, miniature ? InBlocks(*form, factor) : FormAtFactor(*form, factor))
-                .first;
+    found =
+        faceAtFactor
+            .emplace(codepoint, miniature ? InBlocks(*form, factor) : FormAtFactor(*form, factor))
+            .first;
   return &found->second;
 }

@@ -29,9 +29,9 @@ constexpr ModeSize kIbm8514Modes[] = {{640, 480}, {1024, 768}};
 constexpr int kNotDetected = -2, kInvalidMode = -10;
 
 // The standard 16 EGA/VGA colours.
-constexpr uint32_t kStandardRgb[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr uint32_t kStandardRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // Key names kept at most; older ones go first.
 constexpr std::size_t MaxDrawnKeys = 64;
@@ -104,9 +104,7 @@ class DrawingAs {
 }  // namespace
 
 // The owner of a line about to be drawn: after the texts drawn so far.
-static int LineOwner() {
-  return -1 - static_cast<int>(Scr().trackedTexts.size());
-}
+static int LineOwner() { return -1 - static_cast<int>(Scr().trackedTexts.size()); }
 
 // The owner of a text about to be drawn: its number among the tracked texts.
 static int TextOwner(const std::string& utf8Text) {
@@ -164,8 +162,10 @@ static void FrameLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t c,
     if (first > last) return;
     const int64_t a1 = major0 + first, a2 = major0 + last + pen - 1;
     const int64_t b1 = minor0 - extra, b2 = minor0 + pen - 1 + extra;
-    if (xMajor) FillFrame(a1, b1, a2, b2, c);
-    else FillFrame(b1, a1, b2, a2, c);
+    if (xMajor)
+      FillFrame(a1, b1, a2, b2, c);
+    else
+      FillFrame(b1, a1, b2, a2, c);
     return;
   }
   // Lines of screen size round in 64 bits; only far-off ones need 128.
@@ -267,8 +267,7 @@ static void FillPolygonInterior(int n, const int* pts, uint8_t c) {
       double right = std::floor(crossings[m + 1].x + 1e-9);
       if (left > right) continue;
       FillFrame(static_cast<int64_t>(std::max(left, -1.0)), y,
-                static_cast<int64_t>(std::min(right, static_cast<double>(Scr().frameWidth))), y,
-                c);
+                static_cast<int64_t>(std::min(right, static_cast<double>(Scr().frameWidth))), y, c);
     }
   }
   // Boundary pixels: the edges themselves in the fill (the outline follows).
@@ -302,9 +301,7 @@ void InitGraph(int& driver, int& mode, const std::string& /*path: drivers are bu
   EnterMode(mode);
 }
 
-int GetMaxMode() {
-  return MaxModeOf(Scr().active ? Scr().driver : DetectedDriver());
-}
+int GetMaxMode() { return MaxModeOf(Scr().active ? Scr().driver : DetectedDriver()); }
 
 void SetGraphMode(int mode) {
   if (!Scr().active || mode < 0 || mode > MaxModeOf(Scr().driver)) return;
@@ -453,14 +450,16 @@ static bool StillShown(const DrawnKey& drawn) {
 // forgets those the frame no longer shows.
 static void NoteKeyNames(const std::string& utf8Text, const std::vector<InkBox>& inks) {
   std::vector<DrawnKey>& keys = Scr().keys;
-  keys.erase(std::remove_if(keys.begin(), keys.end(), [](const DrawnKey& d) { return !StillShown(d); }),
-             keys.end());
+  keys.erase(
+      std::remove_if(keys.begin(), keys.end(), [](const DrawnKey& d) { return !StillShown(d); }),
+      keys.end());
   for (const KeyLabel& label : KeyLabelsOf(DecodeUtf8Lenient(utf8Text), inks)) {
     InkBox box{std::max(label.box.x1, 0), std::max(label.box.y1, 0),
                std::min(label.box.x2, Scr().frameWidth - 1),
                std::min(label.box.y2, Scr().frameHeight - 1)};
     if (box.Empty() || box.y2 < box.y1) continue;  // outside the frame
-    keys.erase(std::remove_if(keys.begin(), keys.end(), [&box](const DrawnKey& d) { return d.box == box; }),
+    keys.erase(std::remove_if(keys.begin(), keys.end(),
+                              [&box](const DrawnKey& d) { return d.box == box; }),
                keys.end());
     std::vector<uint8_t> pixels = PixelsIn(box);
     // A name in the colour of its background cannot be seen, nor clicked.
@@ -504,7 +503,8 @@ void OutTextNarrowed(int x, int y, const std::string& utf8Text, int width) {
     strokes.clear();
     const int left = LayoutTextInWidth(utf8Text, 0, 0, scale, width, strokes, laidOut);
     if (left == 0 || scale.multx <= 1) break;
-    if (scale.divx == plain.divx) scale = {plain.multx * full, plain.divx * full, plain.multy, plain.divy};
+    if (scale.divx == plain.divx)
+      scale = {plain.multx * full, plain.divx * full, plain.multy, plain.divy};
     scale.multx -= std::max(1, scale.multx / 100);
   }
   int64_t startX, baseY;
@@ -523,7 +523,8 @@ std::vector<KeyPlace> ShownKeyPlaces() {
   std::vector<KeyPlace> places;
   for (auto d = Scr().keys.rbegin(); d != Scr().keys.rend(); ++d)
     if (StillShown(*d))
-      places.push_back({d->key, d->box.x1, d->box.y1, d->box.x2 - d->box.x1 + 1, d->box.y2 - d->box.y1 + 1});
+      places.push_back(
+          {d->key, d->box.x1, d->box.y1, d->box.x2 - d->box.x1 + 1, d->box.y2 - d->box.y1 + 1});
   return places;
 }
 
@@ -551,7 +552,7 @@ int GetPixel(int x, int y) {
   if (x < 0 || y < 0 || x >= Scr().width || y >= Scr().height) return 0;
   const int k = Scr().factor;
   const uint8_t* block = &Scr().pixels[static_cast<std::size_t>(y) * k * Scr().frameWidth +
-                                        static_cast<std::size_t>(x) * k];
+                                       static_cast<std::size_t>(x) * k];
   if (k == 1) return block[0];
   // The colour most of the block's pixels have; on a tie the first of them.
   int count[16] = {};
@@ -619,11 +620,11 @@ void PutImage(int x, int y, const void* buffer, int op) {
       uint8_t src = row[tx - left] & 15;
       uint8_t& d = dst[tx];
       switch (op) {
-        case 1: d = (d ^ src) & 15; break;      // XOR
-        case 2: d = (d | src) & 15; break;      // OR
-        case 3: d = d & src; break;             // AND
-        case 4: d = ~src & 15; break;           // NOT (inverted copy)
-        default: d = src; break;                // copy
+        case 1: d = (d ^ src) & 15; break;  // XOR
+        case 2: d = (d | src) & 15; break;  // OR
+        case 3: d = d & src; break;         // AND
+        case 4: d = ~src & 15; break;       // NOT (inverted copy)
+        default: d = src; break;            // copy
       }
     }
   }
@@ -643,9 +644,7 @@ int FrameWidth() { return Scr().frameWidth; }
 int FrameHeight() { return Scr().frameHeight; }
 const uint8_t* FramePixels() { return Scr().pixels.empty() ? nullptr : Scr().pixels.data(); }
 
-uint32_t PaletteRgb(int entry) {
-  return kStandardRgb[Scr().state.palette[entry & 15] & 15];
-}
+uint32_t PaletteRgb(int entry) { return kStandardRgb[Scr().state.palette[entry & 15] & 15]; }
 
 uint64_t FrameVersion() { return Scr().frameVersion; }
 
@@ -697,6 +696,7 @@ std::vector<uint8_t> EnlargedImage(const std::vector<uint8_t>& image, int k) {
                            static_cast<uint8_t>(kh & 0xFF), static_cast<uint8_t>(kh >> 8)};
   out.reserve(4 + static_cast<std::size_t>(kw) * kh);
   for (int y = 0; y < kh; ++y)
-    for (int x = 0; x < kw; ++x) out.push_back(image[4 + static_cast<std::size_t>(y / k) * w + x / k]);
+    for (int x = 0; x < kw; ++x)
+      out.push_back(image[4 + static_cast<std::size_t>(y / k) * w + x / k]);
   return out;
 }

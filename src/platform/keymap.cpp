@@ -16,6 +16,7 @@ struct KeyEntry {
 };
 
 constexpr KeyEntry keyTable[] = {
+    // clang-format off
     {"F1", KeyId::F1, true, Key::F1},       {"F2", KeyId::F2, true, Key::F2},
     {"F3", KeyId::F3, true, Key::F3},       {"F4", KeyId::F4, true, Key::F4},
     {"F5", KeyId::F5, true, Key::F5},       {"F6", KeyId::F6, true, Key::F6},
@@ -29,6 +30,7 @@ constexpr KeyEntry keyTable[] = {
     {"HOME", KeyId::Home, true, Key::Home}, {"END", KeyId::End, true, Key::End},
     {"PGUP", KeyId::PgUp, true, Key::PgUp}, {"PGDN", KeyId::PgDn, true, Key::PgDn},
     {"INS", KeyId::Ins, true, Key::Ins},    {"DEL", KeyId::Del, true, Key::Del},
+    // clang-format on
 };
 
 // Extended codes of F1 and F11 in each shift state, as the PC keyboard gives them.
@@ -41,7 +43,8 @@ constexpr FunctionCodes plainF = {Key::F1, Key::F11}, shiftF = {0x54, 0x87},
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); i++)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -57,7 +60,8 @@ std::vector<uint8_t> DosBytesForKeyId(KeyId key, KeyMods mods) {
     return {0x00, code};
   }
   for (const KeyEntry& e : keyTable)
-    if (e.id == key) return e.extended ? std::vector<uint8_t>{0x00, e.code} : std::vector<uint8_t>{e.code};
+    if (e.id == key)
+      return e.extended ? std::vector<uint8_t>{0x00, e.code} : std::vector<uint8_t>{e.code};
   return {};
 }
 

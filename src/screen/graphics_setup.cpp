@@ -200,8 +200,8 @@ void OutTextFitted(int32_t centre, int32_t baseline, int32_t width, const std::s
 // Writes text centred at device x `centre` at size n, kept within device
 // columns left..right; a text too wide for them is narrowed to `margin`
 // blank columns less at each end.
-static void OutTextInBand(int32_t centre, int32_t baseline, int32_t left, int32_t right,
-                          uint8_t n, const std::string& text, int32_t margin = 0) {
+static void OutTextInBand(int32_t centre, int32_t baseline, int32_t left, int32_t right, uint8_t n,
+                          const std::string& text, int32_t margin = 0) {
   int32_t half = std::min(centre - left, right - centre);
   if (TextWidth(text) > 2 * half) half -= margin;
   OutTextFitted(centre, baseline, 2 * half, text, TextSizeFor(n));
@@ -274,4 +274,3 @@ void ShowFileName(const std::string& text) {
   SetTextSize(10);
   OutTextInBand(ScaleX(75), ScaleY(30), left, right, 10, text);
 }
-

@@ -276,8 +276,8 @@ constexpr const char* markerImage[ImageHeight] = {
     "EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE",
 };
 
-constexpr const char* const* imageRows[5] = {creditImage1, creditImage2, creditImage3,
-                                               creditImage4, markerImage};
+constexpr const char* const* imageRows[5] = {creditImage1, creditImage2, creditImage3, creditImage4,
+                                             markerImage};
 
 // PutImage buffer: width and height as little-endian 16-bit words, then one
 // byte per pixel, row by row.

@@ -91,4 +91,3 @@ void PutMarker(uint8_t slot) {
   const WindowSlot& w = WindowSlots()[slot];
   PutImage(ScreenX(w.x1 + 20), ScreenY(w.y1 + 20), image.data(), CopyPut);
 }
-

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr TextEntry texts[] = {
+    // clang-format off
     // Reading a task file
     {"task.unknownKey", "unbekanntes Schlüsselwort \"%1\" (bekannt: title, text, steps, case, hidden)"},
     {"task.noColon", "erwartet SCHLÜSSELWORT: WERT"},
@@ -41,6 +42,7 @@ constexpr TextEntry texts[] = {
     {"check.taskTooLarge", "%1: die Aufgabe ist größer als 1 MiB"},
     {"check.noPrograms", "keine Programmdatei angegeben"},
     {"check.emptyFolder", "%1: keine Programmdateien (.CPU) im Ordner"},
+    // clang-format on
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr TextEntry texts[] = {
+    // clang-format off
     // Menu lines
     {"menu.main.0", "<F1> Hilfe   <F2> Datei   <F3> Bearbeiten   <F4> Erläuterung"},
     {"menu.main.1", "*****    Hauptmenue   *****    <ESC> Programmende"},
@@ -187,6 +188,7 @@ constexpr TextEntry texts[] = {
     {"disasm.behindEnd", "erfundene Marke hinter dem Programmende"},
     {"disasm.code", "; Programmende und Bytes des Codesegments, die keine Befehlszeile ergibt:"},
     {"disasm.data", "; Datensegment:"},
+    // clang-format on
 };
 
 }  // namespace

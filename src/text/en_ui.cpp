@@ -5,6 +5,7 @@
 namespace {
 
 constexpr TextEntry texts[] = {
+    // clang-format off
     // Menu lines
     {"menu.main.0", "<F1> Help   <F2> File   <F3> Execute   <F4> Introduction"},
     {"menu.main.1", "*****    Main menu   *****    <ESC> Quit"},
@@ -187,6 +188,7 @@ constexpr TextEntry texts[] = {
     {"disasm.behindEnd", "invented label behind the program end"},
     {"disasm.code", "; Program end and Codesegment bytes that no instruction line gives:"},
     {"disasm.data", "; Data segment:"},
+    // clang-format on
 };
 
 }  // namespace

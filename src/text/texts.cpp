@@ -79,8 +79,10 @@ int IndexOf(std::string_view code) {
 
 std::span<const Language> Languages() {
   // Built on first use, so a lookup during start-up finds the tables filled.
-  static const std::span<const TextEntry> german[] = {deUiTexts, deHelpTexts, deIntroTexts, deTaskTexts};
-  static const std::span<const TextEntry> english[] = {enUiTexts, enHelpTexts, enIntroTexts, enTaskTexts};
+  static const std::span<const TextEntry> german[] = {deUiTexts, deHelpTexts, deIntroTexts,
+                                                      deTaskTexts};
+  static const std::span<const TextEntry> english[] = {enUiTexts, enHelpTexts, enIntroTexts,
+                                                       enTaskTexts};
   static const Language languages[] = {
       {"de", "Deutsch", german},
       {"en", "English", english},
@@ -151,4 +153,3 @@ std::string LocaleLanguage() {
   }
   return "";
 }
-

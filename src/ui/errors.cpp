@@ -19,6 +19,7 @@ struct MessageLayout {
 
 // Messages 1..18 (index 0 is number 1).
 constexpr MessageLayout messages[18] = {
+    // clang-format off
     {true, false, true, true, 8},   {false, true, true, false, 7},
     {true, false, true, true, 8},   {false, true, true, false, 7},
     {true, false, true, true, 8},   {false, true, true, false, 7},
@@ -28,6 +29,7 @@ constexpr MessageLayout messages[18] = {
     {true, true, true, false, 7},   {true, true, true, false, 7},
     {true, true, true, false, 7},   {false, true, true, false, 7},
     {true, true, true, false, 7},   {true, false, true, true, 7},
+    // clang-format on
 };
 
 // Line `line` (1..3) of message `number`, "" for a line it does not have.

@@ -23,12 +23,12 @@
 #include "ui/input.h"
 
 struct ScreenAtWait {
-  std::string line0, line1;               // menu lines 0 and 1
-  std::array<bool, WindowSlotCount> open;  // window slots open
+  std::string line0, line1;                                     // menu lines 0 and 1
+  std::array<bool, WindowSlotCount> open;                       // window slots open
   std::array<std::vector<std::string>, WindowSlotCount> lines;  // their window lines
   uint8_t zoomWindow;
-  std::vector<uint8_t> frame;             // colour numbers
-  uint64_t version;                       // FrameVersion
+  std::vector<uint8_t> frame;  // colour numbers
+  uint64_t version;            // FrameVersion
 };
 
 class KeySteps : public ConsoleBackend {

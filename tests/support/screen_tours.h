@@ -11,9 +11,9 @@ struct Tour {
 };
 
 // A program of a few instructions typed through ERSTELLEN and the editor.
-#define CREATE_PROGRAM                                                              \
-  "F2 F2 ENTER F3", "F2 \"mov a,0c\" ENTER", "F2 \"mov b,90\" ENTER",           \
-      "F2 \"mov [b],a\" ENTER", "F2 \"add a,b\" ENTER", "F2 \"jnz 01\" ENTER", "ESC"
+#define CREATE_PROGRAM                                                                          \
+  "F2 F2 ENTER F3", "F2 \"mov a,0c\" ENTER", "F2 \"mov b,90\" ENTER", "F2 \"mov [b],a\" ENTER", \
+      "F2 \"add a,b\" ENTER", "F2 \"jnz 01\" ENTER", "ESC"
 
 inline const std::vector<Tour> kTours = {
     // clang-format off
