@@ -21,8 +21,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
-import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'web'))
@@ -50,16 +48,9 @@ class PackedServer:
                                       folder, str(self.port)],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.base = f'http://127.0.0.1:{self.port}/'
-        deadline = time.time() + 10
-        while True:
-            try:
-                urllib.request.urlopen(self.base + 'index.html', timeout=1).close()
-                return
-            except OSError:
-                if time.time() > deadline or self.proc.poll() is not None:
-                    self.close()
-                    raise RuntimeError('the web server did not start')
-                time.sleep(0.05)
+        if not browser.wait_until_serving(self.base + 'index.html', self.proc):
+            self.close()
+            raise RuntimeError('the web server did not start')
 
     def close(self):
         browser.end_process(self.proc)

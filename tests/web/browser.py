@@ -49,6 +49,19 @@ def remove_tree(path):
         time.sleep(0.1)
 
 
+def wait_until_serving(url, proc, seconds=10):
+    """Waits until `url` answers; False when the server process ended or the time ran out."""
+    deadline = time.time() + seconds
+    while True:
+        try:
+            urllib.request.urlopen(url, timeout=1).close()
+            return True
+        except OSError:
+            if time.time() > deadline or proc.poll() is not None:
+                return False
+            time.sleep(0.05)
+
+
 class Server:
     """python3 -m http.server for one folder."""
 
@@ -59,16 +72,9 @@ class Server:
              '--directory', folder],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.base = f'http://127.0.0.1:{self.port}/'
-        deadline = time.time() + 10
-        while True:
-            try:
-                urllib.request.urlopen(self.base, timeout=1).close()
-                return
-            except OSError:
-                if time.time() > deadline or self.proc.poll() is not None:
-                    self.close()
-                    raise RuntimeError('the web server did not start')
-                time.sleep(0.05)
+        if not wait_until_serving(self.base, self.proc):
+            self.close()
+            raise RuntimeError('the web server did not start')
 
     def close(self):
         end_process(self.proc)
