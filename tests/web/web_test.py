@@ -1305,9 +1305,18 @@ class Installable(PageCase):
                                    ('lang=en', 'CPU Simulator', '?lang=en')):
             with self.subTest(name):
                 self.open(query)
+                # The page links its language's manifest as it starts; Chromium fetches the
+                # new one in the background, so wait until that is the one it holds.
+                wanted = 'manifest-en.webmanifest' if query else 'manifest.webmanifest'
+                deadline = time.monotonic() + 10
+                while True:
+                    found = self.browser.call('Page.getAppManifest')
+                    if found['url'].endswith('/' + wanted) or time.monotonic() > deadline:
+                        break
+                    time.sleep(0.05)
+                self.assertTrue(found['url'].endswith('/' + wanted), found['url'])
                 errors = self.browser.call('Page.getInstallabilityErrors')
                 self.assertEqual(errors['installabilityErrors'], [])
-                found = self.browser.call('Page.getAppManifest')
                 self.assertEqual(found['errors'], [])
                 manifest = json.loads(found['data'])
                 self.assertEqual((manifest['name'], manifest['display']), (name, 'standalone'))
