@@ -3,8 +3,9 @@
 the time of the first picture after the page starts loading (budget 300 ms,
 browser cache off), the pace of a Schritt at real time against the sum of its
 pauses (budget: within 2 %), the processor time of the browser at factor 1
-beyond a blank page, during a Lauf (budget 10 % of a core) and waiting for a
-key (budget 1 %), and the page's size (wasm <= 620 KB, all files <= 280 KB
+beyond a blank page, during a Lauf (budget 10 % of a core, from its 11th
+second on; its first seconds, which hold the browser's compile of the busy
+code, are printed beside it) and waiting for a key (budget 1 %), and the page's size (wasm <= 620 KB, all files <= 280 KB
 gzipped).
 
 Usage: web_page.py --site FOLDER --cpusim BINARY [--loads N] [--steps N] [--cpu-runs N]
@@ -36,6 +37,9 @@ def pauses_ms(cpusim, script):
         with open(state) as f:
             return json.load(f)['delays']['totalMs']
 
+
+# The second of a Lauf from which its share is held to the budget.
+LAUF_SETTLED_S = 11
 
 # A program that counts A up for ever, for the Lauf.
 LOOP_SOURCE = 'loop: INC A\n      JMP loop\n'
@@ -168,7 +172,7 @@ def measure_cpu(page, server, cpusim, runs):
                        stdout=subprocess.DEVNULL)
         with open(image, 'rb') as f:
             data = base64.urlsafe_b64encode(f.read()).decode().rstrip('=')
-    blanks, waits, laufs = [], [], []
+    blanks, waits, starts, laufs = [], [], [], []
     for _ in range(runs):
         page.navigate('about:blank')
         time.sleep(1)  # the page before it has gone
@@ -184,12 +188,18 @@ def measure_cpu(page, server, cpusim, runs):
         factor = page.evaluate('Module.cpusimPage.drawn.width') // 640
         waits.append(100 * (cpu_share(page) - blank))
         page.type_script('F9')
+        # A Lauf's first seconds also hold the browser's one-time optimising compile of
+        # the program's busy code; the budget is for the Lauf that goes on after it.
         time.sleep(1)
+        starts.append(100 * (cpu_share(page) - blank))
+        time.sleep(LAUF_SETTLED_S - 1 - 5)
         laufs.append(100 * (cpu_share(page) - blank))
         page.type_script('"x"')
         blanks.append(100 * blank)
     print(f'factor {factor}: processor time beyond a blank page (blank: {spread(blanks)} % of a core): '
-          f'waiting for a key {spread(waits)} % (budget 1), Lauf {spread(laufs)} % (budget 10)')
+          f'waiting for a key {spread(waits)} % (budget 1), Lauf from its second '
+          f'{LAUF_SETTLED_S} on {spread(laufs)} % (budget 10), its seconds 1 to 6 '
+          f'{spread(starts)} %')
 
 
 if __name__ == '__main__':
