@@ -526,19 +526,15 @@ function showKeyBar(shown) {
 }
 showKeyBar(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
 keyBar.classList.add('set');  // from now on as the bar's control sets it (page.css)
-// Clicked with the mouse, the switch hands the focus back to the picture, so the
-// keyboard goes on reaching the program; reached by Tab (no click count), it keeps
-// the focus for the next Tab into the bar.
-keyBarSwitch.addEventListener('click', (event) => {
-  showKeyBar(keyBar.hidden);
-  if (event.detail > 0) canvas.focus();
-});
+keyBarSwitch.addEventListener('click', () => showKeyBar(keyBar.hidden));
 
-// A click or tap on a bar key leaves the focus where it was (in the picture, or in
-// the text field of the on-screen keyboard, which would close without it); a key
-// reached by Tab still takes Enter and Space.
-for (const button of keyBar.querySelectorAll('button[data-key]')) {
+// A click or tap on the bar's switch or keys leaves the focus where it was (in the
+// picture, or in the text field of the on-screen keyboard, which would close
+// without it); a control reached by Tab still takes Enter and Space.
+for (const button of [keyBarSwitch, ...keyBar.querySelectorAll('button[data-key]')]) {
   button.addEventListener('pointerdown', (event) => event.preventDefault());
+}
+for (const button of keyBar.querySelectorAll('button[data-key]')) {
   button.addEventListener('click', () => {
     if (page.ended) return;
     const [kind, name] = button.dataset.key.split(' ');
