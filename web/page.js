@@ -659,7 +659,7 @@ window.Module = {
         if (settings.virtualTime) args.push('--virtual-time');
         if (language !== 'de') args.push('--lang', language);
         if (settings.tempo !== null && tempoOk) args.push('--tempo', settings.tempo);
-        args.push('--factor', String(resolutionFactor()));
+        args.push('--scale', String(resolutionFactor()));
         window.Module.startArguments = args.concat(program);
         window.Module.removeRunDependency('program-directory');
       });

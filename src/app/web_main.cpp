@@ -1,5 +1,5 @@
 // The web page's entry: the page passes its settings as arguments
-// (--ega, --virtual-time, --factor K, --lang CODE, --tempo MS, then optionally the
+// (--ega, --virtual-time, --scale K, --lang CODE, --tempo MS, then optionally the
 // program file to load at start).
 #include <dirent.h>
 #include <emscripten.h>
@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
       options.ega = true;
     else if (arg == "--virtual-time")
       virtualTime = true;
-    // --scale as the other front doors name it, and --factor as the page passes it.
-    else if ((arg == "--scale" || arg == "--factor") && i + 1 < argc)
+    // The drawing factor, named as the other front doors name it.
+    else if (arg == "--scale" && i + 1 < argc)
       options.scale = std::atoi(argv[++i]);
     // The page's ?lang=: an unknown code keeps German.
     else if (arg == "--lang" && i + 1 < argc)
